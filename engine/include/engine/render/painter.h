@@ -1,0 +1,60 @@
+// The one drawing surface every picture goes through: the window and the headless twin implement it, and
+// everything above (world renderers, interface widgets, the gallery) draws only with it. Coordinates are
+// pixels of the target, origin top-left, y down.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/math.h"
+
+namespace qv {
+
+struct PaintVertex {
+    Vec2 position;  // pixels
+    Color color;
+    Vec2 uv;  // texture coordinates, 0..1; ignored without a texture
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    float size = 32.0f;  // pixel height of the font
+    Color color = Color::White();
+    TextAlign align = TextAlign::Left;
+    bool bold = false;
+    float outline = 0.0f;  // outline thickness in pixels, 0 for none
+    Color outlineColor = Color::Black();
+    Vec2 shadowOffset;  // pixels; zero for no shadow
+    Color shadowColor = {0, 0, 0, 0.5f};
+};
+
+// A texture made by the painter (a repeating strip for ground, a rasterised text, an offscreen layer).
+using TextureId = uint32_t;
+constexpr TextureId kNoTexture = 0;
+
+class Painter {
+  public:
+    virtual ~Painter() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    virtual void Clear(Color color) = 0;
+    // Triangles, three indices each; colours blend with straight alpha.
+    virtual void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, TextureId texture = kNoTexture) = 0;
+    // Clips every following draw to the rectangle; an empty rectangle (w or h <= 0) turns clipping off.
+    virtual void SetClip(float x, float y, float w, float h) = 0;
+
+    // Text, with its baseline box starting at `topLeft` (aligned within `boxWidth` when it is > 0).
+    virtual void DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth, const TextStyle& style) = 0;
+    // Width and height in pixels the text takes in this style.
+    virtual Vec2 MeasureText(const std::string& utf8, const TextStyle& style) = 0;
+
+    // RGBA8 pixels, row by row from the top; the painter keeps its own copy.
+    virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void DestroyTexture(TextureId texture) = 0;
+};
+
+}  // namespace qv

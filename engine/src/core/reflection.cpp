@@ -1,0 +1,156 @@
+#include "engine/reflection.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/component.h"
+#include "engine/object.h"
+
+namespace qv {
+
+std::string DataError::ToString() const {
+    std::string where = file.empty() ? "<document>" : file;
+    if (!place.empty()) where += " at " + place;
+    return where + ": " + problem;
+}
+
+std::string ReadContext::place() const {
+    std::string p;
+    for (auto& part : path_) p += part;
+    return p;
+}
+
+bool ReadContext::Fail(const std::string& problem) {
+    if (!error_) error_ = DataError{file_, place(), problem};
+    return false;
+}
+
+bool ReadContext::ReferObject(const std::string& id, std::function<void(Object*)>) {
+    return Fail("reference to '" + id + "' outside a template");
+}
+
+bool ReadContext::ReferComponent(const std::string& id, std::function<bool(Component*)>) {
+    return Fail("reference to '" + id + "' outside a template");
+}
+
+namespace {
+
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, ReadContext& ctx,
+                const char* what) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+        return ctx.Fail(
+            std::string("expected ") + what + ", found " +
+            (j.is_array() ? "a list of " + std::to_string(j.size()) : std::string(j.type_name())));
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) {
+            ctx.PushIndex(i);
+            ctx.Fail("expected a number, found " + std::string(j[i].type_name()));
+            ctx.Pop();
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool FieldCodec<Vec2>::Read(const Json& j, Vec2& out, ReadContext& ctx) {
+    float v[2] = {};
+    if (!ReadFloats(j, v, 2, 2, ctx, "[x, y]")) return false;
+    out = {v[0], v[1]};
+    return true;
+}
+
+bool FieldCodec<Vec3>::Read(const Json& j, Vec3& out, ReadContext& ctx) {
+    float v[3] = {};
+    if (!ReadFloats(j, v, 2, 3, ctx, "[x, y] or [x, y, z]")) return false;
+    out = {v[0], v[1], j.size() == 3 ? v[2] : 0.0f};
+    return true;
+}
+
+Json FieldCodec<Color>::Write(const Color& c, WriteContext&) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(Clamp01(v) * 255.0f)); };
+    char text[10];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return std::string(text);
+}
+
+bool FieldCodec<Color>::Read(const Json& j, Color& out, ReadContext& ctx) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+            float comp[4] = {0, 0, 0, 1};
+            bool ok = true;
+            for (size_t i = 0; i + 1 < s.size(); i += 2) {
+                int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+                if (hi < 0 || lo < 0) ok = false;
+                comp[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+            }
+            if (ok) {
+                out = {comp[0], comp[1], comp[2], comp[3]};
+                return true;
+            }
+        }
+        return ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+    }
+    float v[4] = {0, 0, 0, 1};
+    if (!ReadFloats(j, v, 3, 4, ctx, "a colour \"#rrggbb\" or [r, g, b, a]")) return false;
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
+}
+
+Json FieldCodec<Ref<Object>>::Write(const Ref<Object>& r, WriteContext& w) {
+    auto id = w.IdOf(r.Get());
+    return id.empty() ? Json() : Json(id);
+}
+
+bool FieldCodec<Ref<Object>>::Read(const Json& j, Ref<Object>& out, ReadContext& ctx) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        out.Reset();
+        return true;
+    }
+    if (!j.is_string()) return ctx.Fail("expected an object id, found " + std::string(j.type_name()));
+    return ctx.ReferObject(j.get<std::string>(), [&out](Object* o) { out = o ? o->ref() : Ref<Object>(); });
+}
+
+const FieldInfo* FieldTable::Find(const std::string& key) const {
+    for (auto& f : fields_)
+        if (f.key == key) return &f;
+    return nullptr;
+}
+
+Json FieldTable::Write(const void* owner, WriteContext& w) const {
+    Json out = Json::object();
+    for (auto& f : fields_) out[f.key] = f.write(owner, w);
+    return out;
+}
+
+bool FieldTable::Read(void* owner, const Json& j, ReadContext& ctx,
+                      const std::vector<std::string>& ignoredKeys) const {
+    if (!j.is_object()) return ctx.Fail("expected an object of fields, found " + std::string(j.type_name()));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (std::find(ignoredKeys.begin(), ignoredKeys.end(), key) != ignoredKeys.end()) continue;
+        const FieldInfo* field = Find(key);
+        ctx.PushKey(key);
+        bool ok = true;
+        if (!field) {
+            if (ctx.strictKeys) ok = ctx.Fail("unknown field '" + key + "'");
+        } else {
+            ok = field->read(owner, it.value(), ctx);
+        }
+        ctx.Pop();
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace qv

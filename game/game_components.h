@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/component_registry.h"
+
+namespace qv {
+void RegisterGameComponents(ComponentRegistry& registry);
+}

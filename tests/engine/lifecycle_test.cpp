@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace qv {
+namespace {
+
+std::vector<std::string> gCalls;
+
+struct Probe : Component {
+    std::string label;
+    explicit Probe(std::string l = "") : label(std::move(l)) {}
+    void OnCreated() override { gCalls.push_back(label + ".created"); }
+    void OnEnabled() override { gCalls.push_back(label + ".enabled"); }
+    void OnStarted() override { gCalls.push_back(label + ".started"); }
+    void FixedStep() override { gCalls.push_back(label + ".fixed"); }
+    void Frame() override { gCalls.push_back(label + ".frame"); }
+    void OnDisabled() override { gCalls.push_back(label + ".disabled"); }
+    void OnDestroyed() override { gCalls.push_back(label + ".destroyed"); }
+};
+
+std::unique_ptr<Object> Node(const std::string& name) {
+    auto o = std::make_unique<Object>(name, nullptr);
+    o->AttachComponent(std::make_unique<Probe>(name), false);
+    return o;
+}
+
+class LifecycleTest : public ::testing::Test {
+  protected:
+    void SetUp() override { gCalls.clear(); }
+    Engine engine;
+    Scene& scene = engine.CreateScene("Home");
+};
+
+TEST_F(LifecycleTest, TreeIsCreatedWholeThenEnabledThenStartedBeforeItsFirstStep) {
+    auto root = Node("a");
+    Object* b = root->AddChild(Node("b"));
+    b->AddChild(Node("c"));
+    scene.Adopt(std::move(root));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.created", "b.created", "c.created", "a.enabled",
+                                                "b.enabled", "c.enabled"}));
+    gCalls.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.started", "b.started", "c.started", "a.fixed", "b.fixed",
+                                                "c.fixed", "a.frame", "b.frame", "c.frame"}));
+}
+
+TEST_F(LifecycleTest, InactiveBranchWaitsForActivationAndDeactivationFollowsTheHierarchy) {
+    auto root = Node("a");
+    Object* b = root->AddChild(Node("b"));
+    b->AddChild(Node("c"));
+    b->SetActive(false);
+    Object* a = scene.Adopt(std::move(root));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.created", "a.enabled"}));
+    gCalls.clear();
+    b->SetActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"b.created", "c.created", "b.enabled", "c.enabled"}));
+    gCalls.clear();
+    a->SetActive(false);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.disabled", "b.disabled", "c.disabled"}));
+    gCalls.clear();
+    engine.Frame(0.02f);
+    EXPECT_TRUE(gCalls.empty()) << "nothing inactive starts or steps";
+    a->SetActive(true);
+    gCalls.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(gCalls.front(), "a.started");
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameUnlessImmediate) {
+    Object* a = scene.Adopt(Node("a"));
+    Object* b = scene.Adopt(Node("b"));
+    Ref<Object> ra = a->ref(), rb = b->ref();
+    scene.Destroy(*a);
+    EXPECT_TRUE(ra) << "still there until the frame ends";
+    gCalls.clear();
+    engine.Frame(0.02f);
+    EXPECT_FALSE(ra);
+    EXPECT_EQ(gCalls.back(), "a.destroyed");
+    EXPECT_EQ(scene.Find("a"), nullptr);
+    scene.DestroyImmediate(*b);
+    EXPECT_FALSE(rb);
+    EXPECT_TRUE(scene.roots().empty());
+}
+
+TEST_F(LifecycleTest, ComponentDisableAndEnableRunsTheCallbacksOnce) {
+    Object* a = scene.Adopt(Node("a"));
+    auto* probe = a->GetComponent<Probe>();
+    gCalls.clear();
+    probe->SetEnabled(false);
+    probe->SetEnabled(false);
+    probe->SetEnabled(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.disabled", "a.enabled"}));
+}
+
+TEST_F(LifecycleTest, ObjectsMoveBetweenScenesAndAreFoundByTypeAndName) {
+    Scene& other = engine.CreateScene("PlayerSimulatorRuntime");
+    Object* a = scene.Adopt(Node("a"));
+    a->SetLocalPosition({1, 2, 0});
+    scene.MoveToScene(*a, other);
+    EXPECT_EQ(&a->scene(), &other);
+    EXPECT_EQ(scene.Find("a"), nullptr);
+    EXPECT_EQ(other.Find("a"), a);
+    EXPECT_EQ(other.FindComponents<Probe>().size(), 1u);
+    EXPECT_EQ(engine.FindScene("PlayerSimulatorRuntime"), &other);
+    EXPECT_EQ(a->position(), Vec3(1, 2, 0));
+}
+
+TEST_F(LifecycleTest, ChildWorldPoseComposesParentRotationAndScale) {
+    Object* parent = scene.CreateObject("parent");
+    Object* child = scene.CreateObject("child", parent);
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalRotation({0, 0, 90});
+    parent->SetLocalScale({2, 2, 1});
+    child->SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(child->position().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(child->position().y, 2.0f, 1e-5f);
+    child->SetPosition({10, 4, 0});
+    EXPECT_NEAR(child->local().position.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(child->local().position.y, 0.0f, 1e-5f);
+    EXPECT_EQ(scene.Find("parent/child"), child);
+}
+
+}  // namespace
+}  // namespace qv
