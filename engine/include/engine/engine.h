@@ -53,6 +53,7 @@ class Engine {
         systems_.push_back(std::move(system));
         return raw;
     }
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
     template <class T>
     T* GetSystem() const {
         for (auto& s : systems_)
