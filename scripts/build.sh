@@ -5,5 +5,5 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$1"; shift
 mkdir -p "$dir"
 jobs="$(nproc)"
-cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir.configure.log" || { cat "$dir.configure.log"; exit 1; }
+cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir/configure.log" || { cat "$dir/configure.log"; exit 1; }
 cmake --build "$dir" -j "$jobs"
