@@ -37,15 +37,16 @@ class SingletonDontDestroy : public Component {
         }
         // Recursive: creating T runs its OnCreated, which may reach for T::Instance() again.
         std::lock_guard<std::recursive_mutex> guard(_lock);
+        // Only a lookup walks the scene: Instance() is called all through a ride and must stay cheap once
+        // the manager is known.
+        if (_instance) return _instance.Get();
         Scene* scene = GameScene();
         if (!scene) {
             Log::Error("[Singleton] No scene to find or create '" + TypeName() + "' in");
-            return _instance.Get();
+            return nullptr;
         }
-        if (!_instance) {
-            T* found = scene->FindComponent<T>();
-            _instance = found ? found->template refAs<T>() : Ref<T>();
-        }
+        T* found = scene->FindComponent<T>();
+        _instance = found ? found->template refAs<T>() : Ref<T>();
         if (scene->FindComponents<T>().size() > 1) {
             Log::Error(
                 "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "

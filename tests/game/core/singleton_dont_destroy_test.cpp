@@ -51,6 +51,13 @@ TEST_F(SingletonTest, TwoInScenesReportTheErrorAndCreateNothing) {
     EXPECT_EQ(home.roots().size(), 2u);
 }
 
+TEST_F(SingletonTest, AManagerDestroyedInARunningGameIsNotReplaced) {
+    ScoreKeeper* keeper = ScoreKeeper::Instance();
+    home.DestroyImmediate(keeper->object());
+    EXPECT_EQ(ScoreKeeper::Instance(), nullptr);
+    EXPECT_TRUE(home.roots().empty());
+}
+
 TEST_F(SingletonTest, AfterTheSceneIsTornDownReturnsNullAndWarns) {
     ASSERT_NE(ScoreKeeper::Instance(), nullptr);
     engine.reset();
