@@ -13,6 +13,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::Step(float seconds) {
     impl_->world.Step(seconds, 8, 3);
+    ++stepCount_;
+    simulatedSeconds_ += seconds;
 }
 
 }  // namespace qv

@@ -1,0 +1,54 @@
+#include "game/core/loading_panel.h"
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "game/core/rx_manager.h"
+
+namespace qv {
+
+void LoadingPanel::OnCreated() {
+    // Subscribed at creation, before any component starts: the gameplay manager's first loadingScreen,
+    // published from its OnStarted, must find the panel listening.
+    RxManager::loadingScreen.Subscribe([this](const std::function<void()>& a) { setAction(a); })
+        .AddTo(object());
+    object().SetActive(false);
+}
+
+void LoadingPanel::setAction(std::function<void()> action) {
+    action_ = std::move(action);
+    object().SetActive(true);
+    // A second request while the screen is still being covered rides on the same cover.
+    if (covering_) return;
+    if (!object().activeInHierarchy()) {
+        // Nothing can be drawn under a hidden parent; a game stuck behind a cover that never ends is worse
+        // than running the action uncovered.
+        Log::Warning("LoadingPanel '" + object().name() +
+                     "': its parent is hidden, running the action at once");
+        DoneLoading();
+        return;
+    }
+    covering_ = true;
+    StartRoutine(Cover());
+}
+
+void LoadingPanel::DoneLoading() {
+    covering_ = false;
+    StopAllRoutines();
+    // TODO: move the mix to snapOnGame over SNAPSHOT_TRANSITION_SECONDS — waits for the engine's mixer.
+    // Forgotten before it runs: the action may itself ask for another loading screen.
+    auto action = std::move(action_);
+    action_ = nullptr;
+    if (action) action();
+    if (!covering_) object().SetActive(false);
+}
+
+bool LoadingPanel::shown() const {
+    return object().activeSelf();
+}
+
+Routine LoadingPanel::Cover() {
+    co_await WaitRealSeconds{coverSeconds};
+    DoneLoading();
+}
+
+}  // namespace qv
