@@ -13,7 +13,9 @@
 // the member initialisers, read once from a default-constructed instance.
 #pragma once
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -110,13 +112,30 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static const char* TypeName() { return "integer"; }
     static Json Write(const T& v, WriteContext&) { return v; }
     static bool Read(const Json& j, T& out, ReadContext& ctx) {
+        // A value that does not fit is an error, not a silently wrapped number.
+        constexpr auto lo = std::numeric_limits<T>::min();
+        constexpr auto hi = std::numeric_limits<T>::max();
+        auto outOfRange = [&ctx](const std::string& text) {
+            return ctx.Fail("integer " + text + " out of range " + std::to_string(lo) + ".." +
+                            std::to_string(hi));
+        };
+        if (j.is_number_unsigned()) {
+            auto v = j.get<unsigned long long>();
+            if (v > static_cast<unsigned long long>(hi)) return outOfRange(std::to_string(v));
+            out = static_cast<T>(v);
+            return true;
+        }
         if (j.is_number_integer()) {
-            out = j.get<T>();
+            auto v = j.get<long long>();
+            if (v < static_cast<long long>(lo) ||
+                (v > 0 && static_cast<unsigned long long>(v) > static_cast<unsigned long long>(hi)))
+                return outOfRange(std::to_string(v));
+            out = static_cast<T>(v);
             return true;
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) {
+            if (d >= static_cast<double>(lo) && d <= static_cast<double>(hi) && std::trunc(d) == d) {
                 out = static_cast<T>(d);
                 return true;
             }
