@@ -3,6 +3,8 @@
 
 #include <box2d/box2d.h>
 
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/handle.h"
@@ -78,6 +80,16 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     bool inStep = false;
     bool inDelivery = false;
     mutable uint32_t queryStamp = 0;
+    // Touching contacts per collider pair: a chain or a split polygon touches through several fixtures,
+    // yet enter and exit are reported once per pair.
+    struct PairHash {
+        size_t operator()(const std::pair<Collider*, Collider*>& p) const {
+            return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_map<std::pair<Collider*, Collider*>, int, PairHash> pairs;
+    std::unordered_set<std::pair<Collider*, Collider*>, PairHash> staySeen;
+    static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
 };
 
 }  // namespace qv

@@ -74,6 +74,7 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     Collider* a = ColliderOf(fa);
     Collider* b = ColliderOf(fb);
     if (!a || !b) return;
+    if (++pairs[Key(a, b)] > 1) return;
     PhysicsEvent e;
     e.a = a->refAs<Collider>();
     e.b = b->refAs<Collider>();
@@ -92,6 +93,10 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
     Collider* a = ColliderOf(fa);
     Collider* b = ColliderOf(fb);
     if (!a || !b) return;
+    auto it = pairs.find(Key(a, b));
+    if (it == pairs.end()) return;
+    if (--it->second > 0) return;
+    pairs.erase(it);
     PhysicsEvent e;
     e.a = a->refAs<Collider>();
     e.b = b->refAs<Collider>();
@@ -190,9 +195,11 @@ void PhysicsWorld::Impl::Deliver() {
         Collider* a = ColliderOf(fa);
         Collider* b = ColliderOf(fb);
         if (!a || !b) continue;
+        if ((a->fixtureCount() > 1 || b->fixtureCount() > 1) && !staySeen.insert(Key(a, b)).second) continue;
         stays.push_back({a, b, {}});
         FillCollision(*c, *a, *b, stays.back().data);
     }
+    staySeen.clear();
     // Begin/end reports in the order they happened; reports raised by the callbacks themselves (a body
     // destroyed ends its contacts) follow in further rounds.
     for (int round = 0; round < 16 && !events.empty(); ++round) {
