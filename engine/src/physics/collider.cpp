@@ -59,6 +59,21 @@ void ShapeBuilder::AddConvex(const std::vector<Vec2>& local) {
     Add(shape);
 }
 
+void ShapeBuilder::AddBox(Vec2 half, Vec2 center, float angleDeg) {
+    // Box2D's own box when the scale keeps it a rectangle: exact normals and centroid.
+    bool rectangle = !mirrored() && (angleDeg == 0.0f || std::fabs(scale_.x) == std::fabs(scale_.y));
+    if (!rectangle) {
+        std::vector<Vec2> corners{{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+        for (Vec2& c : corners) c = center + Rotate(c, angleDeg);
+        return AddConvex(corners);
+    }
+    b2PolygonShape shape;
+    float bodyAngle = std::atan2(s_, c_);
+    shape.SetAsBox(half.x * std::fabs(scale_.x), half.y * std::fabs(scale_.y), ToB2(Map(center)),
+                   bodyAngle + angleDeg * kDegToRad);
+    Add(shape);
+}
+
 void ShapeBuilder::AddTwoSidedEdge(Vec2 a, Vec2 b) {
     b2EdgeShape shape;
     shape.SetTwoSided(ToB2(Map(a)), ToB2(Map(b)));

@@ -171,15 +171,14 @@ void PhysicsWorld::Impl::DeliverSide(int kind, Collider& self, Collider& other, 
     Object* second = rb && !rb->isDestroyed() && &rb->object() != first ? &rb->object() : nullptr;
     for (Object* o : {first, second}) {
         if (!o || o->isDestroyed()) continue;
-        // A snapshot: callbacks may add or destroy components.
-        size_t base = scratch.size();
-        for (auto& c : o->components()) scratch.push_back(c.get());
-        for (size_t i = base; i < scratch.size(); ++i) {
-            if (self.isDestroyed() || other.isDestroyed()) break;
-            Component* c = scratch[i];
+        // Components added by a callback wait for the next report; the list is read by index each time
+        // because adding may move it (destroyed components stay in it until the end of the frame).
+        size_t n = o->components().size();
+        for (size_t i = 0; i < n && i < o->components().size(); ++i) {
+            if (self.isDestroyed() || other.isDestroyed()) return;
+            Component* c = o->components()[i].get();
             if (c->isActiveAndEnabled()) Call(*c, kind, other, data);
         }
-        scratch.resize(base);
     }
 }
 

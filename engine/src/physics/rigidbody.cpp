@@ -158,6 +158,7 @@ void Rigidbody::DetachCollider(Collider& c) {
 void Rigidbody::UpdateMass() {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     body_->ResetMassData();  // from the fixtures' densities
+    if (useAutoMass && !useCustomCenterOfMass && body_->GetMass() > 0.0f && body_->GetInertia() > 0.0f) return;
     b2MassData md;
     body_->GetMassData(&md);
     float autoMass = md.mass;

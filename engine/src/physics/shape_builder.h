@@ -20,6 +20,7 @@ class ShapeBuilder {
 
     void AddCircle(Vec2 center, float radius);
     void AddConvex(const std::vector<Vec2>& localPoints);  // 3..8 points, convex
+    void AddBox(Vec2 halfExtents, Vec2 center, float angleDeg);
     void AddTwoSidedEdge(Vec2 a, Vec2 b);
     void AddChain(const std::vector<Vec2>& bodyPoints, bool loop);  // already mapped
     // Logs a data problem about this collider.

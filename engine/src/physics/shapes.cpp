@@ -39,10 +39,7 @@ bool PointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 
 void BoxCollider::BuildShapes(ShapeBuilder& b) {
     if (size.x <= 0.0f || size.y <= 0.0f) return b.Error("size must be above 0 on both axes");
-    Vec2 h = size * 0.5f;
-    std::vector<Vec2> corners{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-    for (Vec2& c : corners) c = offset + Rotate(c, angle);
-    b.AddConvex(corners);
+    b.AddBox(size * 0.5f, offset, angle);
 }
 
 void CircleCollider::BuildShapes(ShapeBuilder& b) {
