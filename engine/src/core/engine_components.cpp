@@ -1,10 +1,26 @@
 #include "engine/component_registry.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/chain_collider.h"
+#include "engine/physics/circle_collider.h"
+#include "engine/physics/edge_collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/polygon_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/target_joint.h"
 
 namespace qv {
 
 // Every component type the engine provides, in one list.
 void RegisterEngineComponents(ComponentRegistry& registry) {
-    (void)registry;
+    // Physics bridge.
+    registry.Add<Rigidbody>("Rigidbody");
+    registry.Add<BoxCollider>("BoxCollider");
+    registry.Add<CircleCollider>("CircleCollider");
+    registry.Add<PolygonCollider>("PolygonCollider");
+    registry.Add<EdgeCollider>("EdgeCollider");
+    registry.Add<ChainCollider>("ChainCollider");
+    registry.Add<HingeJoint>("HingeJoint");
+    registry.Add<TargetJoint>("TargetJoint");
 }
 
 }  // namespace qv

@@ -1,0 +1,25 @@
+// A rectangle of `size` centred on `offset`, turned by `angle`.
+#pragma once
+
+#include "engine/physics/collider.h"
+
+namespace qv {
+
+class BoxCollider : public Collider {
+  public:
+    Vec2 size{1.0f, 1.0f};  // m
+    float angle = 0.0f;     // deg, counter-clockwise about the offset
+
+    static void Reflect(Fields<BoxCollider>& f) {
+        ReflectCollider(f);
+        f.Field("size", &BoxCollider::size, "m");
+        f.Field("angle", &BoxCollider::angle, "deg");
+    }
+    void SetSize(Vec2 s) {
+        size = s;
+        Rebuild();
+    }
+    void BuildShapes(ShapeBuilder& builder) override;
+};
+
+}  // namespace qv
