@@ -32,7 +32,7 @@ struct AudioMixer::Transition {
     std::vector<int> groups;
     std::vector<float> from, to;
     float seconds = 0.0f;
-    float elapsed = 0.0f;
+    double elapsed = 0.0;
 };
 
 struct AudioMixer::Voice {
@@ -247,9 +247,11 @@ void AudioMixer::Update(float realSeconds) {
         std::lock_guard lock(mutex_);
         if (transition_) {
             Transition& t = *transition_;
-            t.elapsed += std::max(0.0f, realSeconds);
-            bool done = t.elapsed >= t.seconds;
-            float k = done ? 1.0f : t.elapsed / t.seconds;
+            t.elapsed += std::max(0.0, static_cast<double>(realSeconds));
+            // Frame times in float do not add up to the transition exactly; a tenth of a millisecond short
+            // is there.
+            bool done = t.elapsed >= t.seconds - 1e-4;
+            float k = done ? 1.0f : static_cast<float>(t.elapsed / t.seconds);
             for (size_t i = 0; i < t.groups.size(); ++i)
                 groups_[t.groups[i]].levelDb = done ? t.to[i] : t.from[i] + (t.to[i] - t.from[i]) * k;
             if (done) transition_.reset();
@@ -293,8 +295,8 @@ AudioMixer::Voice& AudioMixer::ClaimVoice() {
     return *victim;
 }
 
-VoiceId AudioMixer::StartVoice(std::shared_ptr<const AudioClip> clip, std::shared_ptr<AudioGenerator> generator,
-                               const VoiceSettings& settings) {
+VoiceId AudioMixer::StartVoice(std::shared_ptr<const AudioClip> clip,
+                               std::shared_ptr<AudioGenerator> generator, const VoiceSettings& settings) {
     std::shared_ptr<const AudioClip> oldClip;
     std::shared_ptr<AudioGenerator> oldGenerator;
     VoiceId id;
@@ -308,7 +310,8 @@ VoiceId AudioMixer::StartVoice(std::shared_ptr<const AudioClip> clip, std::share
         v.clip = std::move(clip);
         v.generator = std::move(generator);
         v.settings = settings;
-        if (v.settings.group < 0 || v.settings.group >= static_cast<int>(groups_.size())) v.settings.group = 0;
+        if (v.settings.group < 0 || v.settings.group >= static_cast<int>(groups_.size()))
+            v.settings.group = 0;
         v.position = 0.0;
         v.fresh = true;
     }
@@ -399,11 +402,11 @@ int AudioMixer::activeVoiceCount() const {
 // --- output ----------------------------------------------------------------------------------------------
 
 void AudioMixer::MixVoice(Voice& v, const float* groupGains, float* out, int frames) {
-    // Pan law: full level on both sides at the centre, the far side fading out on a quarter sine.
+    // Pan law: both sides at full level in the centre; panning fades the far side out on a quarter cosine.
     const float pan = std::clamp(v.settings.pan, -1.0f, 1.0f);
-    const float theta = (pan + 1.0f) * 0.25f * std::numbers::pi_v<float>;
-    const float sideL = std::min(1.0f, std::numbers::sqrt2_v<float> * std::cos(theta));
-    const float sideR = std::min(1.0f, std::numbers::sqrt2_v<float> * std::sin(theta));
+    const float halfPi = 0.5f * std::numbers::pi_v<float>;
+    const float sideL = pan <= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi));
+    const float sideR = pan >= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi));
     const float gain = std::max(0.0f, v.settings.volume) * groupGains[v.settings.group];
     const float toL = gain * sideL, toR = gain * sideR;
     if (v.fresh) {
@@ -426,18 +429,13 @@ void AudioMixer::MixVoice(Voice& v, const float* groupGains, float* out, int fra
     } else {
         const AudioClip& clip = *v.clip;
         const size_t length = clip.frameCount();
-        const double step =
-            std::clamp(v.settings.pitch, 1.0f / 16.0f, 16.0f) * clip.sampleRate() / static_cast<double>(sampleRate_);
+        const double step = std::clamp(v.settings.pitch, 1.0f / 16.0f, 16.0f) * clip.sampleRate() /
+                            static_cast<double>(sampleRate_);
         const bool stereo = clip.channels() == 2;
         const float* data = clip.samples().data();
         for (int i = 0; i < frames; ++i) {
-            if (v.position >= static_cast<double>(length)) {
-                if (!v.settings.loop) {
-                    v.state = Voice::State::Finished;
-                    break;
-                }
+            if (v.position >= static_cast<double>(length))
                 v.position = std::fmod(v.position, static_cast<double>(length));
-            }
             // Linear interpolation; the frame after the last is the first when looping, silence otherwise.
             size_t i0 = static_cast<size_t>(v.position);
             float frac = static_cast<float>(v.position - static_cast<double>(i0));
@@ -458,6 +456,11 @@ void AudioMixer::MixVoice(Voice& v, const float* groupGains, float* out, int fra
                 out[2 * i + 1] += s * gr;
             }
             v.position += step;
+            // Ends on the sample that reaches the end, so "is playing" turns false with the last frame heard.
+            if (!v.settings.loop && v.position >= static_cast<double>(length)) {
+                v.state = Voice::State::Finished;
+                break;
+            }
         }
     }
     v.gainL = toL;

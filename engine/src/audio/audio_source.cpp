@@ -13,7 +13,8 @@ AudioMixer* AudioSource::Mixer() {
     if (auto* system = AudioSystem::Of(engine())) return &system->mixer();
     if (!warned_) {
         warned_ = true;
-        Log::Warning("AudioSource on '" + object().name() + "': the engine has no AudioSystem; it stays quiet");
+        Log::Warning("AudioSource on '" + object().name() +
+                     "': the engine has no AudioSystem; it stays quiet");
     }
     return nullptr;
 }
@@ -58,8 +59,8 @@ void AudioSource::Play() {
     applied_ = Settings();
     if (mixer->FindGroup(group) < 0 && !warned_) {
         warned_ = true;
-        Log::Warning("AudioSource on '" + object().name() + "': no mixer group '" + group + "'; playing into " +
-                     AudioMixer::MASTER);
+        Log::Warning("AudioSource on '" + object().name() + "': no mixer group '" + group +
+                     "'; playing into " + AudioMixer::MASTER);
     }
     if (generator_) {
         voice_ = mixer->PlayLive(generator_, applied_);
@@ -117,7 +118,8 @@ bool AudioSource::isPlaying() const {
     const AudioMixer* mixer = Mixer();
     if (!mixer) return false;
     if (mixer->IsPlaying(voice_)) return true;
-    return std::any_of(oneShots_.begin(), oneShots_.end(), [mixer](VoiceId v) { return mixer->IsPlaying(v); });
+    return std::any_of(oneShots_.begin(), oneShots_.end(),
+                       [mixer](VoiceId v) { return mixer->IsPlaying(v); });
 }
 
 float AudioSource::playbackTime() const {

@@ -15,7 +15,8 @@ AudioSystem::AudioSystem(AudioSystemOptions options)
         if (MixerDescription::LoadFile(options.mixerFile, description, error)) {
             mixer_->Configure(description);
         } else {
-            Log::Error("AudioSystem: " + error.ToString() + " (using the standard mixer: Master, Music, Sound)");
+            Log::Error("AudioSystem: " + error.ToString() +
+                       " (using the standard mixer: Master, Music, Sound)");
         }
     }
     if (options.synthesizeClips) library_.AddSynthesizedClips();

@@ -11,10 +11,14 @@ constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
 
 float Oscillate(Wave wave, float phase) {  // phase in cycles, 0..1
     switch (wave) {
-        case Wave::Sine: return std::sin(TAU * phase);
-        case Wave::Triangle: return 1.0f - 4.0f * std::fabs(phase - 0.5f);
-        case Wave::Square: return phase < 0.5f ? 1.0f : -1.0f;
-        case Wave::Saw: return 2.0f * phase - 1.0f;
+        case Wave::Sine:
+            return std::sin(TAU * phase);
+        case Wave::Triangle:
+            return 1.0f - 4.0f * std::fabs(phase - 0.5f);
+        case Wave::Square:
+            return phase < 0.5f ? 1.0f : -1.0f;
+        case Wave::Saw:
+            return 2.0f * phase - 1.0f;
     }
     return 0.0f;
 }

@@ -34,7 +34,8 @@ bool CheckKeys(const Json& j, std::initializer_list<const char*> allowed, ReadCo
 bool ReadName(const Json& j, const char* key, std::string& out, ReadContext& ctx, bool required = true) {
     if (!j.contains(key)) return required ? ctx.Fail(std::string("missing \"") + key + "\"") : true;
     Place p(ctx, key);
-    if (!j[key].is_string() || j[key].get<std::string>().empty()) return ctx.Fail("expected a non-empty text");
+    if (!j[key].is_string() || j[key].get<std::string>().empty())
+        return ctx.Fail("expected a non-empty text");
     out = j[key].get<std::string>();
     return true;
 }
@@ -61,13 +62,16 @@ bool ReadArray(const Json& doc, const char* key, ReadContext& ctx, bool required
 
 MixerDescription MixerDescription::Standard() {
     MixerDescription d;
-    d.groups = {{AudioMixer::MASTER, "", 0.0f}, {"Music", AudioMixer::MASTER, 0.0f}, {"Sound", AudioMixer::MASTER, 0.0f}};
+    d.groups = {{AudioMixer::MASTER, "", 0.0f},
+                {"Music", AudioMixer::MASTER, 0.0f},
+                {"Sound", AudioMixer::MASTER, 0.0f}};
     d.parameters = {{"MusicVolum", "Music"}, {"SoundVolum", "Sound"}};
     return d;
 }
 
 bool MixerDescription::Parse(const Json& doc, MixerDescription& out, ReadContext& ctx) {
-    if (!doc.is_object()) return ctx.Fail("expected a mixer description object, found " + std::string(doc.type_name()));
+    if (!doc.is_object())
+        return ctx.Fail("expected a mixer description object, found " + std::string(doc.type_name()));
     if (!CheckKeys(doc, {"version", "groups", "parameters", "snapshots", "startSnapshot"}, ctx)) return false;
     if (!doc.contains("version")) return ctx.Fail("missing \"version\"");
     {
@@ -101,7 +105,8 @@ bool MixerDescription::Parse(const Json& doc, MixerDescription& out, ReadContext
             if (i > 0 && desc.parent.empty()) return ctx.Fail("group '" + desc.name + "' needs a \"parent\"");
             if (i > 0 && !groupNames.count(desc.parent)) {
                 Place pp(ctx, "parent");
-                return ctx.Fail("unknown parent group '" + desc.parent + "' (parents come before their children)");
+                return ctx.Fail("unknown parent group '" + desc.parent +
+                                "' (parents come before their children)");
             }
             if (g.contains("level")) {
                 Place pl(ctx, "level");

@@ -41,7 +41,8 @@ void Groove(ClipSynth& s, float bpm, const int (&chords)[4], bool driving) {
                     s.Tone(barStart + b * beat, beat * 0.3f, Note(note), 0.05f, Wave::Square,
                            Envelope{0.005f, 0.08f, 0.5f, 0.05f});
             } else {
-                s.Tone(barStart, beat * 3.6f, Note(note), 0.06f, Wave::Triangle, Envelope{0.08f, 0.3f, 0.6f, 0.3f});
+                s.Tone(barStart, beat * 3.6f, Note(note), 0.06f, Wave::Triangle,
+                       Envelope{0.08f, 0.3f, 0.6f, 0.3f});
             }
         }
         // A little melody on top: the chord tones walked up in eighths over the last beat.
@@ -119,7 +120,8 @@ std::shared_ptr<AudioClip> StandardSounds::Jingle() {
     const float at[6] = {0.0f, 0.14f, 0.28f, 0.42f, 0.62f, 0.76f};
     for (int i = 0; i < 6; ++i) {
         s.Tone(at[i], 0.12f, Note(notes[i]), 0.25f, Wave::Square, Envelope{0.004f, 0.08f, 0.5f, 0.08f});
-        s.Tone(at[i], 0.12f, Note(notes[i] - 12), 0.15f, Wave::Triangle, Envelope{0.004f, 0.08f, 0.5f, 0.08f});
+        s.Tone(at[i], 0.12f, Note(notes[i] - 12), 0.15f, Wave::Triangle,
+               Envelope{0.004f, 0.08f, 0.5f, 0.08f});
     }
     for (int n : {84, 79, 76, 60})
         s.Tone(0.95f, 0.6f, Note(n), n == 60 ? 0.25f : 0.15f, n == 60 ? Wave::Triangle : Wave::Square,
@@ -168,8 +170,8 @@ std::shared_ptr<AudioClip> StandardSounds::MusicRide() {
 }
 
 std::vector<std::shared_ptr<AudioClip>> StandardSounds::Make() {
-    return {Click(), Coin(), Crash(), Explosion(), Whoosh(), Flip(), Jingle(), EngineStart(), EngineFinish(),
-            MusicHome(), MusicRide()};
+    return {Click(),  Coin(),        Crash(),        Explosion(), Whoosh(),   Flip(),
+            Jingle(), EngineStart(), EngineFinish(), MusicHome(), MusicRide()};
 }
 
 }  // namespace qv

@@ -34,8 +34,8 @@ struct VoiceSettings {
     float pitch = 1.0f;   // playback rate factor (clips only), clamped to 1/16..16
     float pan = 0.0f;     // -1 left .. 0 centre (both sides at full level) .. 1 right
     bool loop = false;
-    int group = -1;     // group index from FindGroup; -1 or unknown plays into Master
-    int priority = 0;   // voices of lower priority are stolen first
+    int group = -1;    // group index from FindGroup; -1 or unknown plays into Master
+    int priority = 0;  // voices of lower priority are stolen first
 };
 
 enum class VoiceState { None, Playing, Paused };
@@ -70,8 +70,8 @@ class AudioMixer {
     void Configure(const MixerDescription& description);
 
     // --- groups ---
-    // Adds a group under `parent` (Master if empty). Returns its index, or -1 if the name is taken, the parent
-    // is unknown or the budget is full.
+    // Adds a group under `parent` (Master if empty). Returns its index, or -1 if the name is taken, the
+    // parent is unknown or the budget is full.
     int AddGroup(const std::string& name, const std::string& parent = MASTER, float levelDb = 0.0f);
     int FindGroup(const std::string& name) const;
     int groupCount() const;

@@ -19,10 +19,10 @@ class AudioSystem;
 
 class AudioSource : public Component {
   public:
-    std::string clip;             // name in the AudioLibrary; SetClip overrides it with a clip object
-    float volume = 1.0f;          // linear 0..1
-    float pitch = 1.0f;           // playback rate factor
-    float pan = 0.0f;             // -1 left .. 1 right
+    std::string clip;     // name in the AudioLibrary; SetClip overrides it with a clip object
+    float volume = 1.0f;  // linear 0..1
+    float pitch = 1.0f;   // playback rate factor
+    float pan = 0.0f;     // -1 left .. 1 right
     bool loop = false;
     bool playOnEnable = false;    // start playing each time the source is enabled
     std::string group = "Sound";  // mixer group

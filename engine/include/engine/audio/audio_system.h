@@ -18,11 +18,11 @@ namespace qv {
 class AudioDevice;
 
 struct AudioSystemOptions {
-    bool silent = false;                                  // never open a sound card
-    int sampleRate = AudioMixer::DEFAULT_SAMPLE_RATE;     // asked of the device; it may choose another
-    std::string mixerFile;                                // a mixer description; empty: the standard layout
-    std::string soundsDirectory;                          // WAV files to load; empty: none
-    bool synthesizeClips = true;                          // make the synthesized clip set
+    bool silent = false;                               // never open a sound card
+    int sampleRate = AudioMixer::DEFAULT_SAMPLE_RATE;  // asked of the device; it may choose another
+    std::string mixerFile;                             // a mixer description; empty: the standard layout
+    std::string soundsDirectory;                       // WAV files to load; empty: none
+    bool synthesizeClips = true;                       // make the synthesized clip set
 };
 
 class AudioSystem : public EngineSystem {
