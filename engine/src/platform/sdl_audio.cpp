@@ -70,17 +70,17 @@ void SdlAudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
 // --- WAV files -------------------------------------------------------------------------------------------
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string& error) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wav{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buffer, &length)) {
         error = path + ": not a WAV file SDL can read (" + SDL_GetError() + ")";
         return nullptr;
     }
-    const int channels = std::min<int>(spec.channels, 2);
-    const int rate = spec.freq == 44100 || spec.freq == 48000 ? spec.freq : AudioMixer::DEFAULT_SAMPLE_RATE;
+    const int channels = std::min<int>(wav.channels, 2);
+    const int rate = wav.freq == 44100 || wav.freq == 48000 ? wav.freq : AudioMixer::DEFAULT_SAMPLE_RATE;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels, rate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, channels, rate) < 0) {
         error = path + ": cannot convert its audio format (" + SDL_GetError() + ")";
         SDL_FreeWAV(buffer);
         return nullptr;
