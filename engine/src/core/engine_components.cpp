@@ -1,3 +1,4 @@
+#include "engine/audio/audio_source.h"
 #include "engine/component_registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/chain_collider.h"
@@ -21,6 +22,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<ChainCollider>("ChainCollider");
     registry.Add<HingeJoint>("HingeJoint");
     registry.Add<TargetJoint>("TargetJoint");
+    // Audio.
+    registry.Add<AudioSource>("AudioSource");
 }
 
 }  // namespace qv

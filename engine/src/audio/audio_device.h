@@ -1,0 +1,19 @@
+// Inside the engine: where the mix goes. The SDL device pulls it on its audio thread; the silent device
+// pulls it on the engine's real-time clock and drops it.
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+class AudioDevice {
+  public:
+    virtual ~AudioDevice() = default;
+    virtual std::string name() const = 0;
+    virtual int sampleRate() const = 0;
+    virtual bool isSilent() const = 0;
+    // Called once a frame with the frame's real seconds; a device with its own clock ignores it.
+    virtual void Advance(float /*realSeconds*/) {}
+};
+
+}  // namespace qv

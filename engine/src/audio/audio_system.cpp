@@ -1,0 +1,62 @@
+#include "engine/audio/audio_system.h"
+
+#include "audio/silent_audio_device.h"
+#include "engine/audio/mixer_description.h"
+#include "engine/log.h"
+#include "platform/sdl_audio.h"
+
+namespace qv {
+
+AudioSystem::AudioSystem(AudioSystemOptions options)
+    : mixer_(std::make_unique<AudioMixer>(options.sampleRate)) {
+    if (!options.mixerFile.empty()) {
+        MixerDescription description;
+        DataError error;
+        if (MixerDescription::LoadFile(options.mixerFile, description, error)) {
+            mixer_->Configure(description);
+        } else {
+            Log::Error("AudioSystem: " + error.ToString() +
+                       " (using the standard mixer: Master, Music, Sound)");
+        }
+    }
+    if (options.synthesizeClips) library_.AddSynthesizedClips();
+    if (!options.soundsDirectory.empty()) library_.LoadDirectory(options.soundsDirectory);
+
+    if (!options.silent && !SdlAudioDevice::DriverIsDummy()) {
+        std::string error;
+        device_ = SdlAudioDevice::Open(*mixer_, options.sampleRate, error);
+        if (!device_) Log::Warning("AudioSystem: " + error + "; the game runs silent");
+    }
+    if (!device_) device_ = std::make_unique<SilentAudioDevice>(*mixer_);
+    Log::Info("AudioSystem: " + device_->name() + ", " + std::to_string(library_.size()) + " clips");
+}
+
+AudioSystem::~AudioSystem() {
+    device_.reset();  // the audio thread stops before the mixer goes
+}
+
+AudioSystemOptions AudioSystem::GameOptions(const std::string& dataDirectory, bool silent) {
+    AudioSystemOptions o;
+    o.silent = silent;
+    o.mixerFile = dataDirectory + "/audio/mixer.json";
+    o.soundsDirectory = dataDirectory + "/sounds";
+    return o;
+}
+
+bool AudioSystem::isSilent() const {
+    return device_->isSilent();
+}
+
+std::string AudioSystem::deviceName() const {
+    return device_->name();
+}
+
+void AudioSystem::BeginFrame(Engine& engine) {
+    mixer_->Update(engine.time().unscaledDeltaTime);
+}
+
+void AudioSystem::EndFrame(Engine& engine) {
+    device_->Advance(engine.time().unscaledDeltaTime);
+}
+
+}  // namespace qv

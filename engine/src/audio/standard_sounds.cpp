@@ -1,0 +1,177 @@
+#include "standard_sounds.h"
+
+#include <cmath>
+
+#include "engine/audio/clip_synth.h"
+
+namespace qv {
+
+namespace {
+
+// Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
+float Note(int midi) {
+    return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
+}
+
+// A bar of music: a kick on every beat, closed hats on the off-beats, a bass line and chord stabs. `chords`
+// holds four chords (root-position triads as MIDI roots, minor when negative) for four bars.
+void Groove(ClipSynth& s, float bpm, const int (&chords)[4], bool driving) {
+    const float beat = 60.0f / bpm;
+    for (int bar = 0; bar < 4; ++bar) {
+        int root = std::abs(chords[bar]);
+        bool minor = chords[bar] < 0;
+        int third = root + (minor ? 3 : 4), fifth = root + 7;
+        for (int b = 0; b < 4; ++b) {
+            float t = (bar * 4 + b) * beat;
+            s.Sweep(t, 0.12f, 140.0f, 45.0f, driving ? 0.55f : 0.4f, Wave::Sine, Envelope::Pluck(0.12f));
+            s.Noise(t + beat * 0.5f, 0.03f, 0.06f, Envelope::Pluck(0.03f), 7000.0f);
+            if (driving && b % 2 == 1) s.Noise(t, 0.08f, 0.12f, Envelope::Pluck(0.08f), 2500.0f);
+            // Bass: root on the beat, fifth on the "and" of beat 3 when driving.
+            float bassLen = beat * (driving ? 0.45f : 0.85f);
+            s.Tone(t, bassLen, Note(root - 24), 0.22f, Wave::Triangle, Envelope{0.005f, 0.1f, 0.7f, 0.03f});
+            if (driving)
+                s.Tone(t + beat * 0.5f, bassLen, Note((b == 2 ? fifth : root) - 24), 0.18f, Wave::Triangle,
+                       Envelope{0.005f, 0.1f, 0.7f, 0.03f});
+        }
+        // Chord: soft square stabs on beats 2 and 4 (home) or a pad-like sustained chord (ride).
+        float barStart = bar * 4 * beat;
+        for (int note : {root, third, fifth}) {
+            if (driving) {
+                for (int b : {1, 3})
+                    s.Tone(barStart + b * beat, beat * 0.3f, Note(note), 0.05f, Wave::Square,
+                           Envelope{0.005f, 0.08f, 0.5f, 0.05f});
+            } else {
+                s.Tone(barStart, beat * 3.6f, Note(note), 0.06f, Wave::Triangle,
+                       Envelope{0.08f, 0.3f, 0.6f, 0.3f});
+            }
+        }
+        // A little melody on top: the chord tones walked up in eighths over the last beat.
+        const int walk[4] = {root + 12, third + 12, fifth + 12, root + 24};
+        for (int k = 0; k < 4; ++k)
+            s.Tone(barStart + 3 * beat + k * beat / 4.0f, beat / 4.5f, Note(walk[k]), 0.07f, Wave::Sine,
+                   Envelope::Pluck(beat / 3.0f));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> StandardSounds::Click() {
+    return ClipSynth(0.06f)
+        .Tone(0.0f, 0.004f, 2200.0f, 0.5f, Wave::Sine, Envelope{0.0005f, 0.0f, 1.0f, 0.03f})
+        .Noise(0.0f, 0.003f, 0.25f, Envelope{0.0005f, 0.0f, 1.0f, 0.01f}, 6000.0f)
+        .Normalize(0.6f)
+        .Build("click");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::Coin() {
+    Envelope ring{0.002f, 0.25f, 0.15f, 0.1f};
+    return ClipSynth(0.45f)
+        .Tone(0.0f, 0.07f, Note(83), 0.3f, Wave::Square, Envelope{0.002f, 0.0f, 1.0f, 0.01f})
+        .Tone(0.07f, 0.25f, Note(88), 0.3f, Wave::Square, ring)
+        .Tone(0.07f, 0.25f, Note(100), 0.08f, Wave::Sine, ring)
+        .Normalize(0.55f)
+        .Build("coin");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::Crash() {
+    // Metal and body on the ground: a noise burst that darkens, a thump, and a couple of rattles.
+    return ClipSynth(0.9f, ClipSynth::DEFAULT_SAMPLE_RATE, 7)
+        .Noise(0.0f, 0.5f, 0.8f, Envelope{0.001f, 0.4f, 0.0f, 0.2f}, 6000.0f, 400.0f)
+        .Sweep(0.0f, 0.2f, 120.0f, 40.0f, 0.7f, Wave::Sine, Envelope::Pluck(0.2f))
+        .Noise(0.18f, 0.06f, 0.3f, Envelope::Pluck(0.06f), 3000.0f)
+        .Noise(0.33f, 0.05f, 0.2f, Envelope::Pluck(0.05f), 2500.0f)
+        .Tone(0.0f, 0.3f, 430.0f, 0.08f, Wave::Square, Envelope::Pluck(0.3f))
+        .Normalize(0.8f)
+        .Build("crash");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::Explosion() {
+    return ClipSynth(1.6f, ClipSynth::DEFAULT_SAMPLE_RATE, 11)
+        .Noise(0.0f, 1.2f, 0.9f, Envelope{0.002f, 1.0f, 0.0f, 0.3f}, 3000.0f, 150.0f)
+        .Sweep(0.0f, 0.6f, 90.0f, 28.0f, 0.9f, Wave::Sine, Envelope{0.002f, 0.55f, 0.0f, 0.1f})
+        .Noise(0.0f, 0.04f, 0.5f, Envelope::Pluck(0.04f))
+        .Normalize(0.9f)
+        .Build("explosion");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::Whoosh() {
+    // Air past the helmet: band of noise that opens and closes with a swell.
+    return ClipSynth(1.0f, ClipSynth::DEFAULT_SAMPLE_RATE, 3)
+        .Noise(0.0f, 0.45f, 0.6f, Envelope{0.35f, 0.1f, 0.8f, 0.5f}, 300.0f, 2400.0f)
+        .Noise(0.45f, 0.5f, 0.45f, Envelope{0.01f, 0.0f, 1.0f, 0.05f}, 2400.0f, 300.0f)
+        .Normalize(0.5f)
+        .Build("whoosh");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::Flip() {
+    // A bright rising arpeggio for a landed flip.
+    ClipSynth s(0.7f);
+    const int notes[4] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i)
+        s.Tone(i * 0.07f, 0.09f, Note(notes[i]), 0.3f, Wave::Square, Envelope{0.003f, 0.06f, 0.4f, 0.15f});
+    s.Tone(0.28f, 0.2f, Note(96), 0.12f, Wave::Sine, Envelope{0.003f, 0.2f, 0.2f, 0.15f});
+    return s.Normalize(0.55f).Build("flip");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::Jingle() {
+    // The victory fanfare: up the major chord and a held tonic with its fifth.
+    ClipSynth s(2.0f);
+    const int notes[6] = {67, 72, 76, 79, 76, 79};
+    const float at[6] = {0.0f, 0.14f, 0.28f, 0.42f, 0.62f, 0.76f};
+    for (int i = 0; i < 6; ++i) {
+        s.Tone(at[i], 0.12f, Note(notes[i]), 0.25f, Wave::Square, Envelope{0.004f, 0.08f, 0.5f, 0.08f});
+        s.Tone(at[i], 0.12f, Note(notes[i] - 12), 0.15f, Wave::Triangle,
+               Envelope{0.004f, 0.08f, 0.5f, 0.08f});
+    }
+    for (int n : {84, 79, 76, 60})
+        s.Tone(0.95f, 0.6f, Note(n), n == 60 ? 0.25f : 0.15f, n == 60 ? Wave::Triangle : Wave::Square,
+               Envelope{0.01f, 0.2f, 0.6f, 0.4f});
+    return s.Normalize(0.6f).Build("jingle");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::EngineStart() {
+    // Starter whine, then the engine catches with a rising thump.
+    return ClipSynth(1.2f, ClipSynth::DEFAULT_SAMPLE_RATE, 5)
+        .Sweep(0.0f, 0.35f, 180.0f, 260.0f, 0.15f, Wave::Saw, Envelope{0.02f, 0.0f, 1.0f, 0.05f})
+        .Sweep(0.3f, 0.6f, 25.0f, 60.0f, 0.6f, Wave::Saw, Envelope{0.01f, 0.2f, 0.6f, 0.3f})
+        .Sweep(0.3f, 0.6f, 50.0f, 120.0f, 0.25f, Wave::Square, Envelope{0.01f, 0.2f, 0.5f, 0.3f})
+        .Noise(0.3f, 0.5f, 0.15f, Envelope{0.01f, 0.3f, 0.3f, 0.2f}, 900.0f)
+        .Normalize(0.6f)
+        .Build("engine_start");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::EngineFinish() {
+    // Two blips of the throttle at the line.
+    ClipSynth s(1.3f, ClipSynth::DEFAULT_SAMPLE_RATE, 9);
+    for (float t : {0.0f, 0.45f}) {
+        s.Sweep(t, 0.3f, 60.0f, 200.0f, 0.5f, Wave::Saw, Envelope{0.02f, 0.1f, 0.8f, 0.35f});
+        s.Sweep(t, 0.3f, 120.0f, 400.0f, 0.2f, Wave::Square, Envelope{0.02f, 0.1f, 0.6f, 0.35f});
+        s.Noise(t, 0.3f, 0.1f, Envelope{0.02f, 0.1f, 0.6f, 0.3f}, 1500.0f);
+    }
+    return s.Normalize(0.6f).Build("engine_finish");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::MusicHome() {
+    // 4 bars at 100 bpm: C – Am – F – G, relaxed.
+    const float bpm = 100.0f;
+    ClipSynth s(16 * 60.0f / bpm);
+    const int chords[4] = {60, -57, 53, 55};
+    Groove(s, bpm, chords, false);
+    return s.Normalize(0.45f).Build("music_home");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::MusicRide() {
+    // 4 bars at 128 bpm: Am – F – C – G, driving.
+    const float bpm = 128.0f;
+    ClipSynth s(16 * 60.0f / bpm);
+    const int chords[4] = {-57, 53, 60, 55};
+    Groove(s, bpm, chords, true);
+    return s.Normalize(0.45f).Build("music_ride");
+}
+
+std::vector<std::shared_ptr<AudioClip>> StandardSounds::Make() {
+    return {Click(),  Coin(),        Crash(),        Explosion(), Whoosh(),   Flip(),
+            Jingle(), EngineStart(), EngineFinish(), MusicHome(), MusicRide()};
+}
+
+}  // namespace qv
