@@ -5,16 +5,32 @@
 
 namespace qv {
 
-Vec2 Canvas::windowSize() const {
+namespace {
+
+Vec2 CurrentWindowSize() {
     // The running engine's interface system knows the window; a canvas outside any engine (a template being
     // built) lays out at the reference size.
     Engine* engine = Engine::Current();
     UiSystem* ui = engine ? engine->GetSystem<UiSystem>() : nullptr;
-    return ui ? ui->windowSize() : Vec2{REFERENCE_WIDTH, REFERENCE_HEIGHT};
+    return ui ? ui->windowSize() : Vec2{Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+}
+
+}  // namespace
+
+Vec2 Canvas::windowSize() const {
+    return CurrentWindowSize();
+}
+
+RectFrame Canvas::WindowFrame() {
+    return {{0.0f, 0.0f, CurrentWindowSize().x / WindowScale(), REFERENCE_HEIGHT}, {}, {1.0f, 1.0f}};
 }
 
 float Canvas::scale() const {
-    Vec2 w = windowSize();
+    return WindowScale();
+}
+
+float Canvas::WindowScale() {
+    Vec2 w = CurrentWindowSize();
     return w.y > 0.0f ? w.y / REFERENCE_HEIGHT : 1.0f;
 }
 

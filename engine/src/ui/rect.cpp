@@ -30,8 +30,7 @@ RectFrame Rect::FrameOf(const Object& object) {
         parent = FrameOf(*object.parent());
     } else {
         // Not under a canvas: lay out in a full canvas of the current window.
-        Canvas none;
-        parent = none.frame();
+        parent = Canvas::WindowFrame();
     }
     if (auto* rect = object.GetComponent<Rect>()) return rect->LayOut(parent);
     return parent;
@@ -47,8 +46,7 @@ Canvas* Rect::canvas() const {
 
 UiBox Rect::ScreenBox() const {
     UiBox b = CanvasBox();
-    Canvas none;
-    float s = canvas() ? canvas()->scale() : none.scale();
+    float s = Canvas::WindowScale();
     return {b.x * s, b.y * s, b.w * s, b.h * s};
 }
 
@@ -60,7 +58,7 @@ Vec2 Rect::CanvasPosition() const {
 void Rect::SetCanvasPosition(Vec2 canvasPoint) {
     Vec2 now = CanvasPosition();
     // The pivot moves by anchoredPosition times the parent's scale (its own scale keeps the pivot fixed).
-    RectFrame parent = object().parent() ? FrameOf(*object().parent()) : Canvas().frame();
+    RectFrame parent = object().parent() ? FrameOf(*object().parent()) : Canvas::WindowFrame();
     float sx = parent.scale.x != 0.0f ? parent.scale.x : 1.0f;
     float sy = parent.scale.y != 0.0f ? parent.scale.y : 1.0f;
     anchoredPosition += Vec2{(canvasPoint.x - now.x) / sx, (canvasPoint.y - now.y) / sy};

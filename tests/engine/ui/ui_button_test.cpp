@@ -17,6 +17,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "recording_painter.h"
 
 namespace qv {
 namespace {
@@ -238,7 +239,10 @@ TEST_F(UiButtonTest, InputFieldTakesTypedTextAndEndsTheEditOnEnterOrATapElsewher
     r->size = {600, 100};
     auto* field = o->AddComponent<InputField>();
     Object* label = scene.CreateObject("label", o);
-    label->AddComponent<Rect>()->anchorMax = {1, 1};
+    Rect* labelRect = label->AddComponent<Rect>();
+    labelRect->anchorMin = {0, 0};
+    labelRect->anchorMax = {1, 1};
+    labelRect->size = {0, 0};
     field->textComponent = label->AddComponent<Text>()->refAs<Text>();
     field->characterLimit = 5;
     field->onEndEdit.AddListener([field] { gLog.push_back("end:" + field->text); });
@@ -269,6 +273,15 @@ TEST_F(UiButtonTest, InputFieldTakesTypedTextAndEndsTheEditOnEnterOrATapElsewher
     EXPECT_EQ(gLog, (Log{"end:Rm!", "ok:press"}));
     engine.Frame(0.025f);
     EXPECT_EQ(field->textComponent->text, "Rm!");
+
+    // Focused again, the caret stands after the text (three characters of half the font size each).
+    input->FingerDown(2, Px({50, 50}));
+    test::RecordingPainter painter(1280, 960);
+    ui->DrawOverlay(painter);
+    auto caret = painter.Of(test::RecordingPainter::Op::Triangles);
+    std::erase_if(caret, [](auto& op) { return op.color != Color::Black(); });  // the ok button's image
+    ASSERT_EQ(caret.size(), 1u);
+    EXPECT_NEAR(caret[0].min.x, Px({3 * 24.0f, 0}).x, 0.01f);
 }
 
 }  // namespace

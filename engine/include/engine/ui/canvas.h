@@ -26,6 +26,11 @@ class Canvas : public Component {
     UiBox box() const;
     RectFrame frame() const { return {box(), {}, {1.0f, 1.0f}}; }
     Vec2 windowSize() const;
+
+    // Window pixels per reference pixel for every canvas of the current window.
+    static float WindowScale();
+    // The frame of a full canvas in the current window, for elements laid out outside any canvas.
+    static RectFrame WindowFrame();
 };
 
 }  // namespace qv
