@@ -9,6 +9,10 @@
 //       }
 //   };
 //
+// A type may also name methods that data can call (a button's listeners name them by component and action):
+//
+//       f.Action("OnClickPlay", &HomePanel::OnClickPlay);
+//
 // That one table serves template loading, JSON records of the saved state, inspection and tests. Defaults are
 // the member initialisers, read once from a default-constructed instance.
 #pragma once
@@ -268,11 +272,20 @@ struct FieldInfo {
     std::function<bool(void* owner, const Json&, ReadContext&)> read;
 };
 
+// A method without arguments that data may call by name.
+struct ActionInfo {
+    std::string name;
+    std::function<void(void* owner)> invoke;
+};
+
 class FieldTable {
   public:
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const FieldInfo* Find(const std::string& key) const;
     void Add(FieldInfo info) { fields_.push_back(std::move(info)); }
+    const std::vector<ActionInfo>& actions() const { return actions_; }
+    const ActionInfo* FindAction(const std::string& name) const;
+    void AddAction(ActionInfo info) { actions_.push_back(std::move(info)); }
 
     // Members in declaration order.
     Json Write(const void* owner, WriteContext& w) const;
@@ -283,6 +296,7 @@ class FieldTable {
 
   private:
     std::vector<FieldInfo> fields_;
+    std::vector<ActionInfo> actions_;
 };
 
 template <class T>
@@ -307,6 +321,12 @@ class Fields {
             return FieldCodec<M>::Read(j, static_cast<T*>(owner)->*member, ctx);
         };
         table_.Add(std::move(info));
+        return *this;
+    }
+
+    // A method data may call by name. Base-class methods work too: the pointer converts to T's.
+    Fields& Action(const std::string& name, void (T::*method)()) {
+        table_.AddAction({name, [method](void* owner) { (static_cast<T*>(owner)->*method)(); }});
         return *this;
     }
 
@@ -339,6 +359,25 @@ struct FieldCodec<T> {
     static const char* TypeName() { return "record"; }
     static Json Write(const T& v, WriteContext& w) { return FieldTableOf<T>().Write(&v, w); }
     static bool Read(const Json& j, T& out, ReadContext& ctx) { return FieldTableOf<T>().Read(&out, j, ctx); }
+};
+
+// A call named in data: a component of the same document and one of its type's actions, written
+// {"target": "<component id>", "action": "OnClickPlay"}. Loading fails when the target's type has no such
+// action.
+struct ActionCall {
+    Ref<Component> target;
+    std::string action;
+
+    // Calls the action on the target. False (and nothing happens) when the target is gone or its type has no
+    // such action.
+    bool Invoke() const;
+};
+
+template <>
+struct FieldCodec<ActionCall> {
+    static const char* TypeName() { return "action call"; }
+    static Json Write(const ActionCall& call, WriteContext& w);
+    static bool Read(const Json& j, ActionCall& out, ReadContext& ctx);
 };
 
 // Records to and from JSON text, members in declaration order.

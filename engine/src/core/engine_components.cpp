@@ -8,6 +8,14 @@
 #include "engine/physics/polygon_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/target_joint.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_dispatcher.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text.h"
 
 namespace qv {
 
@@ -24,6 +32,15 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<TargetJoint>("TargetJoint");
     // Audio.
     registry.Add<AudioSource>("AudioSource");
+    // Interface
+    registry.Add<Canvas>("Canvas");
+    registry.Add<Rect>("Rect");
+    registry.Add<CanvasGroup>("CanvasGroup");
+    registry.Add<Image>("Image");
+    registry.Add<Text>("Text");
+    registry.Add<Button>("Button");
+    registry.Add<InputField>("InputField");
+    registry.Add<InputDispatcher>("InputDispatcher");
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/component.h"
+#include "engine/component_registry.h"
 #include "engine/object.h"
 
 namespace qv {
@@ -125,6 +126,69 @@ const FieldInfo* FieldTable::Find(const std::string& key) const {
     for (auto& f : fields_)
         if (f.key == key) return &f;
     return nullptr;
+}
+
+const ActionInfo* FieldTable::FindAction(const std::string& name) const {
+    for (auto& a : actions_)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+namespace {
+
+const ActionInfo* FindActionOf(Component& component, const std::string& name) {
+    const ComponentType* type = ComponentRegistry::Global().Find(typeid(component));
+    return type ? type->fields->FindAction(name) : nullptr;
+}
+
+}  // namespace
+
+bool ActionCall::Invoke() const {
+    Component* c = target.Get();
+    if (!c) return false;
+    const ActionInfo* a = FindActionOf(*c, action);
+    if (!a) return false;
+    a->invoke(c);
+    return true;
+}
+
+Json FieldCodec<ActionCall>::Write(const ActionCall& call, WriteContext& w) {
+    Json out = Json::object();
+    auto id = w.IdOf(call.target.Get());
+    out["target"] = id.empty() ? Json() : Json(id);
+    out["action"] = call.action;
+    return out;
+}
+
+bool FieldCodec<ActionCall>::Read(const Json& j, ActionCall& out, ReadContext& ctx) {
+    if (!j.is_object())
+        return ctx.Fail("expected {\"target\": id, \"action\": name}, found " + std::string(j.type_name()));
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "target" && it.key() != "action") {
+            ctx.PushKey(it.key());
+            ctx.Fail("unknown key '" + it.key() + "' in an action call (expected target and action)");
+            ctx.Pop();
+            return false;
+        }
+    auto action = j.find("action");
+    if (action == j.end() || !action->is_string() || action->get<std::string>().empty())
+        return ctx.Fail("an action call needs \"action\": the name of a method of the target");
+    auto target = j.find("target");
+    if (target == j.end() || !target->is_string() || target->get<std::string>().empty())
+        return ctx.Fail("an action call needs \"target\": the id of a component");
+    out.action = action->get<std::string>();
+    out.target.Reset();
+    const std::string name = out.action;
+    ctx.PushKey("target");
+    bool ok = ctx.ReferComponent(target->get<std::string>(), [&out, name](Component* c) {
+        // A wrong action name is refused here, once the target is known, so a typo in a layout is reported
+        // at load time rather than silently doing nothing on a tap.
+        if (!c || !FindActionOf(*c, name)) return false;
+        out.target = c->ref();
+        return true;
+    });
+    ctx.Pop();
+    return ok;
 }
 
 Json FieldTable::Write(const void* owner, WriteContext& w) const {

@@ -1,0 +1,36 @@
+// The root of a screen: a layout of 1920×1080 reference pixels scaled to the window by its height
+// (scale = window height / 1080), so the reference width follows the window's aspect (1440 on a 4:3
+// window). Canvases draw over the world in sortOrder, lowest first; everything below the canvas object
+// draws in hierarchy order, children over their parents.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/reflection.h"
+#include "engine/ui/rect.h"
+
+namespace qv {
+
+class Canvas : public Component {
+  public:
+    static constexpr float REFERENCE_WIDTH = 1920.0f;
+    static constexpr float REFERENCE_HEIGHT = 1080.0f;
+
+    int sortOrder = 0;
+
+    static void Reflect(Fields<Canvas>& f) { f.Field("sortOrder", &Canvas::sortOrder); }
+
+    // Window pixels per reference pixel, from the interface system's window size (1920×1080 without one).
+    float scale() const;
+    // The canvas in its own units: (0, 0, window width / scale, 1080).
+    UiBox box() const;
+    RectFrame frame() const { return {box(), {}, {1.0f, 1.0f}}; }
+    Vec2 windowSize() const;
+
+    // Window pixels per reference pixel for every canvas of the current window.
+    static float WindowScale();
+    // The frame of a full canvas in the current window, for elements laid out outside any canvas.
+    static RectFrame WindowFrame();
+};
+
+}  // namespace qv

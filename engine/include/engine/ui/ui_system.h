@@ -1,0 +1,59 @@
+// The interface system: draws every canvas over the world (lowest sortOrder first) and routes pointers,
+// keys and typed text from the input layer to the widgets. A press goes to the topmost graphic under the
+// pointer and from there to the nearest button (or input field) on its object or above; each pointer keeps
+// the handler it pressed until it lifts, so several fingers hold several buttons at once.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/input/input_listener.h"
+#include "engine/math.h"
+#include "engine/render/screen_overlay.h"
+
+namespace qv {
+
+class Canvas;
+class Component;
+class Input;
+class InputField;
+
+class UiSystem : public EngineSystem, public ScreenOverlay, public InputListener {
+  public:
+    // Listens to `input` when given; without it, feed the On... calls directly.
+    explicit UiSystem(Engine& engine, Input* input = nullptr);
+    ~UiSystem() override;
+
+    // The window's size in pixels; the painter's size updates it at every draw. Default 1920×1080.
+    Vec2 windowSize() const { return windowSize_; }
+    void SetWindowSize(Vec2 size);
+    float canvasScale() const;
+
+    // Canvases that draw, lowest sortOrder first (a canvas inside another draws as part of it).
+    std::vector<Canvas*> Canvases() const;
+    // True while an InputDispatcher exists and none is active and enabled.
+    bool inputBlocked() const;
+    // The handler (a Button or InputField) a press at this window point would reach, or nullptr.
+    Component* HandlerAt(Vec2 windowPoint) const;
+    InputField* focusedField() const;
+    void Focus(InputField* field);
+
+    int overlayOrder() const override { return 100; }
+    void DrawOverlay(Painter& painter) override;
+
+    void OnPointerDown(int pointerId, Vec2 position) override;
+    void OnPointerUp(int pointerId, Vec2 position) override;
+    void OnKeyDown(Key key, bool repeat) override;
+    void OnTextInput(const std::string& utf8) override;
+    void OnInputDestroyed() override { input_ = nullptr; }
+
+  private:
+    Engine& engine_;
+    Input* input_ = nullptr;
+    Vec2 windowSize_{1920.0f, 1080.0f};
+    std::map<int, Ref<Component>> pressed_;  // pointer id → the handler it pressed
+    Ref<Component> focused_;
+};
+
+}  // namespace qv
