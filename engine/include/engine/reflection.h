@@ -127,6 +127,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
                 out = static_cast<T>(d);
                 return true;
             }
+            return ctx.Fail("expected an integer, found " + j.dump());
         }
         return ctx.Fail("expected an integer, found " + std::string(j.type_name()));
     }

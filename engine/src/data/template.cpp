@@ -57,7 +57,21 @@ bool Template::BuildRoots(std::vector<std::unique_ptr<Object>>& out, DataError* 
     return true;
 }
 
+namespace {
+
+// A destroyed parent only waits for its memory to go at the end of the frame; a copy built under it would be
+// created and enabled, then freed without ever being destroyed.
+bool ParentIsGone(const Template& t, Object* parent) {
+    if (!parent || !parent->isDestroyed()) return false;
+    Log::Warning("Template '" + t.path() + "' is not built: its parent '" + parent->name() +
+                 "' is destroyed");
+    return true;
+}
+
+}  // namespace
+
 Object* Template::Instantiate(Scene& scene, Object* parent) const {
+    if (ParentIsGone(*this, parent)) return nullptr;
     DataError error;
     auto root = Build(&error);
     if (!root) {
@@ -68,6 +82,7 @@ Object* Template::Instantiate(Scene& scene, Object* parent) const {
 }
 
 Object* Template::Instantiate(Scene& scene, Vec3 position, Vec3 rotation, Object* parent) const {
+    if (ParentIsGone(*this, parent)) return nullptr;
     DataError error;
     auto root = Build(&error);
     if (!root) {

@@ -140,7 +140,7 @@ std::vector<BadData> BadDataCases() {
          "Map/Map 1",
          "Props/Crate.json",
          "/components/0/spokes",
-         "expected an integer, found number (used by "},
+         "expected an integer, found 1.5 (used by "},
         {"template that instances itself",
          {{"Props/A", R"({"version": 1, "name": "A", "children": [{"template": "Props/B"}]})"},
           {"Props/B", R"({"version": 1, "name": "B", "children": [{"template": "Props/A"}]})"}},
