@@ -77,7 +77,8 @@ class Template {
     Object* Instantiate(Scene& scene, Object* parent = nullptr) const;
     // Builds a copy whose root is placed at a world position and rotation (degrees).
     Object* Instantiate(Scene& scene, Vec3 position, Vec3 rotation, Object* parent = nullptr) const;
-    // Builds every root of a scene document into `scene`. Empty on failure (nothing is added then).
+    // Builds every root of a scene document into `scene`. Empty on failure (nothing is added then). The
+    // roots enter one after the other, each tree created and enabled before the next; all before any starts.
     std::vector<Object*> InstantiateRoots(Scene& scene) const;
 
   private:
