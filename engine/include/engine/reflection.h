@@ -56,14 +56,21 @@ class ReadContext {
     // Unknown keys are errors in templates; saved records may carry keys of other versions.
     bool strictKeys = true;
 
-    void PushKey(const std::string& key) { path_.push_back("/" + key); }
+    // Keys are escaped as JSON pointers escape them ("~" as "~0", "/" as "~1").
+    void PushKey(const std::string& key);
     void PushIndex(size_t index) { path_.push_back("/" + std::to_string(index)); }
+    // A whole JSON pointer ("/children/2/components/0") as one step, for readers that know where a value
+    // sits.
+    void PushPointer(const std::string& pointer) { path_.push_back(pointer); }
     void Pop() { path_.pop_back(); }
     std::string place() const;
     const std::string& file() const { return file_; }
 
     // Records the first error, at the current place. Always returns false so readers can `return Fail(...)`.
     bool Fail(const std::string& problem);
+    // Records the first error at a place recorded earlier (references are resolved after the whole tree is
+    // read).
+    bool FailAt(const std::string& place, const std::string& problem);
     bool failed() const { return error_.has_value(); }
     const std::optional<DataError>& error() const { return error_; }
 
@@ -143,6 +150,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
                 out = static_cast<T>(d);
                 return true;
             }
+            return ctx.Fail("expected an integer, found " + j.dump());
         }
         return ctx.Fail("expected an integer, found " + std::string(j.type_name()));
     }

@@ -21,8 +21,25 @@ std::string ReadContext::place() const {
     return p;
 }
 
+void ReadContext::PushKey(const std::string& key) {
+    std::string step = "/";
+    for (char c : key) {
+        if (c == '~')
+            step += "~0";
+        else if (c == '/')
+            step += "~1";
+        else
+            step += c;
+    }
+    path_.push_back(std::move(step));
+}
+
 bool ReadContext::Fail(const std::string& problem) {
-    if (!error_) error_ = DataError{file_, place(), problem};
+    return FailAt(place(), problem);
+}
+
+bool ReadContext::FailAt(const std::string& place, const std::string& problem) {
+    if (!error_) error_ = DataError{file_, place, problem};
     return false;
 }
 
