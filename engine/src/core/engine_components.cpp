@@ -8,6 +8,7 @@
 #include "engine/physics/polygon_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/target_joint.h"
+#include "engine/render/camera_follow.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -41,6 +42,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Button>("Button");
     registry.Add<InputField>("InputField");
     registry.Add<InputDispatcher>("InputDispatcher");
+    // rendering
+    registry.Add<CameraFollow>("CameraFollow");
 }
 
 }  // namespace qv
