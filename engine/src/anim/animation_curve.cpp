@@ -50,6 +50,16 @@ float AnimationCurve::Evaluate(float time) const {
     return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
 }
 
+float AnimationCurve::EvaluateStepped(float time) const {
+    if (keys.empty()) return 0.0f;
+    const float start = keys.front().time, end = keys.back().time;
+    if (time < start) time = WrapTime(time, start, end, preWrap);
+    if (time > end) time = WrapTime(time, start, end, postWrap);
+    auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const Keyframe& k) { return t < k.time; });
+    return after == keys.begin() ? keys.front().value : (after - 1)->value;
+}
+
 void AnimationCurve::AddKey(Keyframe key) {
     auto at = std::lower_bound(keys.begin(), keys.end(), key.time,
                                [](const Keyframe& k, float t) { return k.time < t; });

@@ -50,6 +50,9 @@ struct AnimationCurve {
 
     // The value at `time`. Cost: a binary search over the keys and one cubic.
     float Evaluate(float time) const;
+    // The value of the last key at or before `time` (the first key's before it), wrapped like Evaluate:
+    // how on/off and whole-number properties are animated.
+    float EvaluateStepped(float time) const;
 
     // Keeps the keys sorted: a key at the time of an existing one replaces it.
     void AddKey(Keyframe key);
