@@ -18,6 +18,9 @@ namespace {
 // A looping clip that wraps more often than this in one update is far shorter than a frame; the rest of
 // its passes are skipped rather than spun through.
 constexpr int MAX_WRAPS_PER_UPDATE = 64;
+// Frame times are sums of floats: a key or an end due within this much is reached, so a one-second clip
+// at 40 frames per second ends on its 40th frame.
+constexpr double TIME_EPSILON = 1e-6;
 const std::string NO_STATE;
 }  // namespace
 
@@ -132,7 +135,7 @@ const AnimationClip* Animator::Clip() const {
 
 void Animator::Enter(int state) {
     state_ = state;
-    time_ = 0.0f;
+    time_ = 0.0;
     entered_ = true;
     passEnded_ = false;
     ++epoch_;
@@ -158,7 +161,7 @@ void Animator::Enter(int state) {
         bindings_.push_back(std::move(binding));
     }
     Sample(0.0f);
-    FireEvents(-1.0f, 0.0f);  // the events at the clip's start
+    FireEvents(-1.0, 0.0);  // the events at the clip's start
 }
 
 void Animator::Sample(float time) {
@@ -172,37 +175,37 @@ void Animator::Advance(float seconds) {
     passEnded_ = false;
     const AnimationClip* clip = Clip();
     if (!clip || clipEnded_) return;
-    const float length = clip->Duration();
-    const float dt = seconds * std::max(0.0f, controller.states[state_].speed);
-    if (dt <= 0.0f) return;
+    const double length = clip->Duration();
+    const double dt = static_cast<double>(seconds) * std::max(0.0f, controller.states[state_].speed);
+    if (dt <= 0.0) return;
     const uint64_t epoch = epoch_;
 
-    float from = time_;
+    double from = time_;
     time_ += dt;
     if (clip->loop) {
-        for (int wraps = 0; time_ >= length; ++wraps) {
+        for (int wraps = 0; time_ >= length - TIME_EPSILON; ++wraps) {
             if (wraps < MAX_WRAPS_PER_UPDATE) FireEvents(from, length);
             if (epoch != epoch_ || isDestroyed()) return;
-            time_ = wraps < MAX_WRAPS_PER_UPDATE ? time_ - length : std::fmod(time_, length);
-            from = -1.0f;  // the next pass's events from its start
+            time_ = wraps < MAX_WRAPS_PER_UPDATE ? std::max(0.0, time_ - length) : std::fmod(time_, length);
+            from = -1.0;  // the next pass's events from its start
             passEnded_ = true;
         }
-    } else if (time_ >= length) {
+    } else if (time_ >= length - TIME_EPSILON) {
         time_ = length;
         clipEnded_ = true;
     }
-    Sample(time_);
+    Sample(static_cast<float>(time_));
     FireEvents(from, time_);
 }
 
-void Animator::FireEvents(float from, float to) {
+void Animator::FireEvents(double from, double to) {
     const AnimationClip* clip = Clip();
     if (!clip) return;
     const uint64_t epoch = epoch_;
     // By index and with the clip re-read: an action may change the controller's state, never its data.
     for (size_t i = 0; i < clip->events.size(); ++i) {
         const AnimationEvent& e = clip->events[i];
-        if (e.time > from && e.time <= to) {
+        if (e.time > from + TIME_EPSILON && e.time <= to + TIME_EPSILON) {
             std::string function = e.function;
             Fire(function);
             if (epoch != epoch_ || isDestroyed()) return;

@@ -58,7 +58,7 @@ class Animator : public Component {
     bool Play(const std::string& state);
     // The playing state's name ("" before the first update or without states), and its clip time in seconds.
     const std::string& currentState() const;
-    float stateTime() const { return time_; }
+    float stateTime() const { return static_cast<float>(time_); }
     bool IsInState(const std::string& state) const { return currentState() == state; }
 
     // Actions for animation events, by the event's function name. With `owner`, the listener is dropped
@@ -91,7 +91,7 @@ class Animator : public Component {
     bool Holds(const AnimatorCondition& condition) const;
     void Sample(float time);
     // Fires the events of the playing clip with from < time <= to. Stops if an event changed the state.
-    void FireEvents(float from, float to);
+    void FireEvents(double from, double to);
     void Fire(const std::string& function);
     void WarnOnce(const std::string& message) const;
     const AnimationClip* Clip() const;
@@ -99,7 +99,7 @@ class Animator : public Component {
     bool prepared_ = false;
     std::vector<float> values_;  // one per parameter; on/off as 0 or 1
     int state_ = -1;
-    float time_ = 0.0f;
+    double time_ = 0.0;
     bool entered_ = false;    // the default state has been entered since enabling
     bool clipEnded_ = false;  // a one-shot clip has reached its end
     bool passEnded_ = false;  // a looping clip finished a pass in this update
