@@ -216,5 +216,27 @@ TEST_F(TweensTest, CallbacksMayChainAndCancelTweens) {
     EXPECT_EQ(tweens.count(), 0u);
 }
 
+// Input dispatch runs in a system's BeginFrame: a click handler there may be the first to ask for the
+// tween player, which joins the engine's systems while they are being called.
+struct ClickSystem : EngineSystem {
+    Object* button = nullptr;
+    void BeginFrame(Engine& engine) override {
+        if (button && engine.frameCount() == 2) Tweens::Of(engine).Play(Tween::Scale(*button, 2.0f, 0.1f));
+    }
+};
+
+TEST(TweensFirstUseTest, APlayerAddedFromInsideAnotherSystemRunsFromTheNextFrame) {
+    Engine engine;
+    Scene& scene = engine.CreateScene("Home");
+    auto* clicks = engine.AddSystem(std::make_unique<ClickSystem>());
+    // Systems after it, up to the list's capacity, so that one more system moves the list under the loop.
+    engine.AddSystem(std::make_unique<EngineSystem>());
+    while (engine.systems().size() < engine.systems().capacity())
+        engine.AddSystem(std::make_unique<EngineSystem>());
+    clicks->button = scene.CreateObject("button");
+    engine.RunFrames(6);
+    EXPECT_EQ(clicks->button->local().scale.x, 2.0f);
+}
+
 }  // namespace
 }  // namespace qv
