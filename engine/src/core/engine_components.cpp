@@ -1,4 +1,6 @@
 #include "engine/audio/audio_source.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/bezier_spline.h"
 #include "engine/component_registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/chain_collider.h"
@@ -41,6 +43,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Button>("Button");
     registry.Add<InputField>("InputField");
     registry.Add<InputDispatcher>("InputDispatcher");
+    registry.Add<Animator>("Animator");
+    registry.Add<BezierSpline>("BezierSpline");
 }
 
 }  // namespace qv
