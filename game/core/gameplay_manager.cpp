@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
 #include "engine/render/camera_follow.h"
 #include "game/core/clock.h"
 #include "game/core/pref_keys.h"
@@ -157,7 +158,11 @@ RiderRoot* GameplayManager::Rider() const {
 void GameplayManager::FitCamera() {
     CameraFollow* follow = cam.Get();
     if (!follow) return;
-    follow->SetOrthographicSize(camSize);
+    if (Camera* camera = follow->camera())
+        camera->orthographicSize = camSize;
+    else
+        Log::Warning(
+            "GameplayManager: the camera follow has no Camera on its object; camSize is not applied");
     follow->CalculateScreenSizeAndRatio();
 }
 

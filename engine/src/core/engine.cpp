@@ -90,7 +90,8 @@ void Engine::Frame(float realDeltaSeconds) {
     time_.unscaledTime += time_.unscaledDeltaTime;
     ++time_.frameCount;
 
-    for (auto& s : systems_) s->BeginFrame(*this);
+    // By index: a system may be added on first use from inside another's callback (the tween player).
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
 
     fixedAccumulator_ += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
@@ -112,11 +113,11 @@ void Engine::Frame(float realDeltaSeconds) {
     RunStarts();
     ForEachActiveComponent([](Component& c) { c.LateFrame(); });
 
-    for (auto& s : systems_) s->Render(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
 
     TickRoutines(Phase::EndOfFrame);
     FlushDestroys();
-    for (auto& s : systems_) s->EndFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
     graveyard_.clear();
 }
 

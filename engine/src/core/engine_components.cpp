@@ -1,3 +1,5 @@
+#include "engine/anim/animator.h"
+#include "engine/anim/bezier_spline.h"
 #include "engine/audio/audio_source.h"
 #include "engine/component_registry.h"
 #include "engine/physics/box_collider.h"
@@ -8,7 +10,12 @@
 #include "engine/physics/polygon_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/target_joint.h"
+#include "engine/render/camera.h"
 #include "engine/render/camera_follow.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/strip_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -42,7 +49,13 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Button>("Button");
     registry.Add<InputField>("InputField");
     registry.Add<InputDispatcher>("InputDispatcher");
-    // rendering
+    registry.Add<Animator>("Animator");
+    registry.Add<BezierSpline>("BezierSpline");
+    registry.Add<Camera>("Camera");
+    registry.Add<ShapeRenderer>("ShapeRenderer");
+    registry.Add<SpriteRenderer>("SpriteRenderer");
+    registry.Add<StripRenderer>("StripRenderer");
+    registry.Add<ParticleSystem>("ParticleSystem");
     registry.Add<CameraFollow>("CameraFollow");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/render/camera.h"
 #include "engine/time.h"
 
 namespace qv {
@@ -52,7 +53,7 @@ void CameraFollow::RemoveAllTargets(float duration) {
 }
 
 Vec2 CameraFollow::GoalPosition() const {
-    Vec3 here = restKnown_ ? Vec3{restPosition_.x, restPosition_.y, 0} : object().position();
+    Vec3 here = object().position();
     float sumX = 0, sumY = 0, wx = 0, wy = 0;
     for (const auto& t : targets_) {
         Object* o = t.object.Get();
@@ -72,19 +73,22 @@ Vec2 CameraFollow::GoalPosition() const {
 }
 
 void CameraFollow::MoveCameraInstantlyToPosition(Vec2 position) {
-    Vec3 p = object().position();
-    restPosition_ = position;
-    restKnown_ = true;
-    object().SetPosition({position.x + shakeOffset_.x, position.y + shakeOffset_.y, p.z});
+    object().SetPosition({position.x, position.y, object().position().z});
 }
 
-void CameraFollow::SetOrthographicSize(float size) {
-    orthographicSize = size;
+Camera* CameraFollow::camera() const {
+    return object().GetComponent<Camera>();
 }
 
 void CameraFollow::CalculateScreenSizeAndRatio() {
-    const float aspect = 16.0f / 9.0f;
-    screenSize_ = {2.0f * orthographicSize * aspect, 2.0f * orthographicSize};
+    Camera* cam = camera();
+    if (!cam) {
+        Log::Warning("CameraFollow '" + object().name() +
+                     "': no Camera on its object; the screen size stays " + std::to_string(screenSize_.x) +
+                     " x " + std::to_string(screenSize_.y));
+        return;
+    }
+    screenSize_ = {2.0f * cam->orthographicSize * cam->aspect(), 2.0f * cam->orthographicSize};
 }
 
 void CameraFollow::Shake(int preset) {
@@ -95,7 +99,7 @@ void CameraFollow::Shake(int preset) {
     shake_ = shakePresets[preset];
     shakeLeft_ = shake_.duration;
     shakeClock_ = 0.0f;
-    shakeFrom_ = shakeOffset_;
+    shakeFrom_ = {};
     shakeTo_ = {engine().random().Range(-1.0f, 1.0f), engine().random().Range(-1.0f, 1.0f)};
 }
 
@@ -125,20 +129,20 @@ void CameraFollow::LateFrame() {
     std::erase_if(targets_,
                   [](const Target& t) { return !t.object || (t.fadeSpeed < 0.0f && t.weight <= 0.0f); });
 
-    if (!restKnown_) {
+    if (!targets_.empty()) {
+        Vec2 goal = GoalPosition();
         Vec3 p = object().position();
-        restPosition_ = {p.x - shakeOffset_.x, p.y - shakeOffset_.y};
-        restKnown_ = true;
+        // Exponential approach: frame-rate independent, never overshoots.
+        const float blend = smoothTime > 0.0f ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;
+        if (followHorizontal) p.x += (goal.x - p.x) * blend;
+        if (followVertical) p.y += (goal.y - p.y) * blend;
+        object().SetPosition(p);
     }
-    Vec2 goal = GoalPosition();
-    // Exponential approach: frame-rate independent, never overshoots.
-    const float blend = smoothTime > 0.0f ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;
-    if (followHorizontal) restPosition_.x += (goal.x - restPosition_.x) * blend;
-    if (followVertical) restPosition_.y += (goal.y - restPosition_.y) * blend;
-
+    const bool wasShaking = shaking() || shakeOffset_.x != 0.0f || shakeOffset_.y != 0.0f;
     UpdateShake(dt);
-    Vec3 p = object().position();
-    object().SetPosition({restPosition_.x + shakeOffset_.x, restPosition_.y + shakeOffset_.y, p.z});
+    // Only a shake owns the camera's offset; otherwise it is left to whoever set it.
+    if (wasShaking)
+        if (Camera* cam = camera()) cam->offset = shakeOffset_;
 }
 
 }  // namespace qv

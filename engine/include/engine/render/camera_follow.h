@@ -1,5 +1,6 @@
-// Camera follow: moves its object (the game camera's) toward the weighted centre of its targets, each with
-// its own horizontal and vertical influence, and shakes it with named presets.
+// Camera follow: sits on the game camera's object, moves it toward the weighted centre of its targets (each
+// with its own horizontal and vertical influence) and shakes the view with presets through the camera's
+// offset, so the followed position itself never jitters.
 //
 // Influences blend in and out over a transition time when targets are added or removed, so a new target
 // does not jerk the view. Runs in LateFrame, after everything has moved.
@@ -14,6 +15,8 @@
 #include "engine/reflection.h"
 
 namespace qv {
+
+class Camera;
 
 // One shake: the camera is pushed off its place by up to `strength` world units, `frequency` times a second,
 // fading linearly to nothing over `duration` seconds of game time.
@@ -35,15 +38,12 @@ class CameraFollow : public Component {
     bool followVertical = true;
     // Seconds the camera takes to cover about two thirds of the way to its goal; 0 follows exactly.
     float smoothTime = 0.15f;
-    // Half the visible height in world units, as the camera was last told (see SetOrthographicSize).
-    float orthographicSize = 5.0f;
     std::vector<ShakePreset> shakePresets = {ShakePreset{}};
 
     static void Reflect(Fields<CameraFollow>& f) {
         f.Field("followHorizontal", &CameraFollow::followHorizontal);
         f.Field("followVertical", &CameraFollow::followVertical);
         f.Field("smoothTime", &CameraFollow::smoothTime, "s");
-        f.Field("orthographicSize", &CameraFollow::orthographicSize, "m");
         f.Field("shakePresets", &CameraFollow::shakePresets);
     }
 
@@ -58,9 +58,10 @@ class CameraFollow : public Component {
     Vec2 GoalPosition() const;
 
     void MoveCameraInstantlyToPosition(Vec2 position);
-    // Orthographic size of the camera on this object; the visible rectangle is recalculated from it.
-    void SetOrthographicSize(float size);
-    // Recomputes the visible size in world units from the camera's size and the screen's aspect.
+    // The camera on this object, or nullptr.
+    Camera* camera() const;
+    // Recomputes the visible size in world units from the camera's orthographic size and the screen's
+    // aspect (after either changed).
     void CalculateScreenSizeAndRatio();
     Vec2 screenSize() const { return screenSize_; }
 
@@ -86,8 +87,6 @@ class CameraFollow : public Component {
 
     std::vector<Target> targets_;
     Vec2 screenSize_{17.78f, 10.0f};
-    Vec2 restPosition_;  // the followed position before the shake is added
-    bool restKnown_ = false;
     ShakePreset shake_;
     float shakeLeft_ = 0.0f;
     float shakeClock_ = 0.0f;
