@@ -2,6 +2,7 @@
 // with a long terrain strip, level objects, a bike and rider, particles and an interface stand-in.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -139,19 +140,12 @@ struct RideScene {
 void BM_RideFrame(benchmark::State& state) {
     RideScene scene;
     int frame = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) scene.Step(frame++);
-    double msPerFrame = 0.0;
-    if (state.iterations() > 0) {
-        // Each iteration is one whole frame: the simulation's share is tiny next to drawing.
-        msPerFrame = 1e3 * static_cast<double>(state.iterations());
-    }
-    (void)msPerFrame;
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["budget_fraction"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3 / FRAME_BUDGET_MS,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double ms = state.iterations() > 0 ? 1e3 * seconds / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["ms_per_frame"] = ms;
+    state.counters["budget_fraction"] = ms / FRAME_BUDGET_MS;
     state.counters["drawn"] = scene.render->drawnRenderers();
     state.counters["culled"] = scene.render->culledRenderers();
 }
