@@ -97,6 +97,10 @@ bool SdlPainter::DrawUprightRect(SDL_Texture* texture, const int* idx, F&& flush
     }
     const SDL_Color c = scratch_[idx[0]].color;
     if (!texture) {
+        // The rectangle fill lands on whole pixels; a rectangle between fractional edges (part of moving
+        // art) stays triangles so it meets its neighbours exactly.
+        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+        if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1)) return false;
         flushPending();
         FillRect(x0, y0, x1 - x0, y1 - y0, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f});
         return true;

@@ -11,7 +11,9 @@
 
 namespace qv {
 
-RenderSystem::RenderSystem(Painter& painter) : painter_(painter), textures_(painter), canvas_(painter) {}
+RenderSystem::RenderSystem(Painter& painter) : painter_(painter), textures_(painter), canvas_(painter) {
+    canvas_.SetPixelSnapping(false);
+}
 
 RenderSystem::~RenderSystem() = default;
 

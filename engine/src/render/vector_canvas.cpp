@@ -318,13 +318,15 @@ bool VectorCanvas::FillUprightRoundedRect(Vec2 center, Vec2 size, float cornerRa
     Vec2 p0 = m.Apply(center - size * 0.5f), p1 = m.Apply(center + size * 0.5f);
     float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x), y0 = std::min(p0.y, p1.y),
           y1 = std::max(p0.y, p1.y);
+    if (x1 - x0 < 2.0f || y1 - y0 < 2.0f) return false;
     const float half = FEATHER_PIXELS * 0.5f;
     float r = std::clamp(cornerRadius * std::min(std::fabs(m.a), std::fabs(m.d)), half,
                          std::min(x1 - x0, y1 - y0) * 0.5f);
-    if (x1 - x0 < 2.0f || y1 - y0 < 2.0f) return false;
     const Color c = Tinted(fill.color), clear = c.WithAlpha(0.0f);
-    Flush();  // the painter's own way comes next in drawing order
-    if (painter_.FillRoundedRect(x0, y0, x1 - x0, y1 - y0, r, c)) return true;
+    if (pixelSnapping_) {
+        Flush();  // the painter's own way comes next in drawing order
+        if (painter_.FillRoundedRect(x0, y0, x1 - x0, y1 - y0, r, c)) return true;
+    }
     // Inner ring (half a feather inside the edge) and outer ring (half outside, transparent), corner by
     // corner; between the corner fans the inside is three upright rectangles, which SDL fills directly.
     int seg = std::clamp(static_cast<int>(std::ceil(std::sqrt(r) * 1.5f)), 2, 24);

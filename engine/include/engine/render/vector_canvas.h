@@ -28,6 +28,10 @@ class VectorCanvas {
     // Local units to pixels, for every following draw.
     void SetTransform(const Affine2& toPixels) { transform_ = toPixels; }
     const Affine2& transform() const { return transform_; }
+    // With snapping (the default, right for interface panels) upright solid rounded rectangles may go to the
+    // painter's fast path, which puts their edges on whole pixels. Moving world art turns it off, so fills
+    // glide with their outlines.
+    void SetPixelSnapping(bool snap) { pixelSnapping_ = snap; }
     // Multiplied into every colour (a renderer's sprite colour and opacity).
     void SetTint(Color tint) { tint_ = tint; }
 
@@ -69,6 +73,7 @@ class VectorCanvas {
     Painter& painter_;
     Affine2 transform_;
     Color tint_ = Color::White();
+    bool pixelSnapping_ = true;
     std::vector<PaintVertex> vertices_;
     std::vector<int> indices_;
     // Scratch buffers reused by every call, so drawing a frame allocates nothing once warm.
