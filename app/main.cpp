@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorvane: cannot draw headless: %s\n", error.c_str());
         } else {
             std::fprintf(stderr, "quorvane: cannot open a window: %s\n", error.c_str());
-            std::fprintf(stderr, "  Without a display, run with --headless (add --screenshot FILE to see a frame).\n");
+            std::fprintf(
+                stderr, "  Without a display, run with --headless (add --screenshot FILE to see a frame).\n");
         }
         return 1;
     }

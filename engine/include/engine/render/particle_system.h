@@ -63,8 +63,8 @@ class ParticleSystem : public WorldRenderer {
   public:
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5.0f;         // seconds per cycle (bursts repeat every cycle when looping)
-    float emissionRate = 10.0f;    // particles per second while playing
+    float duration = 5.0f;       // seconds per cycle (bursts repeat every cycle when looping)
+    float emissionRate = 10.0f;  // particles per second while playing
     std::vector<ParticleBurst> bursts;
     FloatRange startLifetime{1.0f};
     FloatRange startSpeed{1.0f, 2.0f};  // world units per second

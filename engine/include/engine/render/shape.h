@@ -24,8 +24,10 @@ inline constexpr EnumName<ShapeKind> kShapeKindNames[] = {{ShapeKind::Polygon, "
                                                           {ShapeKind::Circle, "circle"},
                                                           {ShapeKind::RoundedRect, "roundedRect"},
                                                           {ShapeKind::Line, "line"}};
-inline constexpr EnumName<FillKind> kFillKindNames[] = {
-    {FillKind::None, "none"}, {FillKind::Solid, "solid"}, {FillKind::Linear, "linear"}, {FillKind::Radial, "radial"}};
+inline constexpr EnumName<FillKind> kFillKindNames[] = {{FillKind::None, "none"},
+                                                        {FillKind::Solid, "solid"},
+                                                        {FillKind::Linear, "linear"},
+                                                        {FillKind::Radial, "radial"}};
 
 template <>
 struct FieldCodec<ShapeKind> : NamedEnumCodec<ShapeKind, kShapeKindNames> {};

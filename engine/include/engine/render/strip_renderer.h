@@ -46,11 +46,11 @@ struct StripPattern {
 
 class StripRenderer : public WorldRenderer {
   public:
-    std::vector<Vec2> points;   // the top edge, local units
-    float thickness = 0.6f;     // local units
-    float tileLength = 2.0f;    // local units along the chain per pattern repeat
+    std::vector<Vec2> points;  // the top edge, local units
+    float thickness = 0.6f;    // local units
+    float tileLength = 2.0f;   // local units along the chain per pattern repeat
     StripPattern pattern;
-    float fillDepth = 0.0f;     // local units of fill below the strip's lowest point; 0 for none
+    float fillDepth = 0.0f;  // local units of fill below the strip's lowest point; 0 for none
     Color fillColor = {0.45f, 0.29f, 0.16f, 1.0f};
     Color fillColor2 = {0.3f, 0.18f, 0.1f, 1.0f};
 
