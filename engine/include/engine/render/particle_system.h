@@ -8,7 +8,6 @@
 
 #include "engine/reflection.h"
 #include "engine/render/color_gradient.h"
-#include "engine/render/enum_names.h"
 #include "engine/render/painter.h"
 #include "engine/render/world_renderer.h"
 
@@ -54,10 +53,11 @@ struct ParticleBurst {
 };
 
 enum class SimulationSpace { Local, World };
-inline constexpr EnumName<SimulationSpace> kSimulationSpaceNames[] = {{SimulationSpace::Local, "local"},
-                                                                      {SimulationSpace::World, "world"}};
 template <>
-struct FieldCodec<SimulationSpace> : NamedEnumCodec<SimulationSpace, kSimulationSpaceNames> {};
+struct EnumNames<SimulationSpace> {
+    static constexpr std::array<NamedValue<SimulationSpace>, 2> names{
+        {{SimulationSpace::Local, "local"}, {SimulationSpace::World, "world"}}};
+};
 
 class ParticleSystem : public WorldRenderer {
   public:

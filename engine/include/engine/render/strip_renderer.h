@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/enum_names.h"
+#include "engine/reflection.h"
 #include "engine/render/painter.h"
 #include "engine/render/world_renderer.h"
 
@@ -15,13 +15,15 @@ namespace qv {
 
 enum class StripPatternKind { Grass, Stripes, Planks, Checker, Rock };
 
-inline constexpr EnumName<StripPatternKind> kStripPatternNames[] = {{StripPatternKind::Grass, "grass"},
-                                                                    {StripPatternKind::Stripes, "stripes"},
-                                                                    {StripPatternKind::Planks, "planks"},
-                                                                    {StripPatternKind::Checker, "checker"},
-                                                                    {StripPatternKind::Rock, "rock"}};
 template <>
-struct FieldCodec<StripPatternKind> : NamedEnumCodec<StripPatternKind, kStripPatternNames> {};
+struct EnumNames<StripPatternKind> {
+    static constexpr std::array<NamedValue<StripPatternKind>, 5> names{
+        {{StripPatternKind::Grass, "grass"},
+         {StripPatternKind::Stripes, "stripes"},
+         {StripPatternKind::Planks, "planks"},
+         {StripPatternKind::Checker, "checker"},
+         {StripPatternKind::Rock, "rock"}}};
+};
 
 // A procedural tile, made once per distinct pattern. `top` is the surface band (grass, paint), `base` the
 // body and `accent` the details (pebbles, grain, stripes).
