@@ -154,15 +154,16 @@ class RideFixture : public ::testing::Test {
     }
     // Map m: stars below 30/45/60 s, background m % 2 + 1, the start at (3, 2).
     void WriteMap(int m) {
-        Write("Map/Map " + std::to_string(m),
-              R"({"version": 1, "name": "Map )" + std::to_string(m) + R"(", "components": [{"type": "MapManager",
-                  "backGroundId": )" + std::to_string(m % 2 + 1) + R"(, "timeGet1Star": 60, "timeGet2Star": 45,
+        Write("Map/Map " + std::to_string(m), R"({"version": 1, "name": "Map )" + std::to_string(m) +
+                                                  R"(", "components": [{"type": "MapManager",
+                  "backGroundId": )" + std::to_string(m % 2 + 1) +
+                                                  R"(, "timeGet1Star": 60, "timeGet2Star": 45,
                   "timeGet3Star": 30}], "children": [{"name": "Start", "position": [3, 2],
                   "components": [{"type": "StartPoint"}]}]})");
     }
     void WriteBike(int skin) {
-        Write("Moto/moto " + std::to_string(skin),
-              R"({"version": 1, "name": "moto )" + std::to_string(skin) + R"(", "components": [{"type": "TestRider"}],
+        Write("Moto/moto " + std::to_string(skin), R"({"version": 1, "name": "moto )" + std::to_string(skin) +
+                                                       R"(", "components": [{"type": "TestRider"}],
                   "children": [{"name": "Target", "position": [0, 1]}]})");
     }
 

@@ -74,7 +74,8 @@ TEST_F(GameplayTest, MapProgressGrowsByOneOnlyFromTheHighestMap) {
     EXPECT_EQ(gameplay->Map(), 81);
     EXPECT_TRUE(Logged("map 81 is unavailable"));
     EXPECT_EQ(gameplay->map(), nullptr);
-    EXPECT_EQ(UIManager::Instance()->mainScreen(), UIManager::MainScreen::None) << "no ride screen for no map";
+    EXPECT_EQ(UIManager::Instance()->mainScreen(), UIManager::MainScreen::None)
+        << "no ride screen for no map";
 
     // Replaying an older map never moves progress, whether won or skipped.
     gameplay->LoadMapAt(3);
@@ -297,7 +298,9 @@ TEST_F(GameplayTest, PausingTheApplicationSavesTheStore) {
 }
 
 TEST_F(GameplayTest, RemoteValuesStopAtTheFirstMissingKey) {
-    EXPECT_EQ(AnalyticsManager::ApplyRemoteValues({{"COIN_FREE", 700}, {"COIN_BONUS", 1500}, {"LEVEL_RATE", 3}}), 2);
+    EXPECT_EQ(
+        AnalyticsManager::ApplyRemoteValues({{"COIN_FREE", 700}, {"COIN_BONUS", 1500}, {"LEVEL_RATE", 3}}),
+        2);
     EXPECT_EQ(GameplayManager::COIN_FREE, 700);
     EXPECT_EQ(GameplayManager::COIN_BONUS, 1500);
     EXPECT_EQ(GameplayManager::LEVEL_RATE, 15) << "after the missing TIME_FREE_SPIN nothing is applied";

@@ -12,13 +12,16 @@ namespace {
 class PoolTest : public RideFixture {
   protected:
     void SetUp() override {
-        Write("FX/Boom", R"({"version": 1, "name": "Boom", "components": [{"type": "DeSpawnByTime", "time": 0.5}]})");
+        Write("FX/Boom",
+              R"({"version": 1, "name": "Boom", "components": [{"type": "DeSpawnByTime", "time": 0.5}]})");
         Write("FX/Spark", R"({"version": 1, "name": "Spark", "components": [{"type": "PoolIdentify"}]})");
         Write("FX/Flash", R"({"version": 1, "name": "Flash", "components": [{"type": "DisableEfect"}]})");
         Write("UI/Button", R"({"version": 1, "name": "Button"})");
         pool = SmartPool::Instance();
     }
-    std::shared_ptr<const Template> Load(const std::string& path) { return Resources::Of(*engine).Load(path); }
+    std::shared_ptr<const Template> Load(const std::string& path) {
+        return Resources::Of(*engine).Load(path);
+    }
 
     SmartPool* pool = nullptr;
 };

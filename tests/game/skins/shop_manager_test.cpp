@@ -127,8 +127,8 @@ TEST(SkinDataTest, BadCataloguesNameTheirPlace) {
         {R"({"version": 2})", "/version", "newer"},
         {R"({"version": 1, "rescueSkin": [{"skinID": 4, "levelUnlok": 3}]})", "/rescueSkin/0", "levelUnlok"},
         {R"({"version": 1, "coinSkin": [{"skinID": 8, "coin": "a lot"}]})", "/coinSkin/0/coin", "integer"},
-        {R"({"version": 1, "premiumSkin": [{"skinID": 1}], "coinSkin": [{"skinID": 1}]})", "/coinSkin/0/skinID",
-         "used twice"},
+        {R"({"version": 1, "premiumSkin": [{"skinID": 1}], "coinSkin": [{"skinID": 1}]})",
+         "/coinSkin/0/skinID", "used twice"},
     };
     for (const Case& c : cases) {
         DataError error;
