@@ -1,4 +1,4 @@
-// quorvane: options, the engine, the Home scene and the frame loop.
+// quorvane: options, the engine, the display, the Home scene and the frame loop.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -6,6 +6,8 @@
 #include "engine/component_registry.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/render/display.h"
+#include "engine/render/render_gallery.h"
 #include "game/game_components.h"
 
 namespace {
@@ -15,6 +17,12 @@ struct Options {
     int frames = -1;
     double seconds = -1;
     std::string profile;
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool gallery = false;
 };
 
 void PrintHelp() {
@@ -22,12 +30,21 @@ void PrintHelp() {
         "quorvane - a side-view motorbike stunt game\n"
         "\n"
         "usage: quorvane [options]\n"
-        "  --headless          run without a display\n"
+        "  --headless          run without a display (frames of exactly 1/40 s)\n"
         "  --frames N          stop after N frames\n"
         "  --seconds S         stop after S seconds of game time\n"
+        "  --screenshot FILE   write the last frame as a PNG\n"
+        "  --size WxH          window or image size (default 1280x720)\n"
+        "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles it)\n"
+        "  --no-vsync          pace frames by the 40 fps cap instead of the display\n"
+        "  --gallery           show the render gallery instead of the game\n"
         "  --profile DIR       where the saved state lives (default $XDG_DATA_HOME/quorvane)\n"
         "  --version           print the version\n"
         "  --help              this text");
+}
+
+bool ParseSize(const char* text, int& w, int& h) {
+    return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
@@ -62,6 +79,23 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
             const char* v = next("a directory");
             if (!v) return false;
             o.profile = v;
+        } else if (a == "--screenshot") {
+            const char* v = next("a file name");
+            if (!v) return false;
+            o.screenshot = v;
+        } else if (a == "--size") {
+            const char* v = next("a size such as 1920x1080");
+            if (!v) return false;
+            if (!ParseSize(v, o.width, o.height)) {
+                std::fprintf(stderr, "quorvane: --size wants WIDTHxHEIGHT, such as 1920x1080, not '%s'\n", v);
+                return false;
+            }
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--gallery") {
+            o.gallery = true;
         } else {
             std::fprintf(stderr, "quorvane: unknown option '%s' (see --help)\n", a.c_str());
             return false;
@@ -82,13 +116,49 @@ int main(int argc, char** argv) {
     qv::RegisterGameComponents(qv::ComponentRegistry::Global());
 
     qv::Engine engine;
-    engine.CreateScene("Home", true);
-    int frames = options.frames;
-    if (frames < 0 && options.seconds >= 0)
-        frames = static_cast<int>(options.seconds * engine.time().targetFrameRate);
-    if (frames < 0) frames = 400;
-    engine.RunFrames(frames);
+    qv::DisplayOptions displayOptions;
+    displayOptions.headless = options.headless;
+    displayOptions.width = options.width;
+    displayOptions.height = options.height;
+    displayOptions.fullscreen = options.fullscreen;
+    displayOptions.vsync = options.vsync;
+    std::string error;
+    auto opened = qv::Display::Open(displayOptions, error);
+    if (!opened) {
+        if (options.headless) {
+            std::fprintf(stderr, "quorvane: cannot draw headless: %s\n", error.c_str());
+        } else {
+            std::fprintf(stderr, "quorvane: cannot open a window: %s\n", error.c_str());
+            std::fprintf(stderr, "  Without a display, run with --headless (add --screenshot FILE to see a frame).\n");
+        }
+        return 1;
+    }
+    qv::Display& display = *opened;
+    if (!options.screenshot.empty()) display.SetKeepFrames(true);
+    qv::Display::Install(engine, std::move(opened));
+
+    qv::Scene& home = engine.CreateScene("Home", true);
+    if (options.gallery) qv::BuildRenderGallery(engine, home);
+
+    // Headless runs are finite and repeatable; the window runs until it is closed unless told otherwise.
+    long frames = options.frames;
+    if (frames < 0 && options.seconds >= 0 && options.headless)
+        frames = static_cast<long>(options.seconds * engine.time().targetFrameRate);
+    if (frames < 0 && options.headless) frames = 400;
+    while (!engine.quitRequested()) {
+        if (frames >= 0 && engine.frameCount() >= static_cast<uint64_t>(frames)) break;
+        if (!options.headless && options.seconds >= 0 && engine.time().time >= options.seconds) break;
+        engine.Frame(display.WaitForNextFrame(engine));
+    }
     engine.SendApplicationQuit();
+
+    if (!options.screenshot.empty()) {
+        if (!display.SaveScreenshot(options.screenshot, error)) {
+            std::fprintf(stderr, "quorvane: no screenshot: %s\n", error.c_str());
+            return 1;
+        }
+        qv::Log::Info("quorvane: wrote " + options.screenshot);
+    }
     qv::Log::Info("quorvane: ran " + std::to_string(engine.frameCount()) + " frames");
     return 0;
 }

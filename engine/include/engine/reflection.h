@@ -17,6 +17,7 @@
 // the member initialisers, read once from a default-constructed instance.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -167,16 +168,62 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     }
 };
 
-// Enumerations are stored as their integer value.
+// A name for each value of an enumeration that data writes by name ("RoundedRect", "loop"):
+//
+//   template <> struct EnumNames<CurveWrap> {
+//       static constexpr std::array<NamedValue<CurveWrap>, 2> names{{{CurveWrap::Clamp, "clamp"}, ...}};
+//   };
+template <class E>
+struct NamedValue {
+    E value;
+    const char* name;
+};
+template <class E>
+struct EnumNames;
+template <class E>
+concept HasEnumNames = requires {
+    EnumNames<E>::names;
+};
+
+// Enumerations with names are written by name and read by name (or by a known integer value, for older
+// data); the others are stored as their integer value.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static const char* TypeName() { return "enumeration"; }
-    static Json Write(const T& v, WriteContext&) { return static_cast<long long>(v); }
+    static const char* TypeName() { return HasEnumNames<T> ? "name" : "enumeration"; }
+    static Json Write(const T& v, WriteContext&) {
+        if constexpr (HasEnumNames<T>)
+            for (const auto& n : EnumNames<T>::names)
+                if (n.value == v) return n.name;
+        return static_cast<long long>(v);
+    }
     static bool Read(const Json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number_integer())
-            return ctx.Fail("expected an integer, found " + std::string(j.type_name()));
-        out = static_cast<T>(j.get<long long>());
-        return true;
+        if constexpr (HasEnumNames<T>) {
+            std::string known;
+            for (const auto& n : EnumNames<T>::names)
+                known += std::string(known.empty() ? "" : ", ") + "\"" + n.name + "\"";
+            if (j.is_number_integer()) {
+                for (const auto& n : EnumNames<T>::names)
+                    if (static_cast<long long>(n.value) == j.get<long long>()) {
+                        out = n.value;
+                        return true;
+                    }
+                return ctx.Fail("value " + std::to_string(j.get<long long>()) + " is out of range");
+            }
+            if (!j.is_string())
+                return ctx.Fail("expected one of " + known + ", found " + std::string(j.type_name()));
+            const std::string s = j.get<std::string>();
+            for (const auto& n : EnumNames<T>::names)
+                if (s == n.name) {
+                    out = n.value;
+                    return true;
+                }
+            return ctx.Fail("unknown value \"" + s + "\", expected one of " + known);
+        } else {
+            if (!j.is_number_integer())
+                return ctx.Fail("expected an integer, found " + std::string(j.type_name()));
+            out = static_cast<T>(j.get<long long>());
+            return true;
+        }
     }
 };
 

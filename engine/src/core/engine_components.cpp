@@ -18,6 +18,11 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/strip_renderer.h"
 
 namespace qv {
 
@@ -45,6 +50,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<InputDispatcher>("InputDispatcher");
     registry.Add<Animator>("Animator");
     registry.Add<BezierSpline>("BezierSpline");
+    registry.Add<Camera>("Camera");
+    registry.Add<ShapeRenderer>("ShapeRenderer");
+    registry.Add<SpriteRenderer>("SpriteRenderer");
+    registry.Add<StripRenderer>("StripRenderer");
+    registry.Add<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace qv

@@ -15,7 +15,6 @@
 #include <array>
 #include <vector>
 
-#include "engine/anim/named_enum_codec.h"
 #include "engine/reflection.h"
 
 namespace qv {
@@ -37,8 +36,8 @@ struct Keyframe {
 enum class CurveWrap { Clamp, Loop, PingPong };
 
 template <>
-struct FieldCodec<CurveWrap> : NamedEnumCodec<FieldCodec<CurveWrap>, CurveWrap> {
-    static constexpr std::array<NamedValue<CurveWrap>, 3> NAMES{
+struct EnumNames<CurveWrap> {
+    static constexpr std::array<NamedValue<CurveWrap>, 3> names{
         {{CurveWrap::Clamp, "clamp"}, {CurveWrap::Loop, "loop"}, {CurveWrap::PingPong, "pingPong"}}};
 };
 

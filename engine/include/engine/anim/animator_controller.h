@@ -33,7 +33,6 @@
 #include <vector>
 
 #include "engine/anim/animation_clip.h"
-#include "engine/anim/named_enum_codec.h"
 #include "engine/reflection.h"
 
 namespace qv {
@@ -41,9 +40,8 @@ namespace qv {
 enum class AnimatorParameterType { Bool, Int, Float, Trigger };
 
 template <>
-struct FieldCodec<AnimatorParameterType>
-    : NamedEnumCodec<FieldCodec<AnimatorParameterType>, AnimatorParameterType> {
-    static constexpr std::array<NamedValue<AnimatorParameterType>, 4> NAMES{
+struct EnumNames<AnimatorParameterType> {
+    static constexpr std::array<NamedValue<AnimatorParameterType>, 4> names{
         {{AnimatorParameterType::Bool, "bool"},
          {AnimatorParameterType::Int, "int"},
          {AnimatorParameterType::Float, "float"},
@@ -53,8 +51,8 @@ struct FieldCodec<AnimatorParameterType>
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
 template <>
-struct FieldCodec<ConditionMode> : NamedEnumCodec<FieldCodec<ConditionMode>, ConditionMode> {
-    static constexpr std::array<NamedValue<ConditionMode>, 6> NAMES{{{ConditionMode::If, "if"},
+struct EnumNames<ConditionMode> {
+    static constexpr std::array<NamedValue<ConditionMode>, 6> names{{{ConditionMode::If, "if"},
                                                                      {ConditionMode::IfNot, "ifNot"},
                                                                      {ConditionMode::Greater, "greater"},
                                                                      {ConditionMode::Less, "less"},

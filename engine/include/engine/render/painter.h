@@ -44,6 +44,14 @@ class Painter {
     // Triangles, three indices each; colours blend with straight alpha.
     virtual void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
                                int indexCount, TextureId texture = kNoTexture) = 0;
+    // An axis-aligned rectangle of one colour; the cheapest way to cover a large area (backgrounds, bands of
+    // a gradient). Same as two triangles.
+    virtual void FillRect(float x, float y, float w, float h, Color color) {
+        const PaintVertex v[4] = {{{x, y}, color, {}}, {{x + w, y}, color, {}}, {{x + w, y + h}, color, {}},
+                                  {{x, y + h}, color, {}}};
+        const int idx[6] = {0, 1, 3, 1, 2, 3};
+        DrawTriangles(v, 4, idx, 6);
+    }
     // Clips every following draw to the rectangle; an empty rectangle (w or h <= 0) turns clipping off.
     virtual void SetClip(float x, float y, float w, float h) = 0;
 

@@ -1,0 +1,53 @@
+// Draws the frame: for each enabled camera (lowest depth first) the world renderers of every scene, culled
+// to the camera's view and sorted by drawing layer, order in layer and scene order; then every engine system
+// that is also a ScreenOverlay (the interface canvases), lowest overlayOrder first.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/render/texture_cache.h"
+#include "engine/render/vector_canvas.h"
+
+namespace qv {
+
+class Camera;
+class Painter;
+class WorldRenderer;
+
+class RenderSystem : public EngineSystem {
+  public:
+    explicit RenderSystem(Painter& painter);
+    ~RenderSystem() override;
+
+    void Render(Engine& engine) override;
+
+    Painter& painter() const { return painter_; }
+    TextureCache& textures() { return textures_; }
+    // What the last frame drew, for the benchmark and the debug overlay.
+    int drawnRenderers() const { return drawn_; }
+    int culledRenderers() const { return culled_; }
+
+    // Colour the screen is cleared to when no camera is enabled.
+    Color emptyColor = {0.05f, 0.06f, 0.08f, 1.0f};
+
+  private:
+    struct Entry {
+        int layer;
+        int order;
+        int sequence;
+        WorldRenderer* renderer;
+    };
+    void DrawCamera(Engine& engine, Camera& camera);
+
+    Painter& painter_;
+    TextureCache textures_;
+    VectorCanvas canvas_;
+    std::vector<Entry> entries_;
+    std::vector<WorldRenderer*> found_;
+    int drawn_ = 0;
+    int culled_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,74 @@
+// Tessellates vector art into anti-aliased triangles for a Painter. Every edge gets a one-pixel feathered
+// rim that fades to transparent, so polygons and circles come out smooth on any backend. Untextured
+// triangles are batched and handed to the painter in one call per run (Flush, or a textured draw, ends a run).
+//
+//   VectorCanvas canvas(painter);
+//   canvas.SetTransform(worldToScreen * objectToWorld);
+//   canvas.DrawShape(shape);
+//   canvas.Flush();
+#pragma once
+
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render/geometry.h"
+#include "engine/render/painter.h"
+#include "engine/render/shape.h"
+
+namespace qv {
+
+class VectorCanvas {
+  public:
+    explicit VectorCanvas(Painter& painter);
+    ~VectorCanvas();
+
+    Painter& painter() const { return painter_; }
+
+    // Local units to pixels, for every following draw.
+    void SetTransform(const Affine2& toPixels) { transform_ = toPixels; }
+    const Affine2& transform() const { return transform_; }
+    // Multiplied into every colour (a renderer's sprite colour and opacity).
+    void SetTint(Color tint) { tint_ = tint; }
+
+    void DrawShape(const Shape& shape);
+
+    // Paths in local units. Polygons may be concave (simple, either winding).
+    void FillPolygon(const Vec2* points, int count, const Fill& fill);
+    void FillCircle(Vec2 center, float radius, const Fill& fill);
+    void FillRoundedRect(Vec2 center, Vec2 size, float cornerRadius, float rotationDegrees, const Fill& fill);
+    // A line of `width` local units with mitred joins; thinner than a pixel it fades instead of vanishing.
+    void StrokePolyline(const Vec2* points, int count, bool closed, float width, Color color);
+    // The path's silhouette, moved by `offset` and blurred over `softness` local units.
+    void FillSoftShadow(const Vec2* points, int count, Vec2 offset, float softness, Color color);
+
+    // Triangles already in pixels (particles, strips); batched with the rest.
+    void AddTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void DrawTexturedTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount,
+                               TextureId texture);
+    void Flush();
+
+    // The outline of a circle or rounded rectangle as a path in local units, dense enough for `pixelsPerUnit`.
+    static void CirclePath(Vec2 center, float radius, float pixelsPerUnit, std::vector<Vec2>& out);
+    static void RoundedRectPath(Vec2 center, Vec2 size, float cornerRadius, float rotationDegrees,
+                                float pixelsPerUnit, std::vector<Vec2>& out);
+
+    // The feather of every edge, in pixels.
+    static constexpr float FEATHER_PIXELS = 1.0f;
+
+  private:
+    // Fills a closed pixel-space path; `local` carries the matching local points for gradients.
+    void FillPixelPath(const std::vector<Vec2>& pixels, const std::vector<Vec2>& local, const Fill& fill,
+                       float feather, Color colorScale);
+    Color Tinted(Color c) const;
+
+    Painter& painter_;
+    Affine2 transform_;
+    Color tint_ = Color::White();
+    std::vector<PaintVertex> vertices_;
+    std::vector<int> indices_;
+    // Scratch buffers reused by every call, so drawing a frame allocates nothing once warm.
+    std::vector<Vec2> path_, pixels_, normals_, shapePath_, strokePixels_;
+    std::vector<int> triangles_, work_;
+};
+
+}  // namespace qv

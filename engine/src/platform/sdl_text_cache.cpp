@@ -1,0 +1,120 @@
+#include "platform/sdl_text_cache.h"
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace qv {
+namespace {
+
+// Line height of DejaVu Sans (ascent + descent) per point at 72 dpi.
+constexpr float LINE_HEIGHT_PER_POINT = 1.164f;
+
+std::string FirstExisting(const std::vector<std::string>& paths) {
+    std::error_code ec;
+    for (const auto& p : paths)
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    return {};
+}
+
+}  // namespace
+
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) Log::Error(std::string("Text is off: the font library did not start: ") + TTF_GetError());
+}
+
+SdlTextCache::~SdlTextCache() {
+    for (auto& [key, e] : lines_) SDL_DestroyTexture(e.line.texture);
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (ttfReady_) TTF_Quit();
+}
+
+void SdlTextCache::FindFontFiles() {
+    searched_ = true;
+    const std::string data = std::string(QV_DEFAULT_DATA_DIR) + "/fonts/";
+    const std::vector<std::string> dirs = {data, "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
+                                           "/usr/share/fonts/dejavu/", "/usr/share/fonts/dejavu-sans-fonts/"};
+    std::vector<std::string> regular, bold;
+    for (const auto& d : dirs) {
+        regular.push_back(d + "DejaVuSans.ttf");
+        bold.push_back(d + "DejaVuSans-Bold.ttf");
+    }
+    // Other sans faces that most Linux systems carry, in case DejaVu is missing.
+    regular.push_back("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    regular.push_back("/usr/share/fonts/truetype/freefont/FreeSans.ttf");
+    bold.push_back("/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf");
+    bold.push_back("/usr/share/fonts/truetype/freefont/FreeSansBold.ttf");
+    regularPath_ = FirstExisting(regular);
+    boldPath_ = FirstExisting(bold);
+    if (regularPath_.empty() && boldPath_.empty())
+        Log::Error("No font found (looked for DejaVuSans.ttf in data/fonts and /usr/share/fonts); text is not "
+                   "drawn. Install fonts-dejavu-core.");
+    else if (regularPath_.empty())
+        regularPath_ = boldPath_;
+    else if (boldPath_.empty())
+        Log::Warning("No bold font found; bold text uses " + regularPath_ + " emboldened");
+}
+
+TTF_Font* SdlTextCache::Font(float pixelHeight, bool bold, int outline) {
+    if (!ttfReady_) return nullptr;
+    if (!searched_) FindFontFiles();
+    int points = std::max(1, static_cast<int>(std::lround(pixelHeight / LINE_HEIGHT_PER_POINT)));
+    auto key = std::make_tuple(points, bold, outline);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    const std::string& path = bold && !boldPath_.empty() ? boldPath_ : regularPath_;
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), points);
+    if (font) {
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        if (bold && boldPath_.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (outline > 0) TTF_SetFontOutline(font, outline);
+    } else if (!path.empty()) {
+        Log::Error("Font " + path + " did not open: " + TTF_GetError());
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixelHeight, bool bold, int outline) {
+    if (text.empty()) return nullptr;
+    std::string key = std::to_string(std::lround(pixelHeight * 4.0f)) + (bold ? "b" : "r") +
+                      std::to_string(outline) + "|" + text;
+    auto it = lines_.find(key);
+    if (it != lines_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.line;
+    }
+    TTF_Font* font = Font(pixelHeight, bold, outline);
+    if (!font) return nullptr;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    Entry e;
+    e.line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.line.width = surface->w;
+    e.line.height = surface->h;
+    e.lastUsed = frame_;
+    SDL_FreeSurface(surface);
+    if (!e.line.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.line.texture, SDL_BLENDMODE_BLEND);
+    return &lines_.emplace(std::move(key), e).first->second.line;
+}
+
+void SdlTextCache::EndFrame() {
+    ++frame_;
+    bool full = lines_.size() > MAX_LINES;
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        uint64_t age = frame_ - it->second.lastUsed;
+        if (age > FORGET_FRAMES || (full && age > 1)) {
+            SDL_DestroyTexture(it->second.line.texture);
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace qv

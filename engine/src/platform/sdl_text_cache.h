@@ -1,0 +1,56 @@
+// Fonts by size and text rasterised to textures, so drawing the same label every frame costs one quad.
+// Texts are rasterised in white and coloured by the vertices that draw them. Entries unused for a while are
+// released.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+namespace qv {
+
+class SdlTextCache {
+  public:
+    explicit SdlTextCache(SDL_Renderer* renderer);
+    ~SdlTextCache();
+    SdlTextCache(const SdlTextCache&) = delete;
+    SdlTextCache& operator=(const SdlTextCache&) = delete;
+
+    struct Line {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+
+    // The font whose line height is about `pixelHeight`, or nullptr when no font file could be opened.
+    TTF_Font* Font(float pixelHeight, bool bold, int outline);
+    // One line of text in white; nullptr for an empty line or without a font.
+    const Line* Get(const std::string& text, float pixelHeight, bool bold, int outline);
+    // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames.
+    void EndFrame();
+    size_t size() const { return lines_.size(); }
+
+    static constexpr uint64_t FORGET_FRAMES = 240;
+    static constexpr size_t MAX_LINES = 2048;
+
+  private:
+    struct Entry {
+        Line line;
+        uint64_t lastUsed = 0;
+    };
+    void FindFontFiles();
+
+    SDL_Renderer* renderer_;
+    bool ttfReady_ = false;
+    bool searched_ = false;
+    std::string regularPath_, boldPath_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> lines_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace qv

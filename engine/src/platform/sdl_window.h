@@ -1,0 +1,60 @@
+// The game window: resizable, high-density aware, fullscreen on F11 or Alt+Enter, vsync or a frame cap at
+// the target frame rate. Each frame it polls SDL's events, hands every one to the registered listeners (the
+// input layer), and turns the window's own events into the engine's: closing quits, focus and minimising
+// reach the components as application focus and pause.
+//
+// The input layer finds it with engine.GetSystem<SdlWindow>() and calls AddEventListener.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/display.h"
+#include "platform/sdl_event_listener.h"
+#include "platform/sdl_painter.h"
+
+namespace qv {
+
+class SdlWindow : public Display {
+  public:
+    static std::unique_ptr<SdlWindow> Open(const DisplayOptions& options, std::string& error);
+    ~SdlWindow() override;
+
+    void AddEventListener(SdlEventListener* listener);
+    void RemoveEventListener(SdlEventListener* listener);
+
+    Painter& painter() override { return *painter_; }
+    bool headless() const override { return false; }
+    int width() const override { return painter_->width(); }
+    int height() const override { return painter_->height(); }
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+    Color ReadPixel(int x, int y) override;
+    float WaitForNextFrame(const Engine& engine) override;
+
+    void BeginFrame(Engine& engine) override;
+    void EndFrame(Engine& engine) override;
+
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const;
+    void SetKeepFrames(bool keep) override { keepFrames_ = keep; }
+    SDL_Window* window() const { return window_; }
+
+  private:
+    SdlWindow() = default;
+    void HandleWindowEvent(Engine& engine, const SDL_WindowEvent& e);
+    bool CaptureFrame();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlPainter> painter_;
+    std::vector<SdlEventListener*> listeners_;
+    SDL_Surface* lastFrame_ = nullptr;
+    bool keepFrames_ = false;
+    bool vsync_ = false;
+    bool minimized_ = false;
+    Uint64 lastTick_ = 0;
+};
+
+}  // namespace qv

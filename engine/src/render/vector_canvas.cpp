@@ -1,0 +1,403 @@
+#include "engine/render/vector_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/color_gradient.h"
+
+namespace qv {
+namespace {
+
+constexpr float MAX_MITER = 3.0f;  // longer mitres (very sharp corners) are clipped to this many half-widths
+constexpr int RADIAL_RINGS = 4;    // rings a radial gradient is sampled on between its centre and the rim
+constexpr size_t FLUSH_VERTICES = 60000;
+
+float SignedArea(const std::vector<Vec2>& p) {
+    double a = 0.0;
+    for (size_t i = 0, n = p.size(); i < n; ++i) {
+        const Vec2& u = p[i];
+        const Vec2& v = p[(i + 1) % n];
+        a += static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y;
+    }
+    return static_cast<float>(a * 0.5);
+}
+
+bool PointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    float d1 = Cross(b - a, p - a), d2 = Cross(c - b, p - b), d3 = Cross(a - c, p - c);
+    bool hasNeg = d1 < 0 || d2 < 0 || d3 < 0, hasPos = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(hasNeg && hasPos);
+}
+
+bool IsConvex(const std::vector<Vec2>& p, float winding) {
+    for (size_t i = 0, n = p.size(); i < n; ++i) {
+        Vec2 a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+        if (Cross(b - a, c - b) * winding < -1e-4f) return false;
+    }
+    return true;
+}
+
+// Ear clipping, O(n²): fine for the few dozen points of a piece of art. Falls back to a fan when the
+// polygon is not simple, so bad art draws wrong but never hangs.
+void Triangulate(const std::vector<Vec2>& p, float winding, std::vector<int>& work, std::vector<int>& out) {
+    out.clear();
+    const int n = static_cast<int>(p.size());
+    if (IsConvex(p, winding)) {
+        for (int i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+        return;
+    }
+    work.resize(n);
+    for (int i = 0; i < n; ++i) work[i] = i;
+    int guard = 0;
+    while (work.size() > 3 && guard < n * n) {
+        bool clipped = false;
+        const int m = static_cast<int>(work.size());
+        for (int i = 0; i < m; ++i) {
+            int ia = work[(i + m - 1) % m], ib = work[i], ic = work[(i + 1) % m];
+            Vec2 a = p[ia], b = p[ib], c = p[ic];
+            if (Cross(b - a, c - b) * winding <= 1e-6f) continue;
+            bool empty = true;
+            for (int k : work)
+                if (k != ia && k != ib && k != ic && PointInTriangle(p[k], a, b, c)) {
+                    empty = false;
+                    break;
+                }
+            if (!empty) continue;
+            out.insert(out.end(), {ia, ib, ic});
+            work.erase(work.begin() + i);
+            clipped = true;
+            break;
+        }
+        ++guard;
+        if (!clipped) break;
+    }
+    for (size_t i = 1; i + 1 < work.size(); ++i) out.insert(out.end(), {work[0], work[i], work[i + 1]});
+}
+
+// Unit normal pointing out of the path at each vertex, scaled so that offsetting the two edges meeting
+// there by one unit moves the corner by the returned vector.
+void MiterNormals(const std::vector<Vec2>& p, float winding, bool closed, std::vector<Vec2>& out) {
+    const size_t n = p.size();
+    out.resize(n);
+    auto edgeNormal = [&](size_t i) {
+        Vec2 e = (p[(i + 1) % n] - p[i]).Normalized();
+        return Vec2{e.y, -e.x} * winding;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        bool first = !closed && i == 0, last = !closed && i + 1 == n;
+        Vec2 n0 = first ? edgeNormal(0) : edgeNormal((i + n - 1) % n);
+        Vec2 n1 = last ? edgeNormal(n - 2) : edgeNormal(i);
+        Vec2 m = (n0 + n1).Normalized();
+        if (m.LengthSquared() < 1e-12f) m = n1;
+        float cosHalf = Dot(m, n1);
+        float len = cosHalf > 1.0f / MAX_MITER ? 1.0f / cosHalf : MAX_MITER;
+        out[i] = m * len;
+    }
+}
+
+}  // namespace
+
+Color Fill::At(Vec2 local) const {
+    switch (kind) {
+        case FillKind::None:
+            return Color::Clear();
+        case FillKind::Solid:
+            return color;
+        case FillKind::Linear: {
+            Vec2 d = to - from;
+            float len2 = d.LengthSquared();
+            float t = len2 > 1e-12f ? Dot(local - from, d) / len2 : 0.0f;
+            return Lerp(color, color2, Clamp01(t));
+        }
+        case FillKind::Radial: {
+            float r = Distance(to, from);
+            float t = r > 1e-6f ? Distance(local, from) / r : 0.0f;
+            return Lerp(color, color2, Clamp01(t));
+        }
+    }
+    return color;
+}
+
+Rect2 Shape::LocalBounds() const {
+    Rect2 r;
+    switch (kind) {
+        case ShapeKind::Polygon:
+        case ShapeKind::Line:
+            if (points.empty()) return {center, center};
+            r = {points[0], points[0]};
+            for (const Vec2& p : points) r.Include(p);
+            break;
+        case ShapeKind::Circle:
+            r = {center - Vec2{radius, radius}, center + Vec2{radius, radius}};
+            break;
+        case ShapeKind::RoundedRect: {
+            float half = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+            float hx = rotation == 0.0f ? size.x * 0.5f : half, hy = rotation == 0.0f ? size.y * 0.5f : half;
+            r = {center - Vec2{hx, hy}, center + Vec2{hx, hy}};
+            break;
+        }
+    }
+    r = r.Expanded(outlineWidth * 0.5f);
+    if (shadowColor.a > 0.0f) {
+        Rect2 s{r.min + shadowOffset, r.max + shadowOffset};
+        s = s.Expanded(shadowSoftness);
+        r.Include(s.min);
+        r.Include(s.max);
+    }
+    return r;
+}
+
+VectorCanvas::VectorCanvas(Painter& painter) : painter_(painter) {}
+
+VectorCanvas::~VectorCanvas() {
+    Flush();
+}
+
+Color VectorCanvas::Tinted(Color c) const {
+    return Multiply(c, tint_);
+}
+
+void VectorCanvas::CirclePath(Vec2 center, float radius, float pixelsPerUnit, std::vector<Vec2>& out) {
+    out.clear();
+    float rPx = std::fabs(radius) * pixelsPerUnit;
+    int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(rPx) * 6.0f)), 12, 120);
+    for (int i = 0; i < n; ++i) {
+        float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+        out.push_back(center + Vec2{std::cos(a), std::sin(a)} * radius);
+    }
+}
+
+void VectorCanvas::RoundedRectPath(Vec2 center, Vec2 size, float cornerRadius, float rotationDegrees,
+                                   float pixelsPerUnit, std::vector<Vec2>& out) {
+    out.clear();
+    Vec2 h{std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f};
+    float r = std::clamp(cornerRadius, 0.0f, std::min(h.x, h.y));
+    Affine2 place = Affine2::Translate(center) * Affine2::Rotate(rotationDegrees);
+    if (r * pixelsPerUnit < 0.25f) {
+        for (Vec2 p : {Vec2{-h.x, -h.y}, Vec2{h.x, -h.y}, Vec2{h.x, h.y}, Vec2{-h.x, h.y}})
+            out.push_back(place.Apply(p));
+        return;
+    }
+    int seg = std::clamp(static_cast<int>(std::ceil(std::sqrt(r * pixelsPerUnit) * 1.5f)), 2, 24);
+    const Vec2 corners[4] = {{h.x - r, -h.y + r}, {h.x - r, h.y - r}, {-h.x + r, h.y - r}, {-h.x + r, -h.y + r}};
+    for (int c = 0; c < 4; ++c) {
+        float start = -0.5f * kPi + 0.5f * kPi * static_cast<float>(c);
+        for (int i = 0; i <= seg; ++i) {
+            float a = start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(seg);
+            Vec2 p = place.Apply(corners[c] + Vec2{std::cos(a), std::sin(a)} * r);
+            // Corners meet where a side is all arc (a pill); the shared point is kept once.
+            if (!out.empty() && (p - out.back()).LengthSquared() < 1e-10f) continue;
+            out.push_back(p);
+        }
+    }
+}
+
+void VectorCanvas::FillPixelPath(const std::vector<Vec2>& pixels, const std::vector<Vec2>& local, const Fill& fill,
+                                 float feather, Color colorScale) {
+    const int n = static_cast<int>(pixels.size());
+    if (n < 3) return;
+    float area = SignedArea(pixels);
+    if (std::fabs(area) < 1e-4f) return;
+    float winding = area > 0 ? 1.0f : -1.0f;
+    MiterNormals(pixels, winding, true, normals_);
+
+    const int base = static_cast<int>(vertices_.size());
+    auto colorAt = [&](Vec2 l) { return Tinted(Multiply(fill.At(l), colorScale)); };
+    const float half = feather * 0.5f;
+    // Inner ring half a feather inside the edge, outer ring half a feather outside and transparent: the
+    // geometric edge lands at half coverage, as a rasteriser with coverage would put it.
+    for (int i = 0; i < n; ++i) {
+        Color c = colorAt(local[i]);
+        vertices_.push_back({pixels[i] - normals_[i] * half, c, {}});
+    }
+    for (int i = 0; i < n; ++i) {
+        Color c = colorAt(local[i]);
+        vertices_.push_back({pixels[i] + normals_[i] * half, c.WithAlpha(0.0f), {}});
+    }
+    bool radialRings = fill.kind == FillKind::Radial && IsConvex(pixels, winding);
+    if (radialRings) {
+        // Sample the gradient on rings towards its centre (or the centroid when the centre lies outside).
+        Vec2 centerLocal = fill.from;
+        Vec2 centerPx = transform_.Apply(centerLocal);
+        bool inside = true;
+        for (int i = 0; i < n && inside; ++i)
+            inside = Cross(pixels[(i + 1) % n] - pixels[i], centerPx - pixels[i]) * winding >= 0.0f;
+        if (!inside) {
+            centerPx = {};
+            centerLocal = {};
+            for (int i = 0; i < n; ++i) {
+                centerPx += pixels[i] / static_cast<float>(n);
+                centerLocal += local[i] / static_cast<float>(n);
+            }
+        }
+        int ringBase = static_cast<int>(vertices_.size());
+        for (int k = RADIAL_RINGS - 1; k >= 1; --k) {
+            float s = static_cast<float>(k) / RADIAL_RINGS;
+            for (int i = 0; i < n; ++i) {
+                Vec2 inner = pixels[i] - normals_[i] * half;
+                vertices_.push_back({Lerp(centerPx, inner, s), colorAt(Lerp(centerLocal, local[i], s)), {}});
+            }
+        }
+        int centerIndex = static_cast<int>(vertices_.size());
+        vertices_.push_back({centerPx, colorAt(centerLocal), {}});
+        // Ring r (0 = the inner edge ring) to ring r + 1 towards the centre.
+        auto ring = [&](int r) { return r == 0 ? base : ringBase + (r - 1) * n; };
+        for (int r = 0; r + 1 < RADIAL_RINGS; ++r)
+            for (int i = 0; i < n; ++i) {
+                int j = (i + 1) % n, a = ring(r), b = ring(r + 1);
+                indices_.insert(indices_.end(), {a + i, a + j, b + j, a + i, b + j, b + i});
+            }
+        int last = ring(RADIAL_RINGS - 1);
+        for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {last + i, last + (i + 1) % n, centerIndex});
+    } else {
+        Triangulate(pixels, winding, work_, triangles_);
+        for (int idx : triangles_) indices_.push_back(base + idx);
+    }
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        indices_.insert(indices_.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
+    }
+    if (vertices_.size() > FLUSH_VERTICES) Flush();
+}
+
+void VectorCanvas::FillPolygon(const Vec2* points, int count, const Fill& fill) {
+    if (count < 3 || fill.kind == FillKind::None) return;
+    // Drop repeated points: they would give the rim a zero-length edge with no direction.
+    path_.clear();
+    pixels_.clear();
+    for (int i = 0; i < count; ++i) {
+        Vec2 px = transform_.Apply(points[i]);
+        if (!pixels_.empty() && (px - pixels_.back()).LengthSquared() < 1e-6f) continue;
+        pixels_.push_back(px);
+        path_.push_back(points[i]);
+    }
+    while (pixels_.size() > 1 && (pixels_.front() - pixels_.back()).LengthSquared() < 1e-6f) {
+        pixels_.pop_back();
+        path_.pop_back();
+    }
+    FillPixelPath(pixels_, path_, fill, FEATHER_PIXELS, Color::White());
+}
+
+void VectorCanvas::FillCircle(Vec2 center, float radius, const Fill& fill) {
+    CirclePath(center, radius, transform_.MeanScale(), shapePath_);
+    FillPolygon(shapePath_.data(), static_cast<int>(shapePath_.size()), fill);
+}
+
+void VectorCanvas::FillRoundedRect(Vec2 center, Vec2 size, float cornerRadius, float rotationDegrees,
+                                   const Fill& fill) {
+    RoundedRectPath(center, size, cornerRadius, rotationDegrees, transform_.MeanScale(), shapePath_);
+    FillPolygon(shapePath_.data(), static_cast<int>(shapePath_.size()), fill);
+}
+
+void VectorCanvas::FillSoftShadow(const Vec2* points, int count, Vec2 offset, float softness, Color color) {
+    if (count < 3 || color.a <= 0.0f) return;
+    path_.clear();
+    pixels_.clear();
+    for (int i = 0; i < count; ++i) {
+        Vec2 px = transform_.Apply(points[i] + offset);
+        if (!pixels_.empty() && (px - pixels_.back()).LengthSquared() < 1e-6f) continue;
+        pixels_.push_back(px);
+        path_.push_back(points[i] + offset);
+    }
+    while (pixels_.size() > 1 && (pixels_.front() - pixels_.back()).LengthSquared() < 1e-6f) {
+        pixels_.pop_back();
+        path_.pop_back();
+    }
+    Fill solid;
+    solid.color = color;
+    float feather = std::max(FEATHER_PIXELS, softness * transform_.MeanScale());
+    FillPixelPath(pixels_, path_, solid, feather, Color::White());
+}
+
+void VectorCanvas::StrokePolyline(const Vec2* points, int count, bool closed, float width, Color color) {
+    if (count < 2 || width <= 0.0f || color.a <= 0.0f) return;
+    std::vector<Vec2>& pixels = strokePixels_;
+    pixels.clear();
+    for (int i = 0; i < count; ++i) {
+        Vec2 px = transform_.Apply(points[i]);
+        if (!pixels.empty() && (px - pixels.back()).LengthSquared() < 1e-6f) continue;
+        pixels.push_back(px);
+    }
+    if (closed && pixels.size() > 2 && (pixels.front() - pixels.back()).LengthSquared() < 1e-6f) pixels.pop_back();
+    const int n = static_cast<int>(pixels.size());
+    if (n < 2) return;
+    float w = width * transform_.MeanScale();
+    Color c = Tinted(color);
+    if (w < 1.0f) {  // a hairline: keep one pixel and fade by coverage
+        c.a *= w;
+        w = 1.0f;
+    }
+    MiterNormals(pixels, 1.0f, closed && n > 2, normals_);
+    const float solid = std::max(0.0f, w * 0.5f - FEATHER_PIXELS * 0.5f);
+    const float outer = w * 0.5f + FEATHER_PIXELS * 0.5f;
+    const int base = static_cast<int>(vertices_.size());
+    const Color clear = c.WithAlpha(0.0f);
+    for (int i = 0; i < n; ++i) {
+        Vec2 p = pixels[i], m = normals_[i];
+        vertices_.push_back({p + m * outer, clear, {}});
+        vertices_.push_back({p + m * solid, c, {}});
+        vertices_.push_back({p - m * solid, c, {}});
+        vertices_.push_back({p - m * outer, clear, {}});
+    }
+    int segments = closed && n > 2 ? n : n - 1;
+    for (int s = 0; s < segments; ++s) {
+        int a = base + 4 * s, b = base + 4 * ((s + 1) % n);
+        for (int k = 0; k < 3; ++k)
+            indices_.insert(indices_.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
+    }
+    if (vertices_.size() > FLUSH_VERTICES) Flush();
+}
+
+void VectorCanvas::DrawShape(const Shape& shape) {
+    if (!shape.visible || shape.opacity <= 0.0f) return;
+    const Color scale = Color::White().WithAlpha(Clamp01(shape.opacity));
+    const Color savedTint = tint_;
+    tint_ = Multiply(tint_, scale);
+    std::vector<Vec2>& path = shapePath_;
+    float ppu = transform_.MeanScale();
+    switch (shape.kind) {
+        case ShapeKind::Polygon:
+            path = shape.points;
+            break;
+        case ShapeKind::Circle:
+            CirclePath(shape.center, shape.radius, ppu, path);
+            break;
+        case ShapeKind::RoundedRect:
+            RoundedRectPath(shape.center, shape.size, shape.cornerRadius, shape.rotation, ppu, path);
+            break;
+        case ShapeKind::Line:
+            StrokePolyline(shape.points.data(), static_cast<int>(shape.points.size()), shape.closed,
+                           shape.outlineWidth, shape.outlineColor);
+            tint_ = savedTint;
+            return;
+    }
+    const int n = static_cast<int>(path.size());
+    if (shape.shadowColor.a > 0.0f)
+        FillSoftShadow(path.data(), n, shape.shadowOffset, shape.shadowSoftness, shape.shadowColor);
+    FillPolygon(path.data(), n, shape.fill);
+    if (shape.outlineWidth > 0.0f && shape.outlineColor.a > 0.0f)
+        StrokePolyline(path.data(), n, true, shape.outlineWidth, shape.outlineColor);
+    tint_ = savedTint;
+}
+
+void VectorCanvas::AddTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    if (vertices_.size() > FLUSH_VERTICES) Flush();
+}
+
+void VectorCanvas::DrawTexturedTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
+                                         int indexCount, TextureId texture) {
+    Flush();
+    painter_.DrawTriangles(vertices, vertexCount, indices, indexCount, texture);
+}
+
+void VectorCanvas::Flush() {
+    if (!indices_.empty())
+        painter_.DrawTriangles(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                               static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+}  // namespace qv
