@@ -23,6 +23,8 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/strip_renderer.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/skeleton/skeleton_graphic.h"
 
 namespace qv {
 
@@ -55,6 +57,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<SpriteRenderer>("SpriteRenderer");
     registry.Add<StripRenderer>("StripRenderer");
     registry.Add<ParticleSystem>("ParticleSystem");
+    // Skeletal animation: in the world and in the interface.
+    registry.Add<SkeletonAnimation>("SkeletonAnimation");
+    registry.Add<SkeletonGraphic>("SkeletonGraphic");
 }
 
 }  // namespace qv

@@ -53,13 +53,14 @@ float BezierAt(const KeyCurve& c, float t) {
     return Bezier1(c.cy1, c.cy2, 0.5f * (lo + hi));
 }
 
-// The key starting the segment that holds `time`, and the eased progress across it (0 at or outside the ends).
+// The key starting the segment that holds `time`, and the eased progress across it (0 at or outside the
+// ends).
 template <class K>
 std::pair<size_t, float> Locate(const std::vector<K>& keys, float time) {
     if (time <= keys.front().time) return {0, 0.0f};
     if (time >= keys.back().time) return {keys.size() - 1, 0.0f};
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const K& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const K& k) { return t < k.time; });
     size_t i = static_cast<size_t>(next - keys.begin()) - 1;
     float span = keys[i + 1].time - keys[i].time;
     float t = span > 0.0f ? (time - keys[i].time) / span : 1.0f;
@@ -71,23 +72,30 @@ std::pair<size_t, float> Locate(const std::vector<K>& keys, float time) {
 float KeyCurve::Apply(float t) const {
     t = Clamp01(t);
     switch (kind) {
-        case Kind::Linear: return t;
-        case Kind::Stepped: return t >= 1.0f ? 1.0f : 0.0f;
-        case Kind::Eased: return ApplyEase(ease, t);
-        case Kind::Bezier: return BezierAt(*this, t);
+        case Kind::Linear:
+            return t;
+        case Kind::Stepped:
+            return t >= 1.0f ? 1.0f : 0.0f;
+        case Kind::Eased:
+            return ApplyEase(ease, t);
+        case Kind::Bezier:
+            return BezierAt(*this, t);
     }
     return t;
 }
 
 Json FieldCodec<KeyCurve>::Write(const KeyCurve& c, WriteContext&) {
     switch (c.kind) {
-        case KeyCurve::Kind::Linear: return "linear";
-        case KeyCurve::Kind::Stepped: return "stepped";
+        case KeyCurve::Kind::Linear:
+            return "linear";
+        case KeyCurve::Kind::Stepped:
+            return "stepped";
         case KeyCurve::Kind::Eased:
             for (const auto& n : EASE_NAMES)
                 if (n.ease == c.ease) return n.name;
             return "linear";
-        case KeyCurve::Kind::Bezier: return Json::array({c.cx1, c.cy1, c.cx2, c.cy2});
+        case KeyCurve::Kind::Bezier:
+            return Json::array({c.cx1, c.cy1, c.cx2, c.cy2});
     }
     return "linear";
 }
@@ -108,9 +116,10 @@ bool FieldCodec<KeyCurve>::Read(const Json& j, KeyCurve& out, ReadContext& ctx) 
         return true;
     }
     if (!j.is_string())
-        return ctx.Fail("expected a curve name (\"linear\", \"stepped\", an easing) or [cx1, cy1, cx2, cy2], "
-                        "found " +
-                        std::string(j.type_name()));
+        return ctx.Fail(
+            "expected a curve name (\"linear\", \"stepped\", an easing) or [cx1, cy1, cx2, cy2], "
+            "found " +
+            std::string(j.type_name()));
     const std::string name = j.get<std::string>();
     if (name == "linear") {
         out = {};

@@ -71,7 +71,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::FromText(const std::string& te
         // The only exception the loader meets; it stops here.
         j = Json::parse(text);
     } catch (const Json::parse_error& e) {
-        error = DataError{file, "", "invalid JSON at " + LineColumnOf(text, e.byte) + ": " + ParseProblem(e.what())};
+        error = DataError{file, "",
+                          "invalid JSON at " + LineColumnOf(text, e.byte) + ": " + ParseProblem(e.what())};
         return nullptr;
     }
     return FromJson(j, file, error);
@@ -174,8 +175,9 @@ bool SkeletonData::Index(ReadContext& ctx) {
         At at(ctx, "skins", k);
         const SkinData& skin = doc_.skins[k];
         if (skin.name.empty() || skin.name == "default")
-            return ctx.Fail(skin.name.empty() ? "a skin needs a \"name\""
-                                              : "\"default\" names the top-level attachments; choose another");
+            return ctx.Fail(skin.name.empty()
+                                ? "a skin needs a \"name\""
+                                : "\"default\" names the top-level attachments; choose another");
         if (skinIndex_.count(skin.name)) return ctx.Fail("a second skin named '" + skin.name + "'");
         skinIndex_[skin.name] = static_cast<int>(attachments_.size());
         attachments_.emplace_back();
@@ -229,11 +231,32 @@ bool SkeletonData::Index(ReadContext& ctx) {
             for (size_t k = 0; k < tl.attachment.size(); ++k)
                 if (!tl.attachment[k].name.empty() && !anySkinHas(slot, tl.attachment[k].name)) {
                     At a(ctx, "attachment", k);
-                    return ctx.Fail("slot '" + tl.slot + "' has no attachment '" + tl.attachment[k].name + "'");
+                    return ctx.Fail("slot '" + tl.slot + "' has no attachment '" + tl.attachment[k].name +
+                                    "'");
                 }
         }
         if (!CheckKeyOrder(clip.events, "events", ctx)) return false;
         animationIndex_[clip.name] = static_cast<int>(i);
+
+        ClipIndex index;
+        index.boneKeys.assign(doc_.bones.size(), 0);
+        index.slotKeys.assign(doc_.slots.size(), 0);
+        for (const BoneTimeline& tl : clip.bones) {
+            int bone = FindBone(tl.bone);
+            index.timelineBones.push_back(bone);
+            auto& keys = index.boneKeys[static_cast<size_t>(bone)];
+            if (!tl.rotate.empty()) keys |= ClipIndex::ROTATE;
+            if (!tl.translate.empty()) keys |= ClipIndex::TRANSLATE;
+            if (!tl.scale.empty()) keys |= ClipIndex::SCALE;
+        }
+        for (const SlotTimeline& tl : clip.slots) {
+            int slot = FindSlot(tl.slot);
+            index.timelineSlots.push_back(slot);
+            auto& keys = index.slotKeys[static_cast<size_t>(slot)];
+            if (!tl.color.empty()) keys |= ClipIndex::COLOR;
+            if (!tl.attachment.empty()) keys |= ClipIndex::ATTACHMENT;
+        }
+        clipIndex_.push_back(std::move(index));
     }
     for (size_t i = 0; i < doc_.mixes.size(); ++i) {
         const MixData& m = doc_.mixes[i];

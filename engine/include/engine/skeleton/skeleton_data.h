@@ -11,6 +11,7 @@
 // Units: metres, degrees counter-clockwise, y up, seconds.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,6 +106,15 @@ struct SkeletonDocument {
     }
 };
 
+// What an animation keys, resolved to indices once at load.
+struct ClipIndex {
+    enum : uint8_t { ROTATE = 1, TRANSLATE = 2, SCALE = 4, COLOR = 1, ATTACHMENT = 2 };
+    std::vector<int> timelineBones;  // bone of each bone timeline
+    std::vector<int> timelineSlots;  // slot of each slot timeline
+    std::vector<uint8_t> boneKeys;   // per bone: ROTATE | TRANSLATE | SCALE
+    std::vector<uint8_t> slotKeys;   // per slot: COLOR | ATTACHMENT
+};
+
 class SkeletonData {
   public:
     static constexpr int VERSION = 1;
@@ -127,6 +137,7 @@ class SkeletonData {
     int FindSlot(const std::string& name) const;
     int FindAnimation(const std::string& name) const;
     const SkeletonClip* Animation(const std::string& name) const;
+    const ClipIndex& IndexOf(int animation) const { return clipIndex_[static_cast<size_t>(animation)]; }
     // Index of a parent bone (-1 for a root), by bone index; parents come before children.
     int ParentOf(int bone) const { return parents_[static_cast<size_t>(bone)]; }
     // Bone of a slot.
@@ -134,7 +145,8 @@ class SkeletonData {
 
     // The attachment a slot shows under a skin ("" for the default skin): the skin's own, else the
     // default one; nullptr when neither has it.
-    const AttachmentData* FindAttachment(int slot, const std::string& name, const std::string& skin = {}) const;
+    const AttachmentData* FindAttachment(int slot, const std::string& name,
+                                         const std::string& skin = {}) const;
     bool HasSkin(const std::string& skin) const;
 
     // Crossfade time from one animation to another: a listed mix, else defaultMix.
@@ -148,6 +160,7 @@ class SkeletonData {
     SkeletonDocument doc_;
     std::vector<int> parents_;
     std::vector<int> slotBones_;
+    std::vector<ClipIndex> clipIndex_;
     std::map<std::string, int> boneIndex_, slotIndex_, animationIndex_, skinIndex_;
     // (slot, attachment name) → attachment, per skin; index 0 is the default skin.
     std::vector<std::map<std::pair<int, std::string>, const AttachmentData*>> attachments_;
