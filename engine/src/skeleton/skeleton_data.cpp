@@ -33,12 +33,17 @@ std::string ParseProblem(const std::string& what) {
 // Scoped step into the document for error places.
 struct At {
     ReadContext& ctx;
-    At(ReadContext& c, const std::string& key, size_t index) : ctx(c) {
+    int depth = 1;
+    At(ReadContext& c, const std::string& key, size_t index) : ctx(c), depth(2) {
         ctx.PushKey(key);
         ctx.PushIndex(index);
     }
     At(ReadContext& c, const std::string& key) : ctx(c) { ctx.PushKey(key); }
-    ~At() { ctx.Pop(); }
+    ~At() {
+        for (int i = 0; i < depth; ++i) ctx.Pop();
+    }
+    At(const At&) = delete;
+    At& operator=(const At&) = delete;
 };
 
 template <class K>

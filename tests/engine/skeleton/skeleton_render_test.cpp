@@ -57,7 +57,9 @@ struct Shot {
         for (int y = y0; y < y1; y += 2)
             for (int x = x0; x < x1; x += 2) {
                 Color c = display->ReadPixel(x, y);
-                if (std::abs(c.r - background.r) + std::abs(c.g - background.g) + std::abs(c.b - background.b) > 0.1f)
+                if (std::abs(c.r - background.r) + std::abs(c.g - background.g) +
+                        std::abs(c.b - background.b) >
+                    0.1f)
                     ++n;
             }
         return n;
