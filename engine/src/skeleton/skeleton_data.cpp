@@ -178,7 +178,7 @@ bool SkeletonData::Index(ReadContext& ctx) {
     if (!indexAttachments(doc_.attachments, "attachments", attachments_[0])) return false;
     for (size_t k = 0; k < doc_.skins.size(); ++k) {
         At at(ctx, "skins", k);
-        const SkinData& skin = doc_.skins[k];
+        const SkeletonSkin& skin = doc_.skins[k];
         if (skin.name.empty() || skin.name == "default")
             return ctx.Fail(skin.name.empty()
                                 ? "a skin needs a \"name\""

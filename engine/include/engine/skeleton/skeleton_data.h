@@ -73,13 +73,13 @@ struct AttachmentData {
 };
 
 // A named set of attachments that replace the default ones of the same slot and name.
-struct SkinData {
+struct SkeletonSkin {
     std::string name;
     std::vector<AttachmentData> attachments;
 
-    static void Reflect(Fields<SkinData>& f) {
-        f.Field("name", &SkinData::name);
-        f.Field("attachments", &SkinData::attachments);
+    static void Reflect(Fields<SkeletonSkin>& f) {
+        f.Field("name", &SkeletonSkin::name);
+        f.Field("attachments", &SkeletonSkin::attachments);
     }
 };
 
@@ -89,7 +89,7 @@ struct SkeletonDocument {
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;              // draw order, back to front
     std::vector<AttachmentData> attachments;  // the default skin
-    std::vector<SkinData> skins;
+    std::vector<SkeletonSkin> skins;
     std::vector<SkeletonClip> animations;
     float defaultMix = 0.2f;  // crossfade between any two animations on a track, seconds
     std::vector<MixData> mixes;
@@ -130,7 +130,7 @@ class SkeletonData {
     const std::vector<BoneData>& bones() const { return doc_.bones; }
     const std::vector<SlotData>& slots() const { return doc_.slots; }
     const std::vector<SkeletonClip>& animations() const { return doc_.animations; }
-    const std::vector<SkinData>& skins() const { return doc_.skins; }
+    const std::vector<SkeletonSkin>& skins() const { return doc_.skins; }
 
     // Index of the bone, slot or animation, or -1.
     int FindBone(const std::string& name) const;
