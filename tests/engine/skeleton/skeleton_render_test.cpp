@@ -88,25 +88,27 @@ TEST(SkeletonRender, WorldSkeletonDrawsWhereItsObjectStands) {
     }
 }
 
-TEST(SkeletonRender, PreviewWidgetDrawsInsideItsRect) {
-    Shot shot;
-    ASSERT_TRUE(shot.Open(960, 540));
-    Object* camObject = shot.scene->CreateObject("Camera");
-    auto* camera = camObject->AddComponent<Camera>();
-    Object* canvas = shot.scene->CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
-    Object* preview = shot.scene->CreateObject("Preview", canvas);
-    auto* rect = preview->AddComponent<Rect>();
-    rect->size = {800.0f, 600.0f};  // reference pixels: 400×300 on this window
-    auto* graphic = preview->AddComponent<SkeletonGraphic>();
-    graphic->skeletonDataPath = BIKE;
-    graphic->startingAnimation = "idle3";
-    shot.engine.RunFrames(10);
-    shot.Save("preview_idle3");
-    // Window box of the rect: centred, 400×300.
-    EXPECT_GT(shot.Painted(280, 680, 120, 420, camera->backgroundColor), 1000);
-    EXPECT_EQ(shot.Painted(0, 270, 0, 540, camera->backgroundColor), 0);
-    EXPECT_EQ(shot.Painted(690, 960, 0, 540, camera->backgroundColor), 0);
+TEST(SkeletonRender, EverySkinPreviewDrawsInsideItsRect) {
+    for (int id = 0; id <= 14; ++id) {
+        Shot shot;
+        ASSERT_TRUE(shot.Open(960, 540));
+        Object* camObject = shot.scene->CreateObject("Camera");
+        auto* camera = camObject->AddComponent<Camera>();
+        Object* canvas = shot.scene->CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        Object* preview = shot.scene->CreateObject("Preview", canvas);
+        auto* rect = preview->AddComponent<Rect>();
+        rect->size = {800.0f, 600.0f};  // reference pixels: 400×300 on this window
+        auto* graphic = preview->AddComponent<SkeletonGraphic>();
+        graphic->skeletonDataPath = "CharacterAnimation/Anim " + std::to_string(id) + "/bike_00_SkeletonData";
+        graphic->startingAnimation = "idle3";
+        shot.engine.RunFrames(10);
+        shot.Save("preview_" + std::to_string(id));
+        // Window box of the rect: centred, 400×300.
+        EXPECT_GT(shot.Painted(280, 680, 120, 420, camera->backgroundColor), 1000) << id;
+        EXPECT_EQ(shot.Painted(0, 270, 0, 540, camera->backgroundColor), 0) << id;
+        EXPECT_EQ(shot.Painted(690, 960, 0, 540, camera->backgroundColor), 0) << id;
+    }
 }
 
 }  // namespace
