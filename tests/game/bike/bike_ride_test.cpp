@@ -1,8 +1,9 @@
-// Scripted rides of the bike on the test terrain, headless.
+// Scripted rides of the bike on the test terrain, headless, and the input scripts that drive them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cmath>
 
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/rigidbody.h"
 #include "game/bike/moto_controller.h"
@@ -21,15 +22,96 @@ InputScript Script(const char* text) {
     return script ? *script : InputScript{};
 }
 
-TEST(BikeRideTest, Explore) {
+class BikeRideTest : public ::testing::Test {
+  protected:
+    BikeRideTest() { Log::SetStderr(false); }
+    ~BikeRideTest() override { Log::SetStderr(true); }
+};
+
+TEST_F(BikeRideTest, FullGasOverTheRampTheKickerAndTheHillStaysUpright) {
     BikeScenario scenario;
     ASSERT_NE(scenario.rider(), nullptr);
     ScriptedRide ride(scenario.engine(), *scenario.rider(), Script("0 gas press\n"));
-    for (int s = 1; s <= 60; ++s) {
-        ride.Run(s * 0.25);
-        Rigidbody* f = scenario.frame();
-        std::printf("t=%.2f x=%.2f y=%.2f v=%.2f rot=%.1f crashes=%d\n", s * 0.25, f->position().x,
-                    f->position().y, f->velocity().Length(), f->rotation(), ride.stats().crashes);
+    ride.Run(3.0);
+    EXPECT_GT(ride.stats().maxSpeed, 10.0f) << "brisk: past 36 km/h within three seconds";
+    ride.Run(16.0);
+    const RideStats& s = ride.stats();
+    EXPECT_EQ(s.crashes, 0);
+    EXPECT_GT(s.distance, TestTerrain::HILL_START + 30.0f) << "over the kicker's pit and the hill";
+    EXPECT_LT(s.maxSpeed, 20.0f) << "a sensible top speed";
+    EXPECT_EQ(s.upsideDownSeconds, 0.0f);
+}
+
+TEST_F(BikeRideTest, TheBrakeStopsTheBike) {
+    BikeScenario scenario;
+    ScriptedRide ride(scenario.engine(), *scenario.rider(),
+                      Script("0 gas press\n3 gas release\n3 brake press\n"));
+    ride.Run(3.0);
+    float fast = scenario.frame()->velocity().x;
+    ride.Run(6.0);
+    EXPECT_GT(fast, 8.0f);
+    EXPECT_LT(std::fabs(scenario.frame()->velocity().x), 0.5f);
+    EXPECT_EQ(ride.stats().crashes, 0);
+}
+
+TEST_F(BikeRideTest, LandingOnTheHeadCrashes) {
+    BikeScenarioOptions upsideDown;
+    upsideDown.start = {0.0f, 3.0f};
+    BikeScenario scenario(upsideDown);
+    scenario.frame()->object().GetComponentInParent<PlayerManager>()->object().SetAngle(180.0f);
+    ScriptedRide ride(scenario.engine(), *scenario.rider(), InputScript{});
+    ride.Run(3.0);
+    EXPECT_EQ(ride.stats().crashes, 1);
+    EXPECT_TRUE(scenario.rider()->isDie());
+}
+
+TEST_F(BikeRideTest, TheSameInputsGiveTheSameRideBitForBit) {
+    const char* inputs =
+        "0 gas press\n1.5 lean_back press\n2.1 lean_back release\n4 lean_forward press\n4.4 lean_forward "
+        "release\n"
+        "6 brake press\n6.5 brake release\n";
+    uint64_t hashes[2];
+    float distances[2];
+    for (int run = 0; run < 2; ++run) {
+        BikeScenario scenario;
+        ScriptedRide ride(scenario.engine(), *scenario.rider(), Script(inputs));
+        ride.Run(10.0, false);
+        hashes[run] = ride.stats().hash;
+        distances[run] = ride.stats().distance;
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(distances[0], distances[1]);
+    EXPECT_GT(distances[0], 20.0f);
+}
+
+TEST(InputScriptTest, ReadsEventsInTimeOrderWithComments) {
+    auto script =
+        InputScript::Parse("# warm-up\n\n2.5 lean_back press  # mid-air\n0.0 gas press\n3 gas release\n");
+    ASSERT_TRUE(script);
+    ASSERT_EQ(script->events.size(), 3u);
+    EXPECT_EQ(script->events[0].action, RideAction::Gas);
+    EXPECT_FLOAT_EQ(script->events[1].seconds, 2.5f);
+    EXPECT_EQ(script->events[1].action, RideAction::LeanBack);
+    EXPECT_FALSE(script->events[2].press);
+}
+
+TEST(InputScriptTest, ABadLineNamesTheFileTheLineAndTheProblem) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"0 gas press\nsoon gas press\n", "ride.txt:2: 'soon' is not a time"},
+        {"-1 gas press\n", "ride.txt:1: '-1' is not a time"},
+        {"0 nitro press\n", "ride.txt:1: unknown action 'nitro'"},
+        {"0 gas hold\n", "ride.txt:1: expected press or release, found 'hold'"},
+        {"0 gas\n", "ride.txt:1: expected 'SECONDS ACTION press|release'"},
+        {"0 gas press now\n", "ride.txt:1: unexpected 'now'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "ride.txt", &error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
 
