@@ -14,8 +14,22 @@
 #include "game/bike/wheel.h"
 
 #include "game/core/black_panel.h"
+#include "game/core/gameplay_manager.h"
 #include "game/core/loading_panel.h"
 #include "game/core/physic_setting.h"
+#include "game/core/ui_manager.h"
+#include "game/maps/back_ground_manager.h"
+#include "game/maps/checkpoint_control.h"
+#include "game/maps/map_manager.h"
+#include "game/maps/start_point.h"
+#include "game/objects/de_spawn_by_time.h"
+#include "game/objects/disable_efect.h"
+#include "game/objects/pool_identify.h"
+#include "game/objects/shake_camera.h"
+#include "game/objects/smart_pool.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/skins/shop_manager.h"
 
 namespace qv {
 
@@ -25,6 +39,24 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<LoadingPanel>("LoadingPanel");
     registry.Add<BlackPanel>("BlackPanel");
     registry.Add<PhysicSetting>("PhysicSetting");
+    registry.Add<GameplayManager>("GameplayManager");
+    registry.Add<UIManager>("UIManager");
+    // maps
+    registry.Add<MapManager>("MapManager");
+    registry.Add<StartPoint>("StartPoint");
+    registry.Add<CheckpointControl>("CheckpointControl");
+    registry.Add<BackGroundManager>("BackGroundManager");
+    // objects
+    registry.Add<SmartPool>("SmartPool");
+    registry.Add<PoolIdentify>("PoolIdentify");
+    registry.Add<DeSpawnByTime>("DeSpawnByTime");
+    registry.Add<DisableEfect>("DisableEfect");
+    registry.Add<ShakeCamera>("ShakeCamera");
+    // skins
+    registry.Add<ShopManager>("ShopManager");
+    // services
+    registry.Add<AdsManager>("AdsManager");
+    registry.Add<AnalyticsManager>("AnalyticsManager");
     // bike and rider
     registry.Add<MotoController>("MotoController");
     registry.Add<Wheel>("Wheel");

@@ -8,8 +8,10 @@
 #include "engine/scene.h"
 #include "game/bike/moto_controller.h"
 #include "game/bike/player_manager.h"
+#include "game/core/gameplay_manager.h"
 #include "game/core/physic_setting.h"
 #include "game/game_components.h"
+#include "game/objects/smart_pool.h"
 #include "scenarios/test_terrain.h"
 
 namespace qv {
@@ -17,7 +19,7 @@ namespace qv {
 BikeScenario::BikeScenario(BikeScenarioOptions options) : options_(std::move(options)) {
     RegisterEngineComponents(ComponentRegistry::Global());
     RegisterGameComponents(ComponentRegistry::Global());
-    PhysicSetting::ResetForTests();
+    ResetManagers();
     engine_ = std::make_unique<Engine>(options_.seed);
     home_ = &engine_->CreateScene(PhysicSetting::GAME_SCENE, true);
     if (options_.audio) {
@@ -32,7 +34,14 @@ BikeScenario::BikeScenario(BikeScenarioOptions options) : options_(std::move(opt
 
 BikeScenario::~BikeScenario() {
     engine_.reset();
+    ResetManagers();
+}
+
+void BikeScenario::ResetManagers() {
+    // Each scenario is a fresh run of the game: its managers live and die with its engine.
     PhysicSetting::ResetForTests();
+    GameplayManager::ResetForTests();
+    SmartPool::ResetForTests();
 }
 
 PlayerManager* BikeScenario::Spawn(Vec2 start) {

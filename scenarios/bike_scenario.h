@@ -44,6 +44,7 @@ class BikeScenario {
 
   private:
     PlayerManager* Spawn(Vec2 start);
+    static void ResetManagers();
 
     BikeScenarioOptions options_;
     std::unique_ptr<Engine> engine_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -62,7 +63,6 @@ void MotoController::OnStarted() {
         physicMaterialRun_ = w->colliders().front()->material;
     SetMass();
     RxManager::playerDie.Subscribe([this] { PlayerDie(); }).AddTo(object());
-    // TODO(bike): cache the exhaust and spray emission settings once particle systems are in.
     lastAngleMoto_ = GetAngle();
     flip_ = 0;
 }
@@ -77,8 +77,7 @@ void MotoController::FixedStep() {
     Brake();
     Lean();
     EngineSound();
-    // TODO(bike): the wheel spray (emission by spin over roll at wheel1's contact) once particle systems
-    // are in.
+    WheelSpray();
     Flight(dt);
 }
 
@@ -151,6 +150,24 @@ void MotoController::EngineSound() {
     lastAngleVelocity_ = omega;
 }
 
+void MotoController::WheelSpray() {
+    ParticleSystem* spray = effectWheel.Get();
+    if (!spray) return;
+    const Wheel* back = wheel1.Get();
+    Rigidbody& w = *wheel.Get();
+    if (addSpeed_ && back && !back->isJump) {
+        float v = w.velocity().Length();
+        float spin = std::fabs(w.angularVelocity() / deltaVelocityWheel);
+        if (v < spin) {
+            // The wheel spins faster than it rolls: dirt flies from where it touches.
+            spray->object().SetPosition(Vec3{back->contact.point, 0.0f});
+            spray->emissionRate = 2.0f * Clamp(v > 0.0f ? spin / v : 5.0f, 1.0f, 5.0f);
+            return;
+        }
+    }
+    spray->emissionRate = 0.0f;
+}
+
 void MotoController::Flight(float dt) {
     currentAngleMoto_ = GetAngle();
     BikeAudioControl* audio = bikeAudio.Get();
@@ -182,8 +199,13 @@ void MotoController::Flight(float dt) {
 
 void MotoController::Frame() {
     if (BikeAudioControl* audio = bikeAudio.Get()) audio->gasPedalPressing = addSpeed_;
-    // TODO(bike): exhaust rate and start speed by effectEngineCurve(timeGas / timeMaxGas) once particle
-    // systems are in.
+    ParticleSystem* exhaust = effectEngine.Get();
+    if (!exhaust) return;
+    float k = effectEngineCurve.Evaluate(timeGas_ / timeMaxGas);
+    exhaust->emissionRate = LerpF(effectEngineRate.x, effectEngineRate.y, k);
+    float s = LerpF(effectEngineSpeed.x, effectEngineSpeed.y, k);
+    float speed = engine().random().Range(s, s + 1.0f);
+    exhaust->startSpeed = FloatRange(speed, speed);
 }
 
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "engine/physics/physics_material.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflection.h"
+#include "engine/render/particle_system.h"
 #include "game/bike/bike_audio_control.h"
 #include "game/bike/player_simulator.h"
 #include "game/bike/wheel.h"
@@ -50,6 +51,8 @@ class MotoController : public Component {
     Ref<Wheel> wheel1;  // its contact places the wheel spray
     Ref<Wheel> wheel2;
     float velocityPlayAudioEngine = 0.0f;  // deg/s lost by the wheel in a step that restarts the engine sound
+    Ref<ParticleSystem> effectEngine;      // exhaust
+    Ref<ParticleSystem> effectWheel;       // spray of a spinning wheel
     float deltaVelocityWheel = 1.0f;       // divides the wheel's spin into a comparable linear speed
     Vec2 effectEngineRate;                 // exhaust emission at gas 0 (x) and full gas (y)
     Vec2 effectEngineSpeed;                // exhaust start speed at gas 0 (x) and full gas (y)
@@ -77,6 +80,8 @@ class MotoController : public Component {
         f.Field("wheel1", &MotoController::wheel1);
         f.Field("wheel2", &MotoController::wheel2);
         f.Field("velocityPlayAudioEngine", &MotoController::velocityPlayAudioEngine, "deg/s");
+        f.Field("effectEngine", &MotoController::effectEngine);
+        f.Field("effectWheel", &MotoController::effectWheel);
         f.Field("deltaVelocityWheel", &MotoController::deltaVelocityWheel);
         f.Field("effectEngineRate", &MotoController::effectEngineRate);
         f.Field("effectEngineSpeed", &MotoController::effectEngineSpeed);
@@ -123,6 +128,7 @@ class MotoController : public Component {
     void Brake();
     void Lean();
     void EngineSound();
+    void WheelSpray();
     void Flight(float dt);
 
     bool addSpeed_ = false;

@@ -1,6 +1,7 @@
 #include "game/bike/player_manager.h"
 
 #include "engine/anim/animator.h"
+#include "engine/data/resources.h"
 #include "engine/object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -9,9 +10,11 @@
 #include "game/bike/moto_controller.h"
 #include "game/bike/motor_position.h"
 #include "game/bike/player_simulator.h"
+#include "game/core/gameplay_manager.h"
 #include "game/core/physic_setting.h"
 #include "game/core/rx_manager.h"
 #include "game/objects/explosion_force.h"
+#include "game/objects/smart_pool.h"
 
 namespace qv {
 
@@ -21,6 +24,7 @@ void PlayerManager::OnCreated() {
     if (PlayerSimulator* simulator = playerSimulator.Get()) simulator->moto = moto;
     RxManager::triggerTrap.Subscribe([this] { PlayerDie(); }).AddTo(object());
     RxManager::playerWin.Subscribe([this] { PlayerWin(); }).AddTo(object());
+    if (!effectExplosion.empty()) effect_ = Resources::Of(engine()).Load(effectExplosion);
 }
 
 void PlayerManager::FixedStep() {
@@ -33,7 +37,7 @@ void PlayerManager::FixedStep() {
 
 void PlayerManager::PlayerDie() {
     if (isDie_) return;
-    // TODO(bike): vibrate through GameplayManager::Vibration once the gameplay manager is in.
+    if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->Vibration();
     isDie_ = true;
 
     PhysicSetting* setting = PhysicSetting::Instance();
@@ -48,8 +52,9 @@ void PlayerManager::PlayerDie() {
     if (Object* centre = explosionPos.Get()) {
         explosionForceData.position = centre->position() + Vec3{0.0f, -0.1f, 0.0f};
         if (PhysicsWorld* physics = world->physics()) ExplosionForce::Explosion(*physics, explosionForceData);
+        if (effect_)
+            if (SmartPool* pool = SmartPool::Instance()) pool->Spawn(effect_, centre->position(), Vec3{});
     }
-    // TODO(bike): take effectExplosion from the SmartPool at explosionPos once the pool is in.
 
     RxManager::playerDie.Publish(true);
     RxManager::pauseTime.Publish(true);
@@ -67,6 +72,11 @@ void PlayerManager::Destroy() {
     if (PlayerSimulator* simulator = playerSimulator.Get())
         simulator->object().scene().Destroy(simulator->object());
     scene().Destroy(object());
+}
+
+Object* PlayerManager::CameraTarget() const {
+    PlayerSimulator* simulator = playerSimulator.Get();
+    return simulator ? simulator->playerTarget.Get() : nullptr;
 }
 
 void PlayerManager::SetImageDie(bool isDie) {

@@ -4,6 +4,7 @@
 // of its wheels, a blast throws the pieces apart, and playerDie, pauseTime and ShakeCamera go out.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/component.h"
@@ -13,11 +14,14 @@
 #include "game/bike/moto_controller.h"
 #include "game/bike/motor_position.h"
 #include "game/bike/player_simulator.h"
+#include "game/core/rider_root.h"
 #include "game/objects/explosion_force_data.h"
 
 namespace qv {
 
-class PlayerManager : public Component {
+class Template;
+
+class PlayerManager : public Component, public RiderRoot {
   public:
     Ref<MotoController> motoControl;
     Ref<PlayerSimulator> playerSimulator;
@@ -49,7 +53,8 @@ class PlayerManager : public Component {
     void PlayerDie();
     void PlayerWin();
     // Destroys the rider (no longer below the template's root once riding) and then the root.
-    void Destroy();
+    void Destroy() override;
+    Object* CameraTarget() const override;
     void SetImageDie(bool isDie);
 
     void OnCreated() override;
@@ -57,6 +62,8 @@ class PlayerManager : public Component {
 
   private:
     bool isDie_ = false;
+    // Loaded with the rider, so the crash never waits for a file.
+    std::shared_ptr<const Template> effect_;
 };
 
 }  // namespace qv

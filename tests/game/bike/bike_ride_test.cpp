@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
 #include "game/bike/moto_controller.h"
 #include "game/bike/player_manager.h"
 #include "scenarios/bike_scenario.h"
@@ -82,6 +84,38 @@ TEST_F(BikeRideTest, TheSameInputsGiveTheSameRideBitForBit) {
     EXPECT_EQ(hashes[0], hashes[1]);
     EXPECT_EQ(distances[0], distances[1]);
     EXPECT_GT(distances[0], 20.0f);
+}
+
+// The bike and rider are drawn from the template's vector art: a frame of the ride differs from the empty
+// sky where the bike stands, and the picture is kept for whoever wants to look at it.
+TEST_F(BikeRideTest, TheBikeAndRiderAreDrawnFromTheirTemplate) {
+    BikeScenario scenario;
+    std::string error;
+    auto opened = Display::Open({true, 480, 320}, error);
+    ASSERT_TRUE(opened) << error;
+    Display* display = opened.get();
+    Display::Install(scenario.engine(), std::move(opened));
+    Object* eye = scenario.home().CreateObject("Camera");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->orthographicSize = 1.6f;
+    camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1.0f};
+    ScriptedRide ride(scenario.engine(), *scenario.rider(), Script("0 gas press\n"));
+    auto follow = [&] {
+        Vec2 at = scenario.frame()->position();
+        eye->SetPosition({at.x, at.y + 0.3f, -10.0f});
+        return false;
+    };
+    ride.Run(1.2, true, follow);
+    follow();
+    scenario.engine().RunFrames(1);
+    int painted = 0;
+    for (int y = 0; y < display->height(); y += 4)
+        for (int x = 0; x < display->width(); x += 4) {
+            Color c = display->ReadPixel(x, y);
+            painted += std::fabs(c.b - 0.95f) > 0.1f || std::fabs(c.r - 0.55f) > 0.1f;
+        }
+    EXPECT_GT(painted, 300) << "bike and rider cover a good part of a close-up";
+    EXPECT_TRUE(display->SaveScreenshot(::testing::TempDir() + "bike_ride.png", error)) << error;
 }
 
 TEST(InputScriptTest, ReadsEventsInTimeOrderWithComments) {
