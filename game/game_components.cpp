@@ -2,6 +2,7 @@
 
 #include "game/bike/bike_audio_control.h"
 #include "game/bike/body_trigger_script.h"
+#include "game/bike/heart_anim_spawn_player.h"
 #include "game/bike/moto_controller.h"
 #include "game/bike/moto_trigger_script.h"
 #include "game/bike/motor_position.h"
@@ -69,6 +70,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MotoTriggerScript>("MotoTriggerScript");
     registry.Add<BodyTriggerScript>("BodyTriggerScript");
     registry.Add<PlayerStay>("PlayerStay");
+    registry.Add<HeartAnimSpawnPlayer>("HeartAnimSpawnPlayer");
     registry.Add<BikeAudioControl>("BikeAudioControl");
 }
 

@@ -20,6 +20,14 @@ void Smooth(std::vector<Vec2>& out, float x0, float x1, float y0, float y1, int 
     }
 }
 
+// A quarter cosine: flat where it leaves the ground and steepest at the lip, so the bike takes off upwards.
+void Kicker(std::vector<Vec2>& out, float x0, float x1, float y0, float y1, int pieces) {
+    for (int i = 1; i <= pieces; ++i) {
+        float t = static_cast<float>(i) / pieces;
+        out.push_back({LerpF(x0, x1, t), LerpF(y0, y1, 1.0f - std::cos(t * kPi * 0.5f))});
+    }
+}
+
 }  // namespace
 
 std::vector<Vec2> TestTerrain::Profile() {
@@ -39,11 +47,12 @@ std::vector<Vec2> TestTerrain::Profile() {
     Smooth(p, HILL_START, 170.0f, 0.0f, 6.0f, 16);
     Smooth(p, 170.0f, 190.0f, 6.0f, 0.0f, 16);
     p.push_back({255.0f, 0.0f});
-    Smooth(p, 255.0f, BIG_KICKER_LIP, 0.0f, 4.5f, 12);
+    Kicker(p, 255.0f, BIG_KICKER_LIP, 0.0f, 4.5f, 16);
     p.push_back({BIG_KICKER_LIP + 0.2f, -4.0f});
     p.push_back({BIG_LANDING - 0.2f, -4.0f});
-    p.push_back({BIG_LANDING, 3.5f});
-    Smooth(p, BIG_LANDING, 330.0f, 3.5f, 0.0f, 16);
+    p.push_back({BIG_LANDING, 2.0f});
+    p.push_back({BIG_LANDING + 8.0f, 0.3f});
+    Smooth(p, BIG_LANDING + 8.0f, 305.0f, 0.3f, 0.0f, 6);
     p.push_back({END, 0.0f});
     p.push_back({END + 5.0f, 6.0f});
     return p;

@@ -19,7 +19,7 @@ class TestTerrain {
     static constexpr float KICKER_LANDING = 105.0f;
     static constexpr float HILL_START = 150.0f;
     static constexpr float BIG_KICKER_LIP = 272.0f;
-    static constexpr float BIG_LANDING = 300.0f;
+    static constexpr float BIG_LANDING = 287.0f;
     static constexpr float END = 420.0f;
 
     // The ground line from left to right.
