@@ -408,7 +408,8 @@ def City(width, base, count):
 
 
 def Background(number, sky, far, mid, near, clouds):
-    sky_tile = [Rect(0, 0, 40, 30, sky[0], sky[1])]
+    # A little wider than the tile step, so no seam shows between neighbours.
+    sky_tile = [Rect(0, 0, 40.4, 30, sky[0], sky[1])]
     return {"version": VERSION, "name": "Background %d" % number, "children": [
         Layer("Sky", 1.0, 40, sky_tile, "Background", 0),
         clouds,
