@@ -20,9 +20,16 @@
 #include "game/core/physic_setting.h"
 #include "game/core/ui_manager.h"
 #include "game/maps/back_ground_manager.h"
+#include "game/maps/background_move.h"
 #include "game/maps/checkpoint_control.h"
+#include "game/maps/cloud_move.h"
+#include "game/maps/end_point_script.h"
+#include "game/maps/event_manager.h"
 #include "game/maps/map_manager.h"
+#include "game/maps/next_map_control.h"
+#include "game/maps/scale_back_ground_by_device.h"
 #include "game/maps/start_point.h"
+#include "game/maps/trigger_preload_check_point.h"
 #include "game/objects/de_spawn_by_time.h"
 #include "game/objects/disable_efect.h"
 #include "game/objects/pool_identify.h"
@@ -63,7 +70,14 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MapManager>("MapManager");
     registry.Add<StartPoint>("StartPoint");
     registry.Add<CheckpointControl>("CheckpointControl");
+    registry.Add<TriggerPreloadCheckPoint>("TriggerPreloadCheckPoint");
+    registry.Add<EndPointScript>("EndPointScript");
+    registry.Add<NextMapControl>("NextMapControl");
+    registry.Add<EventManager>("EventManager");
     registry.Add<BackGroundManager>("BackGroundManager");
+    registry.Add<BackgroundMove>("BackgroundMove");
+    registry.Add<CloudMove>("CloudMove");
+    registry.Add<ScaleBackGroundByDevice>("ScaleBackGroundByDevice");
     // objects
     registry.Add<SmartPool>("SmartPool");
     registry.Add<PoolIdentify>("PoolIdentify");
