@@ -8,6 +8,8 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/services/analytics_service.h"
+#include "engine/services/rewarded_video_service.h"
 #include "engine/ui/ui_system.h"
 #include "sdl_input.h"
 #include "sdl_window.h"
@@ -45,6 +47,10 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string
     engine.AddSystem(std::make_unique<AudioSystem>(
         AudioSystem::GameOptions(resources.dataRoot(), headless || options.silent)));
     engine.AddSystem(std::make_unique<UiSystem>(engine, inputRaw));
+    // The desktop's device services: events go to the log, and no video network is reachable.
+    engine.AddSystem(std::make_unique<LogAnalyticsService>());
+    engine.AddSystem(std::make_unique<LogAttributionService>());
+    engine.AddSystem(std::make_unique<NoRewardedVideo>());
 
     // Last: the render system and the display are released after everything that draws or plays.
     Display::Install(engine, std::move(display));
