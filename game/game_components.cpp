@@ -3,6 +3,25 @@
 #include "game/core/black_panel.h"
 #include "game/core/loading_panel.h"
 #include "game/core/physic_setting.h"
+#include "game/objects/ball_map3_script.h"
+#include "game/objects/box_on_water.h"
+#include "game/objects/broken_wood.h"
+#include "game/objects/canon.h"
+#include "game/objects/circle_puzzle.h"
+#include "game/objects/cua.h"
+#include "game/objects/rocket_script.h"
+#include "game/objects/saw_script.h"
+#include "game/objects/saw_trigger_script.h"
+#include "game/objects/saw_two.h"
+#include "game/objects/stone_saw_script.h"
+#include "game/objects/tank_script.h"
+#include "game/objects/tnt_add_force_object.h"
+#include "game/objects/trigger_and_rotation.h"
+#include "game/objects/trigger_saw_move_up_map9.h"
+#include "game/objects/wood_move_up_map9.h"
+#include "game/objects/wood_script.h"
+#include "game/objects/xe_map9.h"
+#include "game/objects/xich_du_script.h"
 
 namespace qv {
 
@@ -12,6 +31,31 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<LoadingPanel>("LoadingPanel");
     registry.Add<BlackPanel>("BlackPanel");
     registry.Add<PhysicSetting>("PhysicSetting");
+
+    // objects: explosives, cannon and rockets
+    registry.Add<TNTAddForceObject>("TNTAddForceObject");
+    registry.Add<Canon>("Canon");
+    registry.Add<RocketScript>("RocketScript");
+    registry.Add<TankScript>("TankScript");
+
+    // objects: saws and crushers
+    registry.Add<SawScript>("SawScript");
+    registry.Add<Cua>("Cua");
+    registry.Add<TriggerAndRotation>("TriggerAndRotation");
+    registry.Add<SawTriggerScript>("SawTriggerScript");
+    registry.Add<StoneSawScript>("StoneSawScript");
+    registry.Add<SawTwo>("SawTwo");
+    registry.Add<TriggerSawMoveUpMap9>("TriggerSawMoveUpMap9");
+
+    // objects: breakables and map props
+    registry.Add<BrokenWood>("BrokenWood");
+    registry.Add<WoodScript>("WoodScript");
+    registry.Add<WoodMoveUpMap9>("WoodMoveUpMap9");
+    registry.Add<XeMap9>("XeMap9");
+    registry.Add<XichDuScript>("XichDuScript");
+    registry.Add<BallMap3Script>("BallMap3Script");
+    registry.Add<CirclePuzzle>("CirclePuzzle");
+    registry.Add<BoxOnWater>("BoxOnWater");
 }
 
 }  // namespace qv
