@@ -1,18 +1,29 @@
 #include "game/game_components.h"
 
 #include "game/core/black_panel.h"
+#include "game/core/gameplay_manager.h"
 #include "game/core/loading_panel.h"
 #include "game/core/physic_setting.h"
+#include "game/core/ui_manager.h"
+#include "game/maps/back_ground_manager.h"
+#include "game/maps/checkpoint_control.h"
+#include "game/maps/map_manager.h"
+#include "game/maps/start_point.h"
 #include "game/objects/ball_map3_script.h"
 #include "game/objects/box_on_water.h"
 #include "game/objects/broken_wood.h"
 #include "game/objects/canon.h"
 #include "game/objects/circle_puzzle.h"
 #include "game/objects/cua.h"
+#include "game/objects/de_spawn_by_time.h"
+#include "game/objects/disable_efect.h"
+#include "game/objects/pool_identify.h"
 #include "game/objects/rocket_script.h"
 #include "game/objects/saw_script.h"
 #include "game/objects/saw_trigger_script.h"
 #include "game/objects/saw_two.h"
+#include "game/objects/shake_camera.h"
+#include "game/objects/smart_pool.h"
 #include "game/objects/stone_saw_script.h"
 #include "game/objects/tank_script.h"
 #include "game/objects/tnt_add_force_object.h"
@@ -22,6 +33,9 @@
 #include "game/objects/wood_script.h"
 #include "game/objects/xe_map9.h"
 #include "game/objects/xich_du_script.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/skins/shop_manager.h"
 
 namespace qv {
 
@@ -31,13 +45,24 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<LoadingPanel>("LoadingPanel");
     registry.Add<BlackPanel>("BlackPanel");
     registry.Add<PhysicSetting>("PhysicSetting");
-
+    registry.Add<GameplayManager>("GameplayManager");
+    registry.Add<UIManager>("UIManager");
+    // maps
+    registry.Add<MapManager>("MapManager");
+    registry.Add<StartPoint>("StartPoint");
+    registry.Add<CheckpointControl>("CheckpointControl");
+    registry.Add<BackGroundManager>("BackGroundManager");
+    // objects
+    registry.Add<SmartPool>("SmartPool");
+    registry.Add<PoolIdentify>("PoolIdentify");
+    registry.Add<DeSpawnByTime>("DeSpawnByTime");
+    registry.Add<DisableEfect>("DisableEfect");
+    registry.Add<ShakeCamera>("ShakeCamera");
     // objects: explosives, cannon and rockets
     registry.Add<TNTAddForceObject>("TNTAddForceObject");
     registry.Add<Canon>("Canon");
     registry.Add<RocketScript>("RocketScript");
     registry.Add<TankScript>("TankScript");
-
     // objects: saws and crushers
     registry.Add<SawScript>("SawScript");
     registry.Add<Cua>("Cua");
@@ -46,7 +71,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<StoneSawScript>("StoneSawScript");
     registry.Add<SawTwo>("SawTwo");
     registry.Add<TriggerSawMoveUpMap9>("TriggerSawMoveUpMap9");
-
     // objects: breakables and map props
     registry.Add<BrokenWood>("BrokenWood");
     registry.Add<WoodScript>("WoodScript");
@@ -56,6 +80,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<BallMap3Script>("BallMap3Script");
     registry.Add<CirclePuzzle>("CirclePuzzle");
     registry.Add<BoxOnWater>("BoxOnWater");
+    // skins
+    registry.Add<ShopManager>("ShopManager");
+    // services
+    registry.Add<AdsManager>("AdsManager");
+    registry.Add<AnalyticsManager>("AnalyticsManager");
 }
 
 }  // namespace qv

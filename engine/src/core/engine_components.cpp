@@ -1,6 +1,6 @@
-#include "engine/audio/audio_source.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/bezier_spline.h"
+#include "engine/audio/audio_source.h"
 #include "engine/component_registry.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/chain_collider.h"
@@ -10,6 +10,12 @@
 #include "engine/physics/polygon_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/target_joint.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_follow.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/shape_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/strip_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -18,11 +24,6 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
-#include "engine/render/camera.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/shape_renderer.h"
-#include "engine/render/sprite_renderer.h"
-#include "engine/render/strip_renderer.h"
 
 namespace qv {
 
@@ -55,6 +56,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<SpriteRenderer>("SpriteRenderer");
     registry.Add<StripRenderer>("StripRenderer");
     registry.Add<ParticleSystem>("ParticleSystem");
+    registry.Add<CameraFollow>("CameraFollow");
 }
 
 }  // namespace qv

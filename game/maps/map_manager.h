@@ -1,0 +1,68 @@
+// The root of a map ("Map/Map {n}"): the map's settings (background, star limits), its start point, the
+// checkpoints passed and the segments that exist now, and the star rule at the finish.
+//
+// Segment k is "CheckPoint/Map {n}/Checkpoint{k}": segment 0 from the start, segment k after the k-th
+// checkpoint. The number of checkpoints passed is the index of the segment the rider is in.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/reflection.h"
+#include "game/maps/start_point.h"
+
+namespace qv {
+
+class CheckpointControl;
+
+class MapManager : public Component {
+  public:
+    int backGroundId = 1;        // the background shown behind this map
+    int timeGet1Star = 0;        // seconds: finishing below this earns at least 1 star
+    int timeGet2Star = 0;        // seconds: below this, at least 2
+    int timeGet3Star = 0;        // seconds: below this, 3
+    Ref<StartPoint> startPoint;  // the first StartPoint below the root when unset
+
+    static void Reflect(Fields<MapManager>& f) {
+        f.Field("backGroundId", &MapManager::backGroundId);
+        f.Field("timeGet1Star", &MapManager::timeGet1Star, "s");
+        f.Field("timeGet2Star", &MapManager::timeGet2Star, "s");
+        f.Field("timeGet3Star", &MapManager::timeGet3Star, "s");
+        f.Field("startPoint", &MapManager::startPoint);
+    }
+
+    void OnCreated() override;
+
+    void setStartMap(int map);
+    int GetCurrentCheckPoint() const { return static_cast<int>(listCheckPointControl_.size()); }
+    // The last checkpoint's spawn point, or (restarting the ride timer) the map's start.
+    Vec3 GetPlayerPosition();
+    // Where the map's first rider starts.
+    Vec3 StartPosition() const;
+    void LoadCurrentCheckPoint();
+    std::string GetPathCheckPoint(int index) const;
+    void LoadCheckPointIndex(int index);
+    void AddCheckPointControl(CheckpointControl* checkpoint);
+    // Rebuilds the segment the rider is in from its template, in its initial state.
+    void reLoadCurrenCheckPoint();
+    // Stars for a finish in `time` seconds (strictly below a limit earns it) and the best time.
+    void CheckStar(float time);
+    // The stars `time` earns against the three limits.
+    int StarsFor(float time) const;
+
+    int mapNumber() const { return mapNumber_; }
+    bool HasSegment(int index) const { return dictCheckPoint_.count(index) != 0; }
+
+  private:
+    void InstanCheckPoint(int index, const class Template* resource);
+
+    int mapNumber_ = 0;
+    std::vector<Ref<CheckpointControl>> listCheckPointControl_;
+    std::map<int, Ref<Object>> dictCheckPoint_;
+};
+
+}  // namespace qv

@@ -1,0 +1,61 @@
+// Rewarded videos: keeps one video loaded through the device's video service, answers whether one is ready,
+// shows it on request and runs the requester's action when the reward is earned.
+//
+// The only requester is GameplayManager::ShowVideoReward, which checks readiness first and sends the
+// request's analytics; the events of the video's own life are sent here.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/reflection.h"
+#include "engine/routine.h"
+#include "engine/services/rewarded_video_service.h"
+#include "game/core/singleton_dont_destroy.h"
+
+namespace qv {
+
+class AdsManager : public SingletonDontDestroy<AdsManager>, public RewardedVideoListener {
+  public:
+    // Account settings handed to the video service. Empty here: they are configuration of the build
+    // (environment or options), never written into the code.
+    std::string SdkKey;
+    std::string RewardedAdUnitId;
+
+    static constexpr int MAX_RETRY_EXPONENT = 6;  // the pause between failed loads stops growing at 64 s
+
+    static void Reflect(Fields<AdsManager>& f) {
+        f.Field("SdkKey", &AdsManager::SdkKey);
+        f.Field("RewardedAdUnitId", &AdsManager::RewardedAdUnitId);
+    }
+
+    void OnStarted() override;
+    void OnInstanceDestroyed() override;
+
+    bool IsRewardedAdReady() const;
+    // Keeps `action` (replacing the last one) and shows a video if one is ready.
+    void ShowRewardedAd(std::function<void()> action);
+
+    int rewardedRetryAttempt() const { return rewardedRetryAttempt_; }
+
+    // The video service's notifications.
+    void OnRewardedAdLoaded() override;
+    void OnRewardedAdLoadFailed(const std::string& errorCode) override;
+    void OnRewardedAdDisplayFailed(const std::string& errorCode) override;
+    void OnRewardedAdDisplayed() override;
+    void OnRewardedAdClicked() override;
+    void OnRewardedAdHidden() override;
+    void OnRewardedAdReceivedReward() override;
+    void OnRewardedAdRevenuePaid() override;
+
+  private:
+    RewardedVideoService* Service() const;
+    void InitializeRewardedAds();
+    void LoadRewardedAd();
+    Routine RetryLoad(float seconds);
+
+    int rewardedRetryAttempt_ = 0;
+    std::function<void()> videoRewardSuccess_;
+};
+
+}  // namespace qv

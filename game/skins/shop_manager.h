@@ -1,0 +1,43 @@
+// Which skins the player owns, which one is ridden, and the one-map trials. Every screen and reward that
+// shows or grants a skin goes through here; nothing else writes the skin keys of the saved state.
+//
+// The ridden skin is two-level: "TRYSKIN" while a trial runs (until the next finished map), else
+// "CURENTSKIN". Ownership ("KEYSKIN"+id) is only ever added.
+#pragma once
+
+#include "engine/reflection.h"
+#include "game/core/singleton_dont_destroy.h"
+
+namespace qv {
+
+class PreferenceStore;
+class SkinData;
+
+class ShopManager : public SingletonDontDestroy<ShopManager> {
+  public:
+    // The home screen offers a random locked skin only while this is set: true at start and for every new
+    // ride, false after any selection.
+    bool isRandomSkin = true;
+
+    static void Reflect(Fields<ShopManager>& f) { f.Field("isRandomSkin", &ShopManager::isRandomSkin); }
+
+    bool IsOwnSkin(int skinId) const;
+    bool IsTrySkin(int skinId) const;
+    int GetCurrentSkinTry() const;
+    int GetSkinIdCurrent() const;
+    bool IsSelectedSkin(int skinId) const;
+    void SetCurrentSkinSelect(int skinId);
+    void PushNotiSelectCurrentSkin();
+    void UnlockSkin(int skinId, bool showPopupNewSkin);
+    void PurchaseSkin(int skinId, bool showPopupNewSkin);
+    void OnClickTrySkin(int skinId);
+    void RemoveTrySkin();
+    void CheckFinishTrySkin();
+    void Ramdom1SkinPremium();
+
+  private:
+    PreferenceStore* Prefs() const;
+    const SkinData* Catalogue() const;
+};
+
+}  // namespace qv

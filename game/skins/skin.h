@@ -1,0 +1,46 @@
+// The skin records of the catalogue: one per bike-and-rider look, in the three lists of SkinData.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/reflection.h"
+
+namespace qv {
+
+struct Skin {
+    int32_t skinID = 0;       // unique across the three lists; selects "Moto/moto {id}"
+    int32_t levelUnlock = 0;  // the map whose finish offers this skin (0: none)
+
+    // Shared by the derived records, whose tables start with these two fields.
+    template <class T>
+    static void ReflectSkin(Fields<T>& f) {
+        f.template Field<int32_t>("skinID", &T::skinID);
+        f.template Field<int32_t>("levelUnlock", &T::levelUnlock);
+    }
+    static void Reflect(Fields<Skin>& f) { ReflectSkin(f); }
+};
+
+// Sold only through the random coin purchase; `coin` is the price label of its button.
+struct CoinSkin : Skin {
+    int32_t coin = 3000;
+    static void Reflect(Fields<CoinSkin>& f) {
+        ReflectSkin(f);
+        f.Field("coin", &CoinSkin::coin);
+    }
+};
+
+// Every premium skin counts as owned; `isFree` only marks the button.
+struct PremiumSkin : Skin {
+    bool isFree = false;
+    static void Reflect(Fields<PremiumSkin>& f) {
+        ReflectSkin(f);
+        f.Field("isFree", &PremiumSkin::isFree);
+    }
+};
+
+// Earned by map progress: offered once its `levelUnlock` map has been finished.
+struct RescueSkin : Skin {
+    static void Reflect(Fields<RescueSkin>& f) { ReflectSkin(f); }
+};
+
+}  // namespace qv
