@@ -29,6 +29,7 @@ class TrapFixture : public ::testing::Test {
     static constexpr int FPS = 40;
 
     TrapFixture() {
+        RegisterEngineComponents(ComponentRegistry::Global());
         RegisterGameComponents(ComponentRegistry::Global());
         PhysicSetting::ResetForTests();
         Log::SetStderr(false);
