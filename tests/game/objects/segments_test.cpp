@@ -25,7 +25,7 @@ TEST_F(SegmentsTest, EveryObjectTemplateLoads) {
     int count = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root / "Objects")) {
         if (entry.path().extension() != ".json") continue;
-        std::string path = fs::relative(entry.path(), root).replace_extension().string();
+        std::string path = entry.path().lexically_relative(root).replace_extension().string();
         DataError error;
         auto t = resources->Load(path, &error);
         EXPECT_TRUE(t) << error.ToString();
