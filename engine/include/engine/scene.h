@@ -1,6 +1,7 @@
 // A scene: a named set of object trees, with a physics world of its own when asked for.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ class Scene {
     friend class Object;
     friend class Engine;
 
+    Object* FindActive(const std::function<bool(const Object&)>& match) const;
     std::unique_ptr<Object> DetachRoot(Object& root);
     void AddRoot(std::unique_ptr<Object> root);
 

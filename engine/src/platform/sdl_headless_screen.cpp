@@ -52,7 +52,8 @@ Color SdlHeadlessScreen::ReadPixel(int x, int y) {
 Color ReadSurfacePixel(SDL_Surface* surface, int x, int y) {
     if (!surface || x < 0 || y < 0 || x >= surface->w || y >= surface->h) return Color::Clear();
     SDL_LockSurface(surface);
-    const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+    const uint8_t* row =
+        static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
     Uint32 pixel = 0;
     std::memcpy(&pixel, row + static_cast<size_t>(x) * surface->format->BytesPerPixel,
                 std::min<size_t>(4, surface->format->BytesPerPixel));

@@ -23,6 +23,7 @@ class SdlPainter : public Painter {
     void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount,
                        TextureId texture = kNoTexture) override;
     void FillRect(float x, float y, float w, float h, Color color) override;
+    bool FillRoundedRect(float x, float y, float w, float h, float radius, Color color) override;
     void SetClip(float x, float y, float w, float h) override;
     void DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth, const TextStyle& style) override;
     Vec2 MeasureText(const std::string& utf8, const TextStyle& style) override;
@@ -42,7 +43,8 @@ class SdlPainter : public Painter {
     // Queues indices [begin, end) of `indices_` as one geometry call, blended or not.
     void Submit(SDL_Texture* texture, bool blend, size_t begin, size_t end);
     bool IsUprightRect(const int* sixIndices) const;
-    void Split(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float maxEdge, int depth);
+    template <class F>
+    bool DrawUprightRect(SDL_Texture* texture, const int* sixIndices, F&& flushPending);
     void DrawTextLine(SDL_Texture* texture, float x, float y, int w, int h, Color color);
 
     SDL_Renderer* renderer_;
@@ -55,6 +57,7 @@ class SdlPainter : public Painter {
     std::vector<SDL_Vertex> split_;
     std::vector<int> splitIndices_;
     std::vector<std::string> lines_;
+    std::map<int, SDL_Texture*> corners_;  // anti-aliased discs by radius, for rounded rectangle corners
 };
 
 }  // namespace qv

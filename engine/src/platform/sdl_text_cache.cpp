@@ -1,6 +1,7 @@
 #include "platform/sdl_text_cache.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -51,8 +52,9 @@ void SdlTextCache::FindFontFiles() {
     regularPath_ = FirstExisting(regular);
     boldPath_ = FirstExisting(bold);
     if (regularPath_.empty() && boldPath_.empty())
-        Log::Error("No font found (looked for DejaVuSans.ttf in data/fonts and /usr/share/fonts); text is not "
-                   "drawn. Install fonts-dejavu-core.");
+        Log::Error(
+            "No font found (looked for DejaVuSans.ttf in data/fonts and /usr/share/fonts); text is not "
+            "drawn. Install fonts-dejavu-core.");
     else if (regularPath_.empty())
         regularPath_ = boldPath_;
     else if (boldPath_.empty())
@@ -79,10 +81,13 @@ TTF_Font* SdlTextCache::Font(float pixelHeight, bool bold, int outline) {
     return font;
 }
 
-const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixelHeight, bool bold, int outline) {
+const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixelHeight, bool bold,
+                                            int outline, SDL_Color color) {
     if (text.empty()) return nullptr;
-    std::string key = std::to_string(std::lround(pixelHeight * 4.0f)) + (bold ? "b" : "r") +
-                      std::to_string(outline) + "|" + text;
+    char head[64];
+    std::snprintf(head, sizeof head, "%ld%c%d:%02x%02x%02x|", std::lround(pixelHeight * 4.0f),
+                  bold ? 'b' : 'r', outline, color.r, color.g, color.b);
+    std::string key = head + text;
     auto it = lines_.find(key);
     if (it != lines_.end()) {
         it->second.lastUsed = frame_;
@@ -90,7 +95,8 @@ const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixel
     }
     TTF_Font* font = Font(pixelHeight, bold, outline);
     if (!font) return nullptr;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
     if (!surface) return nullptr;
     Entry e;
     e.line.texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -1,5 +1,5 @@
 // Fonts by size and text rasterised to textures, so drawing the same label every frame costs one quad.
-// Texts are rasterised in white and coloured by the vertices that draw them. Entries unused for a while are
+// Texts are rasterised in their colour, so drawing one is a plain blit. Entries unused for a while are
 // released.
 #pragma once
 
@@ -28,8 +28,8 @@ class SdlTextCache {
 
     // The font whose line height is about `pixelHeight`, or nullptr when no font file could be opened.
     TTF_Font* Font(float pixelHeight, bool bold, int outline);
-    // One line of text in white; nullptr for an empty line or without a font.
-    const Line* Get(const std::string& text, float pixelHeight, bool bold, int outline);
+    // One line of text in `color` (alpha ignored); nullptr for an empty line or without a font.
+    const Line* Get(const std::string& text, float pixelHeight, bool bold, int outline, SDL_Color color);
     // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames.
     void EndFrame();
     size_t size() const { return lines_.size(); }

@@ -102,7 +102,8 @@ void SdlWindow::BeginFrame(Engine& engine) {
                 engine.RequestQuit();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.windowID == SDL_GetWindowID(window_)) HandleWindowEvent(engine, event.window);
+                if (event.window.windowID == SDL_GetWindowID(window_))
+                    HandleWindowEvent(engine, event.window);
                 break;
             case SDL_KEYDOWN: {
                 const SDL_Keysym& k = event.key.keysym;

@@ -131,17 +131,18 @@ namespace {
 TextureId DiscTexture(TextureCache& textures, float diameterPx) {
     int size = 8;
     while (size < 64 && size < diameterPx) size *= 2;
-    return textures.GetOrCreate("particle-disc:" + std::to_string(size), [size](int& w, int& h, std::vector<uint8_t>& px) {
-        w = h = size;
-        px.assign(static_cast<size_t>(size) * size * 4, 255);
-        const float c = size * 0.5f, r = size * 0.5f - 0.5f;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
-                px[(static_cast<size_t>(y) * size + x) * 4 + 3] =
-                    static_cast<uint8_t>(std::lround(Clamp01(r - d + 0.5f) * 255.0f));
-            }
-    });
+    return textures.GetOrCreate(
+        "particle-disc:" + std::to_string(size), [size](int& w, int& h, std::vector<uint8_t>& px) {
+            w = h = size;
+            px.assign(static_cast<size_t>(size) * size * 4, 255);
+            const float c = size * 0.5f, r = size * 0.5f - 0.5f;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+                    px[(static_cast<size_t>(y) * size + x) * 4 + 3] =
+                        static_cast<uint8_t>(std::lround(Clamp01(r - d + 0.5f) * 255.0f));
+                }
+        });
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ void ParticleSystem::Draw(RenderContext& ctx) {
         if (!view.Expanded(size).Contains(wp)) continue;
         Color c = Multiply(colorOverLife.Evaluate(t), color);
         float d = size * pxPerUnit + 1.0f;  // the texture's rim is half a texel outside the disc
-        if (d < 2.0f) {  // dots smaller than a pixel fade instead of flickering
+        if (d < 2.0f) {                     // dots smaller than a pixel fade instead of flickering
             c.a *= d * 0.5f;
             d = 2.0f;
         }
@@ -183,7 +184,8 @@ void ParticleSystem::Draw(RenderContext& ctx) {
     }
     if (quads_.empty()) return;
     ctx.canvas.DrawTexturedTriangles(quads_.data(), static_cast<int>(quads_.size()), quadIndices_.data(),
-                                     static_cast<int>(quadIndices_.size()), DiscTexture(ctx.textures, largest));
+                                     static_cast<int>(quadIndices_.size()),
+                                     DiscTexture(ctx.textures, largest));
 }
 
 }  // namespace qv

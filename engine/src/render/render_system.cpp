@@ -11,7 +11,9 @@
 
 namespace qv {
 
-RenderSystem::RenderSystem(Painter& painter) : painter_(painter), textures_(painter), canvas_(painter) {}
+RenderSystem::RenderSystem(Painter& painter) : painter_(painter), textures_(painter), canvas_(painter) {
+    canvas_.SetPixelSnapping(false);
+}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -23,15 +25,17 @@ void RenderSystem::Render(Engine& engine) {
     for (auto& scene : engine.scenes())
         for (Camera* cam : scene->FindComponents<Camera>())
             if (cam->isActiveAndEnabled()) cameras.push_back(cam);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     if (cameras.empty()) painter_.Clear(emptyColor);
     for (Camera* cam : cameras) DrawCamera(engine, *cam);
 
     std::vector<ScreenOverlay*> overlays;
     for (auto& system : engine.systems())
         if (auto* overlay = dynamic_cast<ScreenOverlay*>(system.get())) overlays.push_back(overlay);
-    std::stable_sort(overlays.begin(), overlays.end(),
-                     [](ScreenOverlay* a, ScreenOverlay* b) { return a->overlayOrder() < b->overlayOrder(); });
+    std::stable_sort(overlays.begin(), overlays.end(), [](ScreenOverlay* a, ScreenOverlay* b) {
+        return a->overlayOrder() < b->overlayOrder();
+    });
     for (ScreenOverlay* overlay : overlays) {
         overlay->DrawOverlay(painter_);
         painter_.SetClip(0, 0, 0, 0);

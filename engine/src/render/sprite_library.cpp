@@ -15,7 +15,8 @@ SpriteLibrary& SpriteLibrary::Global() {
 void SpriteLibrary::SetDirectory(std::string directory) {
     directory_ = std::move(directory);
     // Names that found no file are looked up again in the new directory.
-    for (auto it = sprites_.begin(); it != sprites_.end();) it = it->second ? std::next(it) : sprites_.erase(it);
+    for (auto it = sprites_.begin(); it != sprites_.end();)
+        it = it->second ? std::next(it) : sprites_.erase(it);
 }
 
 void SpriteLibrary::Add(Sprite sprite) {

@@ -86,7 +86,8 @@ void StripPattern::Generate(int w, int h, std::vector<uint8_t>& rgba) const {
                 case StripPatternKind::Planks: {
                     int board = x / 32;
                     float tone = 0.92f + 0.16f * Hash01(board, 3, s);
-                    float ring = 0.06f * std::sin((y + 8.0f * PeriodicNoise(x / 9.0f, w / 9, s + board)) * 0.45f);
+                    float ring =
+                        0.06f * std::sin((y + 8.0f * PeriodicNoise(x / 9.0f, w / 9, s + board)) * 0.45f);
                     c = Shade(base, tone + ring + grain);
                     if (x % 32 < 2) c = accent;
                     if (v < 0.1f) c = Shade(top, 1.0f + grain);
@@ -113,10 +114,12 @@ void StripPattern::Generate(int w, int h, std::vector<uint8_t>& rgba) const {
         for (int i = 0; i < 14; ++i) {
             float cx = Hash01(i, 11, s) * w, cy = h * (0.45f + 0.5f * Hash01(i, 12, s));
             float r = 1.5f + 2.5f * Hash01(i, 13, s);
-            for (int y = std::max(0, static_cast<int>(cy - r - 1)); y < std::min(h, static_cast<int>(cy + r + 2)); ++y)
+            for (int y = std::max(0, static_cast<int>(cy - r - 1));
+                 y < std::min(h, static_cast<int>(cy + r + 2)); ++y)
                 for (int dx = static_cast<int>(-r - 1); dx <= static_cast<int>(r + 1); ++dx) {
                     int x = (static_cast<int>(cx) + dx + w) % w;
-                    float d = std::hypot(static_cast<float>(dx) + 0.5f - (cx - std::floor(cx)), y + 0.5f - cy);
+                    float d =
+                        std::hypot(static_cast<float>(dx) + 0.5f - (cx - std::floor(cx)), y + 0.5f - cy);
                     if (d < r) put(x, y, Shade(accent, 1.0f + 0.25f * (cy - y) / r));
                 }
         }
@@ -147,7 +150,8 @@ void StripRenderer::Draw(RenderContext& ctx) {
     int first = -1, last = -1;
     for (int i = 0; i + 1 < n; ++i) {
         Vec2 a = points[i], b = points[i + 1];
-        Rect2 seg{{std::min(a.x, b.x), std::min(a.y, b.y) - thickness}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+        Rect2 seg{{std::min(a.x, b.x), std::min(a.y, b.y) - thickness},
+                  {std::max(a.x, b.x), std::max(a.y, b.y)}};
         if (fillDepth > 0) seg.min.y = floorY;
         if (!seg.Overlaps(view)) continue;
         if (first < 0) first = i;
@@ -233,9 +237,8 @@ void StripRenderer::Draw(RenderContext& ctx) {
             vertices_.push_back({bot0, tint, {s0, 1.0f}});
             vertices_.push_back({top0 + up0, tint.WithAlpha(0.0f), {s0, 0.0f}});
             vertices_.push_back({top1 + up1, tint.WithAlpha(0.0f), {s1, 0.0f}});
-            indices_.insert(indices_.end(),
-                            {base, base + 1, base + 2, base, base + 2, base + 3, base + 4, base + 5, base + 1,
-                             base + 4, base + 1, base});
+            indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3, base + 4,
+                                             base + 5, base + 1, base + 4, base + 1, base});
             if (fillDepth <= 0.0f) {
                 vertices_.push_back({bot0 - up0, tint.WithAlpha(0.0f), {s0, 1.0f}});
                 vertices_.push_back({bot1 - up1, tint.WithAlpha(0.0f), {s1, 1.0f}});
@@ -265,11 +268,12 @@ void StripRenderer::Draw(RenderContext& ctx) {
             ctx.painter.FillRect(left, y, right - left, h, fillAt(localY));
         }
     }
-    TextureId texture = ctx.textures.GetOrCreate(pattern.Key(), [this](int& w, int& h, std::vector<uint8_t>& px) {
-        w = TILE_WIDTH;
-        h = TILE_HEIGHT;
-        pattern.Generate(w, h, px);
-    });
+    TextureId texture =
+        ctx.textures.GetOrCreate(pattern.Key(), [this](int& w, int& h, std::vector<uint8_t>& px) {
+            w = TILE_WIDTH;
+            h = TILE_HEIGHT;
+            pattern.Generate(w, h, px);
+        });
     ctx.canvas.DrawTexturedTriangles(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                                      static_cast<int>(indices_.size()), texture);
 }

@@ -9,7 +9,7 @@ namespace qv {
 namespace {
 
 constexpr float MAX_MITER = 3.0f;  // longer mitres (very sharp corners) are clipped to this many half-widths
-constexpr int RADIAL_RINGS = 4;    // rings a radial gradient is sampled on between its centre and the rim
+constexpr int RADIAL_RINGS = 2;    // rings a radial gradient is sampled on between its centre and the rim
 constexpr size_t FLUSH_VERTICES = 60000;
 
 float SignedArea(const std::vector<Vec2>& p) {
@@ -24,7 +24,7 @@ float SignedArea(const std::vector<Vec2>& p) {
 
 bool PointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     float d1 = Cross(b - a, p - a), d2 = Cross(c - b, p - b), d3 = Cross(a - c, p - c);
-    bool hasNeg = d1 < 0 || d2 < 0 || d3 < 0, hasPos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool hasNeg = d1 < 0 || d2 < 0 || d3<0, hasPos = d1> 0 || d2 > 0 || d3 > 0;
     return !(hasNeg && hasPos);
 }
 
@@ -36,13 +36,37 @@ bool IsConvex(const std::vector<Vec2>& p, float winding) {
     return true;
 }
 
+// A convex polygon cut into triangles between its left and right chains, top to bottom: each triangle spans
+// one horizontal band, so its bounding box is close to its area (what a software rasteriser pays for).
+void TriangulateConvexBands(const std::vector<Vec2>& p, std::vector<int>& out) {
+    const int n = static_cast<int>(p.size());
+    int top = 0, bottom = 0;
+    for (int i = 1; i < n; ++i) {
+        if (p[i].y < p[top].y) top = i;
+        if (p[i].y > p[bottom].y) bottom = i;
+    }
+    int a = top, b = top;  // a walks forward, b backward, both towards the bottom
+    while (a != bottom || b != bottom) {
+        int na = (a + 1) % n, nb = (b + n - 1) % n;
+        bool stepA = b == bottom || (a != bottom && p[na].y <= p[nb].y);
+        if (stepA) {
+            out.insert(out.end(), {a, na, b});
+            a = na;
+        } else {
+            out.insert(out.end(), {a, nb, b});
+            b = nb;
+        }
+        if (a == b) break;
+    }
+}
+
 // Ear clipping, O(n²): fine for the few dozen points of a piece of art. Falls back to a fan when the
 // polygon is not simple, so bad art draws wrong but never hangs.
 void Triangulate(const std::vector<Vec2>& p, float winding, std::vector<int>& work, std::vector<int>& out) {
     out.clear();
     const int n = static_cast<int>(p.size());
     if (IsConvex(p, winding)) {
-        for (int i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+        TriangulateConvexBands(p, out);
         return;
     }
     work.resize(n);
@@ -159,7 +183,7 @@ Color VectorCanvas::Tinted(Color c) const {
 void VectorCanvas::CirclePath(Vec2 center, float radius, float pixelsPerUnit, std::vector<Vec2>& out) {
     out.clear();
     float rPx = std::fabs(radius) * pixelsPerUnit;
-    int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(rPx) * 6.0f)), 12, 120);
+    int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(rPx) * 4.0f)), 10, 96);
     for (int i = 0; i < n; ++i) {
         float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
         out.push_back(center + Vec2{std::cos(a), std::sin(a)} * radius);
@@ -178,7 +202,8 @@ void VectorCanvas::RoundedRectPath(Vec2 center, Vec2 size, float cornerRadius, f
         return;
     }
     int seg = std::clamp(static_cast<int>(std::ceil(std::sqrt(r * pixelsPerUnit) * 1.5f)), 2, 24);
-    const Vec2 corners[4] = {{h.x - r, -h.y + r}, {h.x - r, h.y - r}, {-h.x + r, h.y - r}, {-h.x + r, -h.y + r}};
+    const Vec2 corners[4] = {
+        {h.x - r, -h.y + r}, {h.x - r, h.y - r}, {-h.x + r, h.y - r}, {-h.x + r, -h.y + r}};
     for (int c = 0; c < 4; ++c) {
         float start = -0.5f * kPi + 0.5f * kPi * static_cast<float>(c);
         for (int i = 0; i <= seg; ++i) {
@@ -191,8 +216,8 @@ void VectorCanvas::RoundedRectPath(Vec2 center, Vec2 size, float cornerRadius, f
     }
 }
 
-void VectorCanvas::FillPixelPath(const std::vector<Vec2>& pixels, const std::vector<Vec2>& local, const Fill& fill,
-                                 float feather, Color colorScale) {
+void VectorCanvas::FillPixelPath(const std::vector<Vec2>& pixels, const std::vector<Vec2>& local,
+                                 const Fill& fill, float feather, Color colorScale) {
     const int n = static_cast<int>(pixels.size());
     if (n < 3) return;
     float area = SignedArea(pixels);
@@ -247,14 +272,16 @@ void VectorCanvas::FillPixelPath(const std::vector<Vec2>& pixels, const std::vec
                 indices_.insert(indices_.end(), {a + i, a + j, b + j, a + i, b + j, b + i});
             }
         int last = ring(RADIAL_RINGS - 1);
-        for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {last + i, last + (i + 1) % n, centerIndex});
+        for (int i = 0; i < n; ++i)
+            indices_.insert(indices_.end(), {last + i, last + (i + 1) % n, centerIndex});
     } else {
         Triangulate(pixels, winding, work_, triangles_);
         for (int idx : triangles_) indices_.push_back(base + idx);
     }
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
-        indices_.insert(indices_.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
+        indices_.insert(indices_.end(),
+                        {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
     }
     if (vertices_.size() > FLUSH_VERTICES) Flush();
 }
@@ -282,8 +309,70 @@ void VectorCanvas::FillCircle(Vec2 center, float radius, const Fill& fill) {
     FillPolygon(shapePath_.data(), static_cast<int>(shapePath_.size()), fill);
 }
 
+bool VectorCanvas::FillUprightRoundedRect(Vec2 center, Vec2 size, float cornerRadius, float rotationDegrees,
+                                          const Fill& fill) {
+    const Affine2& m = transform_;
+    if (fill.kind != FillKind::Solid || rotationDegrees != 0.0f || std::fabs(m.b) > 1e-6f ||
+        std::fabs(m.c) > 1e-6f)
+        return false;
+    Vec2 p0 = m.Apply(center - size * 0.5f), p1 = m.Apply(center + size * 0.5f);
+    float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x), y0 = std::min(p0.y, p1.y),
+          y1 = std::max(p0.y, p1.y);
+    if (x1 - x0 < 2.0f || y1 - y0 < 2.0f) return false;
+    const float half = FEATHER_PIXELS * 0.5f;
+    float r = std::clamp(cornerRadius * std::min(std::fabs(m.a), std::fabs(m.d)), half,
+                         std::min(x1 - x0, y1 - y0) * 0.5f);
+    const Color c = Tinted(fill.color), clear = c.WithAlpha(0.0f);
+    if (pixelSnapping_) {
+        Flush();  // the painter's own way comes next in drawing order
+        if (painter_.FillRoundedRect(x0, y0, x1 - x0, y1 - y0, r, c)) return true;
+    }
+    // Inner ring (half a feather inside the edge) and outer ring (half outside, transparent), corner by
+    // corner; between the corner fans the inside is three upright rectangles, which SDL fills directly.
+    int seg = std::clamp(static_cast<int>(std::ceil(std::sqrt(r) * 1.5f)), 2, 24);
+    const Vec2 centers[4] = {{x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}, {x1 - r, y0 + r}};
+    const int base = static_cast<int>(vertices_.size());
+    const int ring = 4 * (seg + 1);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i <= seg; ++i) {
+                float a = 0.5f * kPi * (k + static_cast<float>(i) / seg);
+                Vec2 d{std::cos(a), std::sin(a)};
+                float rr = pass == 0 ? r - half : r + half;
+                vertices_.push_back({centers[k] + d * rr, pass == 0 ? c : clear, {}});
+            }
+    for (int k = 0; k < 4; ++k) {
+        int hub = static_cast<int>(vertices_.size());
+        vertices_.push_back({centers[k], c, {}});
+        for (int i = 0; i < seg; ++i) {
+            int v = base + k * (seg + 1) + i;
+            indices_.insert(indices_.end(), {hub, v, v + 1});
+        }
+    }
+    auto rect = [&](float ax, float ay, float bx, float by) {
+        if (bx - ax <= 0.0f || by - ay <= 0.0f) return;
+        int q = static_cast<int>(vertices_.size());
+        vertices_.push_back({{ax, ay}, c, {}});
+        vertices_.push_back({{bx, ay}, c, {}});
+        vertices_.push_back({{bx, by}, c, {}});
+        vertices_.push_back({{ax, by}, c, {}});
+        indices_.insert(indices_.end(), {q, q + 1, q + 3, q + 1, q + 2, q + 3});
+    };
+    rect(x0 + half, y0 + r, x1 - half, y1 - r);
+    rect(x0 + r, y0 + half, x1 - r, y0 + r);
+    rect(x0 + r, y1 - r, x1 - r, y1 - half);
+    for (int i = 0; i < ring; ++i) {
+        int j = (i + 1) % ring;
+        indices_.insert(indices_.end(),
+                        {base + i, base + j, base + ring + j, base + i, base + ring + j, base + ring + i});
+    }
+    if (vertices_.size() > FLUSH_VERTICES) Flush();
+    return true;
+}
+
 void VectorCanvas::FillRoundedRect(Vec2 center, Vec2 size, float cornerRadius, float rotationDegrees,
                                    const Fill& fill) {
+    if (FillUprightRoundedRect(center, size, cornerRadius, rotationDegrees, fill)) return;
     RoundedRectPath(center, size, cornerRadius, rotationDegrees, transform_.MeanScale(), shapePath_);
     FillPolygon(shapePath_.data(), static_cast<int>(shapePath_.size()), fill);
 }
@@ -317,7 +406,8 @@ void VectorCanvas::StrokePolyline(const Vec2* points, int count, bool closed, fl
         if (!pixels.empty() && (px - pixels.back()).LengthSquared() < 1e-6f) continue;
         pixels.push_back(px);
     }
-    if (closed && pixels.size() > 2 && (pixels.front() - pixels.back()).LengthSquared() < 1e-6f) pixels.pop_back();
+    if (closed && pixels.size() > 2 && (pixels.front() - pixels.back()).LengthSquared() < 1e-6f)
+        pixels.pop_back();
     const int n = static_cast<int>(pixels.size());
     if (n < 2) return;
     float w = width * transform_.MeanScale();
@@ -373,13 +463,16 @@ void VectorCanvas::DrawShape(const Shape& shape) {
     const int n = static_cast<int>(path.size());
     if (shape.shadowColor.a > 0.0f)
         FillSoftShadow(path.data(), n, shape.shadowOffset, shape.shadowSoftness, shape.shadowColor);
-    FillPolygon(path.data(), n, shape.fill);
+    if (shape.kind != ShapeKind::RoundedRect ||
+        !FillUprightRoundedRect(shape.center, shape.size, shape.cornerRadius, shape.rotation, shape.fill))
+        FillPolygon(path.data(), n, shape.fill);
     if (shape.outlineWidth > 0.0f && shape.outlineColor.a > 0.0f)
         StrokePolyline(path.data(), n, true, shape.outlineWidth, shape.outlineColor);
     tint_ = savedTint;
 }
 
-void VectorCanvas::AddTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount) {
+void VectorCanvas::AddTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
+                                int indexCount) {
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);

@@ -1,4 +1,5 @@
-// Small value types of the drawing code: a 2D affine map (local units to pixels) and an axis-aligned rectangle.
+// Small value types of the drawing code: a 2D affine map (local units to pixels) and an axis-aligned
+// rectangle.
 #pragma once
 
 #include <algorithm>
@@ -16,7 +17,7 @@ struct Affine2 {
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     // This map after `inner`: (*this * inner).Apply(p) == Apply(inner.Apply(p)).
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     float Determinant() const { return a * d - b * c; }

@@ -47,10 +47,18 @@ class Painter {
     // An axis-aligned rectangle of one colour; the cheapest way to cover a large area (backgrounds, bands of
     // a gradient). Same as two triangles.
     virtual void FillRect(float x, float y, float w, float h, Color color) {
-        const PaintVertex v[4] = {{{x, y}, color, {}}, {{x + w, y}, color, {}}, {{x + w, y + h}, color, {}},
+        const PaintVertex v[4] = {{{x, y}, color, {}},
+                                  {{x + w, y}, color, {}},
+                                  {{x + w, y + h}, color, {}},
                                   {{x, y + h}, color, {}}};
         const int idx[6] = {0, 1, 3, 1, 2, 3};
         DrawTriangles(v, 4, idx, 6);
+    }
+    // An upright rounded rectangle of one colour with smooth corners, if the painter has a fast way to draw
+    // one (returns false otherwise, and the caller tessellates it). Edges land on whole pixels.
+    virtual bool FillRoundedRect(float /*x*/, float /*y*/, float /*w*/, float /*h*/, float /*radius*/,
+                                 Color /*color*/) {
+        return false;
     }
     // Clips every following draw to the rectangle; an empty rectangle (w or h <= 0) turns clipping off.
     virtual void SetClip(float x, float y, float w, float h) = 0;

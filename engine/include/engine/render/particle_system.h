@@ -8,7 +8,6 @@
 
 #include "engine/reflection.h"
 #include "engine/render/color_gradient.h"
-#include "engine/render/enum_names.h"
 #include "engine/render/painter.h"
 #include "engine/render/world_renderer.h"
 
@@ -54,17 +53,18 @@ struct ParticleBurst {
 };
 
 enum class SimulationSpace { Local, World };
-inline constexpr EnumName<SimulationSpace> kSimulationSpaceNames[] = {{SimulationSpace::Local, "local"},
-                                                                      {SimulationSpace::World, "world"}};
 template <>
-struct FieldCodec<SimulationSpace> : NamedEnumCodec<SimulationSpace, kSimulationSpaceNames> {};
+struct EnumNames<SimulationSpace> {
+    static constexpr std::array<NamedValue<SimulationSpace>, 2> names{
+        {{SimulationSpace::Local, "local"}, {SimulationSpace::World, "world"}}};
+};
 
 class ParticleSystem : public WorldRenderer {
   public:
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5.0f;         // seconds per cycle (bursts repeat every cycle when looping)
-    float emissionRate = 10.0f;    // particles per second while playing
+    float duration = 5.0f;       // seconds per cycle (bursts repeat every cycle when looping)
+    float emissionRate = 10.0f;  // particles per second while playing
     std::vector<ParticleBurst> bursts;
     FloatRange startLifetime{1.0f};
     FloatRange startSpeed{1.0f, 2.0f};  // world units per second

@@ -8,7 +8,7 @@ namespace qv {
 class Painter;
 
 class ScreenOverlay {
-public:
+  public:
     virtual ~ScreenOverlay() = default;
     virtual int overlayOrder() const { return 0; }
     virtual void DrawOverlay(Painter& painter) = 0;

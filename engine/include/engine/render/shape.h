@@ -12,7 +12,6 @@
 
 #include "engine/math.h"
 #include "engine/reflection.h"
-#include "engine/render/enum_names.h"
 #include "engine/render/geometry.h"
 
 namespace qv {
@@ -20,17 +19,20 @@ namespace qv {
 enum class ShapeKind { Polygon, Circle, RoundedRect, Line };
 enum class FillKind { None, Solid, Linear, Radial };
 
-inline constexpr EnumName<ShapeKind> kShapeKindNames[] = {{ShapeKind::Polygon, "polygon"},
-                                                          {ShapeKind::Circle, "circle"},
-                                                          {ShapeKind::RoundedRect, "roundedRect"},
-                                                          {ShapeKind::Line, "line"}};
-inline constexpr EnumName<FillKind> kFillKindNames[] = {
-    {FillKind::None, "none"}, {FillKind::Solid, "solid"}, {FillKind::Linear, "linear"}, {FillKind::Radial, "radial"}};
-
 template <>
-struct FieldCodec<ShapeKind> : NamedEnumCodec<ShapeKind, kShapeKindNames> {};
+struct EnumNames<ShapeKind> {
+    static constexpr std::array<NamedValue<ShapeKind>, 4> names{{{ShapeKind::Polygon, "polygon"},
+                                                                 {ShapeKind::Circle, "circle"},
+                                                                 {ShapeKind::RoundedRect, "roundedRect"},
+                                                                 {ShapeKind::Line, "line"}}};
+};
 template <>
-struct FieldCodec<FillKind> : NamedEnumCodec<FillKind, kFillKindNames> {};
+struct EnumNames<FillKind> {
+    static constexpr std::array<NamedValue<FillKind>, 4> names{{{FillKind::None, "none"},
+                                                                {FillKind::Solid, "solid"},
+                                                                {FillKind::Linear, "linear"},
+                                                                {FillKind::Radial, "radial"}}};
+};
 
 // How the inside of a shape is painted. Gradients run in the shape's local units: linear from `from`
 // (color) to `to` (color2); radial from the centre `from` (color) out to the distance |to - from| (color2).

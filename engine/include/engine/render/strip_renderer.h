@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/enum_names.h"
+#include "engine/reflection.h"
 #include "engine/render/painter.h"
 #include "engine/render/world_renderer.h"
 
@@ -15,13 +15,15 @@ namespace qv {
 
 enum class StripPatternKind { Grass, Stripes, Planks, Checker, Rock };
 
-inline constexpr EnumName<StripPatternKind> kStripPatternNames[] = {{StripPatternKind::Grass, "grass"},
-                                                                    {StripPatternKind::Stripes, "stripes"},
-                                                                    {StripPatternKind::Planks, "planks"},
-                                                                    {StripPatternKind::Checker, "checker"},
-                                                                    {StripPatternKind::Rock, "rock"}};
 template <>
-struct FieldCodec<StripPatternKind> : NamedEnumCodec<StripPatternKind, kStripPatternNames> {};
+struct EnumNames<StripPatternKind> {
+    static constexpr std::array<NamedValue<StripPatternKind>, 5> names{
+        {{StripPatternKind::Grass, "grass"},
+         {StripPatternKind::Stripes, "stripes"},
+         {StripPatternKind::Planks, "planks"},
+         {StripPatternKind::Checker, "checker"},
+         {StripPatternKind::Rock, "rock"}}};
+};
 
 // A procedural tile, made once per distinct pattern. `top` is the surface band (grass, paint), `base` the
 // body and `accent` the details (pebbles, grain, stripes).
@@ -46,11 +48,11 @@ struct StripPattern {
 
 class StripRenderer : public WorldRenderer {
   public:
-    std::vector<Vec2> points;   // the top edge, local units
-    float thickness = 0.6f;     // local units
-    float tileLength = 2.0f;    // local units along the chain per pattern repeat
+    std::vector<Vec2> points;  // the top edge, local units
+    float thickness = 0.6f;    // local units
+    float tileLength = 2.0f;   // local units along the chain per pattern repeat
     StripPattern pattern;
-    float fillDepth = 0.0f;     // local units of fill below the strip's lowest point; 0 for none
+    float fillDepth = 0.0f;  // local units of fill below the strip's lowest point; 0 for none
     Color fillColor = {0.45f, 0.29f, 0.16f, 1.0f};
     Color fillColor2 = {0.3f, 0.18f, 0.1f, 1.0f};
 

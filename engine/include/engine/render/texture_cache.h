@@ -20,8 +20,9 @@ class TextureCache {
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The texture under `key`; made once by `make`, which fills width, height and RGBA8 pixels.
-    TextureId GetOrCreate(const std::string& key,
-                          const std::function<void(int& width, int& height, std::vector<uint8_t>& rgba)>& make);
+    TextureId GetOrCreate(
+        const std::string& key,
+        const std::function<void(int& width, int& height, std::vector<uint8_t>& rgba)>& make);
     size_t size() const { return textures_.size(); }
 
   private:

@@ -1,6 +1,7 @@
 // Tessellates vector art into anti-aliased triangles for a Painter. Every edge gets a one-pixel feathered
 // rim that fades to transparent, so polygons and circles come out smooth on any backend. Untextured
-// triangles are batched and handed to the painter in one call per run (Flush, or a textured draw, ends a run).
+// triangles are batched and handed to the painter in one call per run (Flush, or a textured draw, ends a
+// run).
 //
 //   VectorCanvas canvas(painter);
 //   canvas.SetTransform(worldToScreen * objectToWorld);
@@ -27,6 +28,10 @@ class VectorCanvas {
     // Local units to pixels, for every following draw.
     void SetTransform(const Affine2& toPixels) { transform_ = toPixels; }
     const Affine2& transform() const { return transform_; }
+    // With snapping (the default, right for interface panels) upright solid rounded rectangles may go to the
+    // painter's fast path, which puts their edges on whole pixels. Moving world art turns it off, so fills
+    // glide with their outlines.
+    void SetPixelSnapping(bool snap) { pixelSnapping_ = snap; }
     // Multiplied into every colour (a renderer's sprite colour and opacity).
     void SetTint(Color tint) { tint_ = tint; }
 
@@ -43,11 +48,12 @@ class VectorCanvas {
 
     // Triangles already in pixels (particles, strips); batched with the rest.
     void AddTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount);
-    void DrawTexturedTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount,
-                               TextureId texture);
+    void DrawTexturedTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
+                               int indexCount, TextureId texture);
     void Flush();
 
-    // The outline of a circle or rounded rectangle as a path in local units, dense enough for `pixelsPerUnit`.
+    // The outline of a circle or rounded rectangle as a path in local units, dense enough for
+    // `pixelsPerUnit`.
     static void CirclePath(Vec2 center, float radius, float pixelsPerUnit, std::vector<Vec2>& out);
     static void RoundedRectPath(Vec2 center, Vec2 size, float cornerRadius, float rotationDegrees,
                                 float pixelsPerUnit, std::vector<Vec2>& out);
@@ -60,10 +66,14 @@ class VectorCanvas {
     void FillPixelPath(const std::vector<Vec2>& pixels, const std::vector<Vec2>& local, const Fill& fill,
                        float feather, Color colorScale);
     Color Tinted(Color c) const;
+    // The common interface panel, solid and upright: corner fans and three rectangles. False otherwise.
+    bool FillUprightRoundedRect(Vec2 center, Vec2 size, float cornerRadius, float rotationDegrees,
+                                const Fill& fill);
 
     Painter& painter_;
     Affine2 transform_;
     Color tint_ = Color::White();
+    bool pixelSnapping_ = true;
     std::vector<PaintVertex> vertices_;
     std::vector<int> indices_;
     // Scratch buffers reused by every call, so drawing a frame allocates nothing once warm.
