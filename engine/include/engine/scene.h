@@ -33,8 +33,9 @@ class Scene {
     // Moves a root object and everything below it (bodies included) into another scene.
     void MoveToScene(Object& root, Scene& target);
 
-    // Destruction at the end of the frame; DestroyImmediate runs the callbacks now. Either way handles read
-    // empty at once and memory is released at the end of the frame.
+    // Destroy queues the object: it and its handles live on until the end of the frame, when its callbacks
+    // run. DestroyImmediate runs the callbacks now and its handles read empty at once. Either way the memory
+    // is released at the end of the frame, so pointers taken during the frame stay safe.
     void Destroy(Object& object);
     void DestroyImmediate(Object& object);
 
