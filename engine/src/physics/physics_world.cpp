@@ -1,6 +1,9 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -152,6 +155,50 @@ void PhysicsWorld::Impl::QueueJoint(Joint& joint) {
 }
 
 namespace {
+// Stays are by far the most frequent report, and most touching pairs have nothing listening to them: the
+// bridge's own components do not. Whether a component's class overrides OnCollisionStay is read from its
+// virtual table. Under the Itanium C++ ABI (GCC and Clang on Linux) a pointer to a virtual member function
+// holds 1 + the byte offset of its entry in the table; elsewhere every component counts as listening.
+struct PlainComponent final : Component {};
+
+const void* StayEntry(const Component& c, size_t slot) {
+    const void* const* table;
+    std::memcpy(&table, &c, sizeof table);
+    return table[slot];
+}
+
+bool OverridesStay(const Component& c) {
+#if defined(__GXX_ABI_VERSION)
+    using Callback = void (Component::*)(const Collision&);
+    struct Representation {
+        uintptr_t ptr;
+        ptrdiff_t adj;
+    };
+    static_assert(sizeof(Callback) == sizeof(Representation));
+    static const size_t slot = [] {
+        Callback fn = &Component::OnCollisionStay;
+        Representation rep;
+        std::memcpy(&rep, &fn, sizeof rep);
+        return (rep.ptr - 1) / sizeof(void*);
+    }();
+    static const PlainComponent plain;
+    static const void* const base = StayEntry(plain, slot);
+    return StayEntry(c, slot) != base;
+#else
+    (void)c;
+    return true;
+#endif
+}
+
+bool ObjectHasStayListener(const Object& o) {
+    for (const auto& c : o.components())
+        if (!c->isDestroyed() && OverridesStay(*c)) return true;
+    return false;
+}
+
+// Shared by every world: a collider moved to another world must not find a stamp of the old one.
+uint64_t nextDeliveryStamp = 0;
+
 enum DeliveryKind { kTriggerEnter, kTriggerExit, kCollisionEnter, kCollisionStay, kCollisionExit };
 
 void Call(Component& c, int kind, Collider& other, const Collision* data) {
@@ -182,9 +229,21 @@ void PhysicsWorld::Impl::DeliverSide(int kind, Collider& self, Collider& other, 
     }
 }
 
+bool PhysicsWorld::Impl::HasStayListener(Collider& c) {
+    if (c.listenerStamp == deliveryStamp) return c.hasStayListener;
+    c.listenerStamp = deliveryStamp;
+    bool found = ObjectHasStayListener(c.object());
+    Rigidbody* rb = c.attachedRigidbody();
+    if (!found && rb && &rb->object() != &c.object()) found = ObjectHasStayListener(rb->object());
+    c.hasStayListener = found;
+    return found;
+}
+
 void PhysicsWorld::Impl::Deliver() {
     inDelivery = true;
-    // Stays are gathered before any callback runs: callbacks may destroy bodies and with them contacts.
+    deliveryStamp = ++nextDeliveryStamp;
+    // Stays are gathered before any callback runs: callbacks may destroy bodies and with them contacts. So
+    // are their listeners: a component added by a callback hears stays from the next step on.
     stays.clear();
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
@@ -194,8 +253,15 @@ void PhysicsWorld::Impl::Deliver() {
         Collider* a = ColliderOf(fa);
         Collider* b = ColliderOf(fb);
         if (!a || !b) continue;
-        if ((a->fixtureCount() > 1 || b->fixtureCount() > 1) && !staySeen.insert(Key(a, b)).second) continue;
-        stays.push_back({a, b, {}});
+        bool toA = HasStayListener(*a);
+        bool toB = HasStayListener(*b);
+        if (!toA && !toB) continue;
+        // A pair touches through several contacts when one side has several fixtures or a chain's
+        // segments: one stay per pair, as for enter and exit.
+        bool several = a->fixtureCount() > 1 || b->fixtureCount() > 1 || fa->GetShape()->GetChildCount() > 1 ||
+                       fb->GetShape()->GetChildCount() > 1;
+        if (several && !staySeen.insert(Key(a, b)).second) continue;
+        stays.push_back({a, b, toA, toB, {}});
         FillCollision(*c, *a, *b, stays.back().data);
     }
     staySeen.clear();
@@ -235,8 +301,8 @@ void PhysicsWorld::Impl::Deliver() {
     // flag are a safe guard here (and spare the per-contact handle copies on the busiest path).
     for (auto& s : stays) {
         if (s.a->isDestroyed() || s.b->isDestroyed()) continue;
-        DeliverSide(kCollisionStay, *s.a, *s.b, &s.data);
-        if (s.a->isDestroyed() || s.b->isDestroyed()) continue;
+        if (s.toA) DeliverSide(kCollisionStay, *s.a, *s.b, &s.data);
+        if (!s.toB || s.a->isDestroyed() || s.b->isDestroyed()) continue;
         Collision mirrored = Mirror(s.data, *s.a);
         DeliverSide(kCollisionStay, *s.b, *s.a, &mirrored);
     }

@@ -24,9 +24,11 @@ void WritePose(Object& o, const b2Body& body) {
     const b2Vec2& p = body.GetPosition();
     float deg = body.GetAngle() * kRadToDeg;
     if (!o.parent()) {
+        // Each write bumps the transform version of the whole subtree: a body that is awake but has not
+        // moved (resting, or just woken) leaves its object alone.
         const Transform& t = o.local();
-        o.SetLocalPosition({p.x, p.y, t.position.z});
-        o.SetLocalRotation({t.rotation.x, t.rotation.y, deg});
+        if (t.position.x != p.x || t.position.y != p.y) o.SetLocalPosition({p.x, p.y, t.position.z});
+        if (t.rotation.z != deg) o.SetLocalRotation({t.rotation.x, t.rotation.y, deg});
     } else {
         o.SetPosition({p.x, p.y, o.position().z});
         o.SetAngle(deg);

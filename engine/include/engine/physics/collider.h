@@ -73,6 +73,10 @@ class Collider : public Component {
     int cachedLayer = 0;
     int staticIndex = -1;
     uint32_t queryStamp = 0;
+    // Whether a component on the reporting objects overrides OnCollisionStay, as found at delivery
+    // `listenerStamp`.
+    uint64_t listenerStamp = 0;
+    bool hasStayListener = false;
 
   private:
     friend class ShapeBuilder;
