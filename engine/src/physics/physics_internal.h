@@ -94,7 +94,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     };
     std::unordered_map<std::pair<Collider*, Collider*>, int, PairHash> pairs;
     std::unordered_set<std::pair<Collider*, Collider*>, PairHash> staySeen;
-    static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+    static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) {
+        return a < b ? std::pair{a, b} : std::pair{b, a};
+    }
 };
 
 }  // namespace qv

@@ -42,7 +42,8 @@ void FillCollision(b2Contact& contact, Collider& a, Collider& b, Collision& out)
     b2Body* ba = contact.GetFixtureA()->GetBody();
     b2Body* bb = contact.GetFixtureB()->GetBody();
     b2Vec2 p = m->pointCount > 0 ? wm.points[0] : ba->GetWorldCenter();
-    out.relativeVelocity = FromB2(ba->GetLinearVelocityFromWorldPoint(p) - bb->GetLinearVelocityFromWorldPoint(p));
+    out.relativeVelocity =
+        FromB2(ba->GetLinearVelocityFromWorldPoint(p) - bb->GetLinearVelocityFromWorldPoint(p));
 }
 
 Collision Mirror(const Collision& fromA, Collider& a) {
@@ -51,7 +52,8 @@ Collision Mirror(const Collision& fromA, Collider& a) {
     out.ownCollider = fromA.collider;
     out.rigidbody = a.attachedRigidbody();
     out.relativeVelocity = -fromA.relativeVelocity;
-    for (int i = 0; i < out.contactCount; ++i) out.contacts[static_cast<size_t>(i)].normal = -out.contacts[static_cast<size_t>(i)].normal;
+    for (int i = 0; i < out.contactCount; ++i)
+        out.contacts[static_cast<size_t>(i)].normal = -out.contacts[static_cast<size_t>(i)].normal;
     return out;
 }
 
@@ -131,7 +133,8 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& body) {
     if (i < 0 || i >= static_cast<int>(bodies.size()) || bodies[static_cast<size_t>(i)] != &body) return;
     // Keeps the order of the others: the step order reaches the simulation (determinism).
     bodies.erase(bodies.begin() + i);
-    for (size_t k = static_cast<size_t>(i); k < bodies.size(); ++k) bodies[k]->registryIndex = static_cast<int>(k);
+    for (size_t k = static_cast<size_t>(i); k < bodies.size(); ++k)
+        bodies[k]->registryIndex = static_cast<int>(k);
     body.registryIndex = -1;
 }
 
@@ -144,7 +147,8 @@ void PhysicsWorld::Impl::RemoveStatic(Collider& c) {
     int i = c.staticIndex;
     if (i < 0 || i >= static_cast<int>(statics.size()) || statics[static_cast<size_t>(i)] != &c) return;
     statics.erase(statics.begin() + i);
-    for (size_t k = static_cast<size_t>(i); k < statics.size(); ++k) statics[k]->staticIndex = static_cast<int>(k);
+    for (size_t k = static_cast<size_t>(i); k < statics.size(); ++k)
+        statics[k]->staticIndex = static_cast<int>(k);
     c.staticIndex = -1;
 }
 
@@ -203,11 +207,21 @@ enum DeliveryKind { kTriggerEnter, kTriggerExit, kCollisionEnter, kCollisionStay
 
 void Call(Component& c, int kind, Collider& other, const Collision* data) {
     switch (kind) {
-        case kTriggerEnter: c.OnTriggerEnter(other); break;
-        case kTriggerExit: c.OnTriggerExit(other); break;
-        case kCollisionEnter: c.OnCollisionEnter(*data); break;
-        case kCollisionStay: c.OnCollisionStay(*data); break;
-        case kCollisionExit: c.OnCollisionExit(*data); break;
+        case kTriggerEnter:
+            c.OnTriggerEnter(other);
+            break;
+        case kTriggerExit:
+            c.OnTriggerExit(other);
+            break;
+        case kCollisionEnter:
+            c.OnCollisionEnter(*data);
+            break;
+        case kCollisionStay:
+            c.OnCollisionStay(*data);
+            break;
+        case kCollisionExit:
+            c.OnCollisionExit(*data);
+            break;
     }
 }
 }  // namespace
@@ -258,8 +272,8 @@ void PhysicsWorld::Impl::Deliver() {
         if (!toA && !toB) continue;
         // A pair touches through several contacts when one side has several fixtures or a chain's
         // segments: one stay per pair, as for enter and exit.
-        bool several = a->fixtureCount() > 1 || b->fixtureCount() > 1 || fa->GetShape()->GetChildCount() > 1 ||
-                       fb->GetShape()->GetChildCount() > 1;
+        bool several = a->fixtureCount() > 1 || b->fixtureCount() > 1 ||
+                       fa->GetShape()->GetChildCount() > 1 || fb->GetShape()->GetChildCount() > 1;
         if (several && !staySeen.insert(Key(a, b)).second) continue;
         stays.push_back({a, b, toA, toB, {}});
         FillCollision(*c, *a, *b, stays.back().data);
@@ -285,7 +299,8 @@ void PhysicsWorld::Impl::Deliver() {
                     break;
                 case PhysicsEvent::Kind::CollisionEnter:
                 case PhysicsEvent::Kind::CollisionExit: {
-                    int kind = e.kind == PhysicsEvent::Kind::CollisionEnter ? kCollisionEnter : kCollisionExit;
+                    int kind =
+                        e.kind == PhysicsEvent::Kind::CollisionEnter ? kCollisionEnter : kCollisionExit;
                     e.data.rigidbody = b->attachedRigidbody();
                     DeliverSide(kind, *a, *b, &e.data);
                     if (e.a && e.b) {
@@ -406,8 +421,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, ui
     return std::move(q.out);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
-                                                bool includeTriggers) const {
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                                uint32_t layerMask, bool includeTriggers) const {
     Vec2 dir = direction.Normalized();
     if (distance <= 0.0f || dir.LengthSquared() == 0.0f) return std::nullopt;
     struct Cast : b2RayCastCallback {
@@ -415,7 +430,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
         bool triggers;
         std::optional<RaycastHit> hit;
         float best = 2.0f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             Collider* c = ColliderOf(f);
             if (!c || !((mask >> (c->cachedLayer & 31)) & 1u)) return -1.0f;
             if (f->IsSensor() && !triggers) return -1.0f;

@@ -13,9 +13,12 @@ namespace {
 
 b2BodyType ToB2(RigidbodyType t) {
     switch (t) {
-        case RigidbodyType::Kinematic: return b2_kinematicBody;
-        case RigidbodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -160,7 +163,8 @@ void Rigidbody::DetachCollider(Collider& c) {
 void Rigidbody::UpdateMass() {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     body_->ResetMassData();  // from the fixtures' densities
-    if (useAutoMass && !useCustomCenterOfMass && body_->GetMass() > 0.0f && body_->GetInertia() > 0.0f) return;
+    if (useAutoMass && !useCustomCenterOfMass && body_->GetMass() > 0.0f && body_->GetInertia() > 0.0f)
+        return;
     b2MassData md;
     body_->GetMassData(&md);
     float autoMass = md.mass;
@@ -210,7 +214,8 @@ void Rigidbody::PreStep(float dt) {
         savedVelocity_ = FromB2(body_->GetLinearVelocity());
         savedAngular_ = body_->GetAngularVelocity();
         restoreVelocity_ = true;
-        if (moveQueued_) body_->SetLinearVelocity(qv::ToB2((moveTarget_ - FromB2(body_->GetPosition())) / dt));
+        if (moveQueued_)
+            body_->SetLinearVelocity(qv::ToB2((moveTarget_ - FromB2(body_->GetPosition())) / dt));
         if (rotateQueued_) body_->SetAngularVelocity((rotateTarget_ * kDegToRad - body_->GetAngle()) / dt);
         body_->SetAwake(true);
     }
