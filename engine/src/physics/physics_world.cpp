@@ -196,7 +196,7 @@ bool OverridesStay(const Component& c) {
 
 bool ObjectHasStayListener(const Object& o) {
     for (const auto& c : o.components())
-        if (!c->isDestroyed() && OverridesStay(*c)) return true;
+        if (OverridesStay(*c) && !c->isDestroyed()) return true;
     return false;
 }
 
