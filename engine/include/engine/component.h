@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/handle.h"
 #include "engine/math.h"
@@ -36,6 +37,10 @@ class Component {
     // Enabled, on an object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return !life_->alive; }
+    // Whether this component's class overrides OnCollisionStay: physics skips the stay reports of a touching
+    // pair that nothing hears. Known for components added with AddComponent<T> or made by the registry;
+    // any other component counts as listening.
+    bool listensForCollisionStay() const { return listensForStay_; }
 
     Ref<Component> ref() { return Ref<Component>(this, life_); }
     template <class T>
@@ -89,6 +94,14 @@ class Component {
     bool isEnabled_ = false;  // OnEnabled has run without a matching OnDisabled
     bool started_ = false;    // OnStarted has run
     bool startQueued_ = false;
+    bool listensForStay_ = true;
 };
+
+// True when T (or a class between it and Component) overrides OnCollisionStay: taking the member's address
+// through T names the most derived declaration, so its class tells.
+template <class T>
+constexpr bool OverridesCollisionStay() {
+    return !std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>;
+}
 
 }  // namespace qv

@@ -18,6 +18,7 @@ struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     const FieldTable* fields = nullptr;  // never null for registered types
+    bool listensForCollisionStay = true;
 };
 
 class ComponentRegistry {
@@ -29,6 +30,7 @@ class ComponentRegistry {
         ComponentType type;
         type.name = name;
         type.create = [] { return std::unique_ptr<Component>(new T()); };
+        type.listensForCollisionStay = OverridesCollisionStay<T>();
         if constexpr (Reflectable<T>) {
             type.fields = &FieldTableOf<T>();
         } else {

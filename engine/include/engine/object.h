@@ -81,6 +81,7 @@ class Object {
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->listensForStay_ = OverridesCollisionStay<T>();
         AttachComponent(std::move(component));
         return raw;
     }

@@ -36,6 +36,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) co
     if (!type) return nullptr;
     auto component = type->create();
     component->typeName_ = type->name;
+    component->listensForStay_ = type->listensForCollisionStay;
     return component;
 }
 

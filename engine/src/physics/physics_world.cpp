@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -160,43 +159,10 @@ void PhysicsWorld::Impl::QueueJoint(Joint& joint) {
 
 namespace {
 // Stays are by far the most frequent report, and most touching pairs have nothing listening to them: the
-// bridge's own components do not. Whether a component's class overrides OnCollisionStay is read from its
-// virtual table. Under the Itanium C++ ABI (GCC and Clang on Linux) a pointer to a virtual member function
-// holds 1 + the byte offset of its entry in the table; elsewhere every component counts as listening.
-struct PlainComponent final : Component {};
-
-const void* StayEntry(const Component& c, size_t slot) {
-    const void* const* table;
-    std::memcpy(&table, &c, sizeof table);
-    return table[slot];
-}
-
-bool OverridesStay(const Component& c) {
-#if defined(__GXX_ABI_VERSION)
-    using Callback = void (Component::*)(const Collision&);
-    struct Representation {
-        uintptr_t ptr;
-        ptrdiff_t adj;
-    };
-    static_assert(sizeof(Callback) == sizeof(Representation));
-    static const size_t slot = [] {
-        Callback fn = &Component::OnCollisionStay;
-        Representation rep;
-        std::memcpy(&rep, &fn, sizeof rep);
-        return (rep.ptr - 1) / sizeof(void*);
-    }();
-    static const PlainComponent plain;
-    static const void* const base = StayEntry(plain, slot);
-    return StayEntry(c, slot) != base;
-#else
-    (void)c;
-    return true;
-#endif
-}
-
+// bridge's own components do not. Each component knows whether its class overrides OnCollisionStay.
 bool ObjectHasStayListener(const Object& o) {
     for (const auto& c : o.components())
-        if (OverridesStay(*c) && !c->isDestroyed()) return true;
+        if (c->listensForCollisionStay() && !c->isDestroyed()) return true;
     return false;
 }
 
