@@ -4,6 +4,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$1"; shift
 mkdir -p "$dir"
-jobs="$(nproc)"
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake -S "$root" -B "$dir" -G Ninja "$@" >"$dir/configure.log" || { cat "$dir/configure.log"; exit 1; }
 cmake --build "$dir" -j "$jobs"
