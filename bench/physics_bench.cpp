@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +53,7 @@ std::vector<Spawn> Spawns() {
 struct EngineWorld {
     qv::Engine engine;
     qv::Scene* scene;
+    std::vector<qv::Rigidbody*> bodies;  // in creation order
     EngineWorld() {
         qv::Log::SetStderr(false);
         scene = &engine.CreateScene("Bench", true);
@@ -65,6 +67,7 @@ struct EngineWorld {
                 o->AddComponent<qv::BoxCollider>()->size = {0.8f, 0.8f};
             else
                 o->AddComponent<qv::CircleCollider>()->radius = 0.4f;
+            bodies.push_back(o->GetComponent<qv::Rigidbody>());
             scene->Adopt(std::move(o));
         }
     }
@@ -133,28 +136,61 @@ void BM_RawBox2DStep(benchmark::State& state) {
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond);
 
-// The ratio over the same run of steps, interleaved in blocks so that both sides see the same machine
-// state; both worlds advance through the same simulated seconds.
+// Where the two worlds' bodies are after the same steps: the largest distance between matching bodies,
+// which stays near zero while both sides simulate the same thing.
+float LargestDrift(const EngineWorld& e, const RawWorld& r) {
+    std::vector<b2Vec2> raw;
+    for (const b2Body* b = r.world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody) raw.push_back(b->GetPosition());
+    // Box2D lists bodies newest first; the engine's are kept in creation order.
+    std::reverse(raw.begin(), raw.end());
+    if (raw.size() != e.bodies.size()) return INFINITY;
+    float worst = 0.0f;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        qv::Vec2 p = e.bodies[i]->position();
+        worst = std::max(worst, std::hypot(p.x - raw[i].x, p.y - raw[i].y));
+    }
+    return worst;
+}
+
+// The ratio over the same run of steps, interleaved in short blocks so that both sides see the same machine
+// state; both worlds advance through the same simulated seconds. Each sample is a pair of blocks, one with
+// the engine going first and one with raw Box2D first, and the printed ratio is the median of the samples: a
+// sample hit by another process's burst moves it little.
 void PrintRatio() {
+    constexpr int kSamples = 25, kBlockSteps = 10;
     EngineWorld e;
     RawWorld r;
     Warm(e);
     Warm(r);
     using Clock = std::chrono::steady_clock;
-    double te = 0, tr = 0;
-    for (int block = 0; block < 20; ++block) {
+    auto timeSteps = [](auto& w) {
         auto t0 = Clock::now();
-        for (int i = 0; i < 25; ++i) e.Step();
-        auto t1 = Clock::now();
-        for (int i = 0; i < 25; ++i) r.Step();
-        auto t2 = Clock::now();
-        te += std::chrono::duration<double>(t1 - t0).count();
-        tr += std::chrono::duration<double>(t2 - t1).count();
+        for (int i = 0; i < kBlockSteps; ++i) w.Step();
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    double te = 0, tr = 0;
+    std::vector<double> ratios;
+    for (int sample = 0; sample < kSamples; ++sample) {
+        double se = timeSteps(e);
+        double sr = timeSteps(r);
+        sr += timeSteps(r);
+        se += timeSteps(e);
+        te += se;
+        tr += sr;
+        ratios.push_back(se / sr);
     }
-    std::printf("physics bridge: engine %.3f ms/step, raw Box2D %.3f ms/step, overhead ratio %.3f (target <= 1.15)\n",
-                te * 1000.0 / 500, tr * 1000.0 / 500, te / tr);
-    std::printf("contacts: engine %d, raw %d; bodies: engine %d, raw %d\n", e.scene->physics()->contactCount(),
-                r.world.GetContactCount(), e.scene->physics()->bodyCount() + 1, r.world.GetBodyCount());
+    std::sort(ratios.begin(), ratios.end());
+    int steps = kSamples * 2 * kBlockSteps;
+    std::printf(
+        "physics bridge: engine %.3f ms/step, raw Box2D %.3f ms/step, overhead ratio %.3f (target <= 1.15)\n",
+        te * 1000.0 / steps, tr * 1000.0 / steps, ratios[ratios.size() / 2]);
+    std::printf("sample ratios: lowest %.3f, quartiles %.3f %.3f, highest %.3f; totals %.3f\n",
+                ratios.front(), ratios[ratios.size() / 4], ratios[ratios.size() * 3 / 4], ratios.back(),
+                te / tr);
+    std::printf("contacts: engine %d, raw %d; bodies: engine %d, raw %d; largest body drift %.6f m\n",
+                e.scene->physics()->contactCount(), r.world.GetContactCount(),
+                e.scene->physics()->bodyCount() + 1, r.world.GetBodyCount(), LargestDrift(e, r));
 }
 
 }  // namespace

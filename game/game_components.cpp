@@ -30,16 +30,16 @@
 #include "game/maps/scale_back_ground_by_device.h"
 #include "game/maps/start_point.h"
 #include "game/maps/trigger_preload_check_point.h"
-#include "game/objects/de_spawn_by_time.h"
-#include "game/objects/disable_efect.h"
-#include "game/objects/pool_identify.h"
-#include "game/objects/shake_camera.h"
-#include "game/objects/smart_pool.h"
-#include "game/services/ads_manager.h"
-#include "game/services/analytics_manager.h"
-#include "game/skins/shop_manager.h"
 #include "game/objects/arrow_move.h"
+#include "game/objects/ball_map3_script.h"
+#include "game/objects/box_on_water.h"
+#include "game/objects/broken_wood.h"
+#include "game/objects/canon.h"
+#include "game/objects/circle_puzzle.h"
+#include "game/objects/cua.h"
+#include "game/objects/de_spawn_by_time.h"
 #include "game/objects/dichuyen.h"
+#include "game/objects/disable_efect.h"
 #include "game/objects/joint_target_position.h"
 #include "game/objects/move_object_script.h"
 #include "game/objects/object_can_rotation.h"
@@ -50,11 +50,31 @@
 #include "game/objects/object_trigger_rotation.h"
 #include "game/objects/olympic_active.h"
 #include "game/objects/olympic_deactive.h"
+#include "game/objects/pool_identify.h"
+#include "game/objects/rocket_script.h"
 #include "game/objects/rotate.h"
 #include "game/objects/rotate_z.h"
+#include "game/objects/saw_script.h"
+#include "game/objects/saw_trigger_script.h"
+#include "game/objects/saw_two.h"
+#include "game/objects/shake_camera.h"
+#include "game/objects/smart_pool.h"
+#include "game/objects/stone_saw_script.h"
+#include "game/objects/tank_script.h"
+#include "game/objects/tnt_add_force_object.h"
+#include "game/objects/tnt_script.h"
 #include "game/objects/trigger_active_physic.h"
 #include "game/objects/trigger_and_disable.h"
+#include "game/objects/trigger_and_rotation.h"
 #include "game/objects/trigger_deactive.h"
+#include "game/objects/trigger_saw_move_up_map9.h"
+#include "game/objects/wood_move_up_map9.h"
+#include "game/objects/wood_script.h"
+#include "game/objects/xe_map9.h"
+#include "game/objects/xich_du_script.h"
+#include "game/services/ads_manager.h"
+#include "game/services/analytics_manager.h"
+#include "game/skins/shop_manager.h"
 
 namespace qv {
 
@@ -84,6 +104,29 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<DeSpawnByTime>("DeSpawnByTime");
     registry.Add<DisableEfect>("DisableEfect");
     registry.Add<ShakeCamera>("ShakeCamera");
+    // objects: explosives, cannon and rockets
+    registry.Add<TNTScript>("TNTScript");
+    registry.Add<TNTAddForceObject>("TNTAddForceObject");
+    registry.Add<Canon>("Canon");
+    registry.Add<RocketScript>("RocketScript");
+    registry.Add<TankScript>("TankScript");
+    // objects: saws and crushers
+    registry.Add<SawScript>("SawScript");
+    registry.Add<Cua>("Cua");
+    registry.Add<TriggerAndRotation>("TriggerAndRotation");
+    registry.Add<SawTriggerScript>("SawTriggerScript");
+    registry.Add<StoneSawScript>("StoneSawScript");
+    registry.Add<SawTwo>("SawTwo");
+    registry.Add<TriggerSawMoveUpMap9>("TriggerSawMoveUpMap9");
+    // objects: breakables and map props
+    registry.Add<BrokenWood>("BrokenWood");
+    registry.Add<WoodScript>("WoodScript");
+    registry.Add<WoodMoveUpMap9>("WoodMoveUpMap9");
+    registry.Add<XeMap9>("XeMap9");
+    registry.Add<XichDuScript>("XichDuScript");
+    registry.Add<BallMap3Script>("BallMap3Script");
+    registry.Add<CirclePuzzle>("CirclePuzzle");
+    registry.Add<BoxOnWater>("BoxOnWater");
     // skins
     registry.Add<ShopManager>("ShopManager");
     // services

@@ -61,6 +61,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     void QueueJoint(Joint& joint);
     void Deliver();
     void DeliverSide(int kind, Collider& self, Collider& other, const Collision* data);
+    // Whether a component on the objects a report to this collider goes to overrides OnCollisionStay;
+    // found once per delivery.
+    bool HasStayListener(Collider& collider);
 
     PhysicsWorld& owner;
     b2World world;
@@ -73,6 +76,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     struct Stay {
         Collider* a;
         Collider* b;
+        bool toA, toB;  // the sides that have a listener
         Collision data;
     };
     std::vector<Stay> stays;
@@ -80,6 +84,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     bool inStep = false;
     bool inDelivery = false;
     mutable uint32_t queryStamp = 0;
+    uint64_t deliveryStamp = 0;
     // Touching contacts per collider pair: a chain or a split polygon touches through several fixtures,
     // yet enter and exit are reported once per pair.
     struct PairHash {
@@ -89,7 +94,9 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     };
     std::unordered_map<std::pair<Collider*, Collider*>, int, PairHash> pairs;
     std::unordered_set<std::pair<Collider*, Collider*>, PairHash> staySeen;
-    static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+    static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) {
+        return a < b ? std::pair{a, b} : std::pair{b, a};
+    }
 };
 
 }  // namespace qv

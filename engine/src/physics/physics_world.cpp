@@ -1,6 +1,9 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -39,7 +42,8 @@ void FillCollision(b2Contact& contact, Collider& a, Collider& b, Collision& out)
     b2Body* ba = contact.GetFixtureA()->GetBody();
     b2Body* bb = contact.GetFixtureB()->GetBody();
     b2Vec2 p = m->pointCount > 0 ? wm.points[0] : ba->GetWorldCenter();
-    out.relativeVelocity = FromB2(ba->GetLinearVelocityFromWorldPoint(p) - bb->GetLinearVelocityFromWorldPoint(p));
+    out.relativeVelocity =
+        FromB2(ba->GetLinearVelocityFromWorldPoint(p) - bb->GetLinearVelocityFromWorldPoint(p));
 }
 
 Collision Mirror(const Collision& fromA, Collider& a) {
@@ -48,7 +52,8 @@ Collision Mirror(const Collision& fromA, Collider& a) {
     out.ownCollider = fromA.collider;
     out.rigidbody = a.attachedRigidbody();
     out.relativeVelocity = -fromA.relativeVelocity;
-    for (int i = 0; i < out.contactCount; ++i) out.contacts[static_cast<size_t>(i)].normal = -out.contacts[static_cast<size_t>(i)].normal;
+    for (int i = 0; i < out.contactCount; ++i)
+        out.contacts[static_cast<size_t>(i)].normal = -out.contacts[static_cast<size_t>(i)].normal;
     return out;
 }
 
@@ -128,7 +133,8 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& body) {
     if (i < 0 || i >= static_cast<int>(bodies.size()) || bodies[static_cast<size_t>(i)] != &body) return;
     // Keeps the order of the others: the step order reaches the simulation (determinism).
     bodies.erase(bodies.begin() + i);
-    for (size_t k = static_cast<size_t>(i); k < bodies.size(); ++k) bodies[k]->registryIndex = static_cast<int>(k);
+    for (size_t k = static_cast<size_t>(i); k < bodies.size(); ++k)
+        bodies[k]->registryIndex = static_cast<int>(k);
     body.registryIndex = -1;
 }
 
@@ -141,7 +147,8 @@ void PhysicsWorld::Impl::RemoveStatic(Collider& c) {
     int i = c.staticIndex;
     if (i < 0 || i >= static_cast<int>(statics.size()) || statics[static_cast<size_t>(i)] != &c) return;
     statics.erase(statics.begin() + i);
-    for (size_t k = static_cast<size_t>(i); k < statics.size(); ++k) statics[k]->staticIndex = static_cast<int>(k);
+    for (size_t k = static_cast<size_t>(i); k < statics.size(); ++k)
+        statics[k]->staticIndex = static_cast<int>(k);
     c.staticIndex = -1;
 }
 
@@ -152,15 +159,69 @@ void PhysicsWorld::Impl::QueueJoint(Joint& joint) {
 }
 
 namespace {
+// Stays are by far the most frequent report, and most touching pairs have nothing listening to them: the
+// bridge's own components do not. Whether a component's class overrides OnCollisionStay is read from its
+// virtual table. Under the Itanium C++ ABI (GCC and Clang on Linux) a pointer to a virtual member function
+// holds 1 + the byte offset of its entry in the table; elsewhere every component counts as listening.
+struct PlainComponent final : Component {};
+
+const void* StayEntry(const Component& c, size_t slot) {
+    const void* const* table;
+    std::memcpy(&table, &c, sizeof table);
+    return table[slot];
+}
+
+bool OverridesStay(const Component& c) {
+#if defined(__GXX_ABI_VERSION)
+    using Callback = void (Component::*)(const Collision&);
+    struct Representation {
+        uintptr_t ptr;
+        ptrdiff_t adj;
+    };
+    static_assert(sizeof(Callback) == sizeof(Representation));
+    static const size_t slot = [] {
+        Callback fn = &Component::OnCollisionStay;
+        Representation rep;
+        std::memcpy(&rep, &fn, sizeof rep);
+        return (rep.ptr - 1) / sizeof(void*);
+    }();
+    static const PlainComponent plain;
+    static const void* const base = StayEntry(plain, slot);
+    return StayEntry(c, slot) != base;
+#else
+    (void)c;
+    return true;
+#endif
+}
+
+bool ObjectHasStayListener(const Object& o) {
+    for (const auto& c : o.components())
+        if (OverridesStay(*c) && !c->isDestroyed()) return true;
+    return false;
+}
+
+// Shared by every world: a collider moved to another world must not find a stamp of the old one.
+uint64_t nextDeliveryStamp = 0;
+
 enum DeliveryKind { kTriggerEnter, kTriggerExit, kCollisionEnter, kCollisionStay, kCollisionExit };
 
 void Call(Component& c, int kind, Collider& other, const Collision* data) {
     switch (kind) {
-        case kTriggerEnter: c.OnTriggerEnter(other); break;
-        case kTriggerExit: c.OnTriggerExit(other); break;
-        case kCollisionEnter: c.OnCollisionEnter(*data); break;
-        case kCollisionStay: c.OnCollisionStay(*data); break;
-        case kCollisionExit: c.OnCollisionExit(*data); break;
+        case kTriggerEnter:
+            c.OnTriggerEnter(other);
+            break;
+        case kTriggerExit:
+            c.OnTriggerExit(other);
+            break;
+        case kCollisionEnter:
+            c.OnCollisionEnter(*data);
+            break;
+        case kCollisionStay:
+            c.OnCollisionStay(*data);
+            break;
+        case kCollisionExit:
+            c.OnCollisionExit(*data);
+            break;
     }
 }
 }  // namespace
@@ -182,9 +243,21 @@ void PhysicsWorld::Impl::DeliverSide(int kind, Collider& self, Collider& other, 
     }
 }
 
+bool PhysicsWorld::Impl::HasStayListener(Collider& c) {
+    if (c.listenerStamp == deliveryStamp) return c.hasStayListener;
+    c.listenerStamp = deliveryStamp;
+    bool found = ObjectHasStayListener(c.object());
+    Rigidbody* rb = c.attachedRigidbody();
+    if (!found && rb && &rb->object() != &c.object()) found = ObjectHasStayListener(rb->object());
+    c.hasStayListener = found;
+    return found;
+}
+
 void PhysicsWorld::Impl::Deliver() {
     inDelivery = true;
-    // Stays are gathered before any callback runs: callbacks may destroy bodies and with them contacts.
+    deliveryStamp = ++nextDeliveryStamp;
+    // Stays are gathered before any callback runs: callbacks may destroy bodies and with them contacts. So
+    // are their listeners: a component added by a callback hears stays from the next step on.
     stays.clear();
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching() || !c->IsEnabled()) continue;
@@ -194,8 +267,15 @@ void PhysicsWorld::Impl::Deliver() {
         Collider* a = ColliderOf(fa);
         Collider* b = ColliderOf(fb);
         if (!a || !b) continue;
-        if ((a->fixtureCount() > 1 || b->fixtureCount() > 1) && !staySeen.insert(Key(a, b)).second) continue;
-        stays.push_back({a, b, {}});
+        bool toA = HasStayListener(*a);
+        bool toB = HasStayListener(*b);
+        if (!toA && !toB) continue;
+        // A pair touches through several contacts when one side has several fixtures or a chain's
+        // segments: one stay per pair, as for enter and exit.
+        bool several = a->fixtureCount() > 1 || b->fixtureCount() > 1 ||
+                       fa->GetShape()->GetChildCount() > 1 || fb->GetShape()->GetChildCount() > 1;
+        if (several && !staySeen.insert(Key(a, b)).second) continue;
+        stays.push_back({a, b, toA, toB, {}});
         FillCollision(*c, *a, *b, stays.back().data);
     }
     staySeen.clear();
@@ -219,7 +299,8 @@ void PhysicsWorld::Impl::Deliver() {
                     break;
                 case PhysicsEvent::Kind::CollisionEnter:
                 case PhysicsEvent::Kind::CollisionExit: {
-                    int kind = e.kind == PhysicsEvent::Kind::CollisionEnter ? kCollisionEnter : kCollisionExit;
+                    int kind =
+                        e.kind == PhysicsEvent::Kind::CollisionEnter ? kCollisionEnter : kCollisionExit;
                     e.data.rigidbody = b->attachedRigidbody();
                     DeliverSide(kind, *a, *b, &e.data);
                     if (e.a && e.b) {
@@ -235,8 +316,8 @@ void PhysicsWorld::Impl::Deliver() {
     // flag are a safe guard here (and spare the per-contact handle copies on the busiest path).
     for (auto& s : stays) {
         if (s.a->isDestroyed() || s.b->isDestroyed()) continue;
-        DeliverSide(kCollisionStay, *s.a, *s.b, &s.data);
-        if (s.a->isDestroyed() || s.b->isDestroyed()) continue;
+        if (s.toA) DeliverSide(kCollisionStay, *s.a, *s.b, &s.data);
+        if (!s.toB || s.a->isDestroyed() || s.b->isDestroyed()) continue;
         Collision mirrored = Mirror(s.data, *s.a);
         DeliverSide(kCollisionStay, *s.b, *s.a, &mirrored);
     }
@@ -340,8 +421,8 @@ std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, ui
     return std::move(q.out);
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
-                                                bool includeTriggers) const {
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                                uint32_t layerMask, bool includeTriggers) const {
     Vec2 dir = direction.Normalized();
     if (distance <= 0.0f || dir.LengthSquared() == 0.0f) return std::nullopt;
     struct Cast : b2RayCastCallback {
@@ -349,7 +430,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
         bool triggers;
         std::optional<RaycastHit> hit;
         float best = 2.0f;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             Collider* c = ColliderOf(f);
             if (!c || !((mask >> (c->cachedLayer & 31)) & 1u)) return -1.0f;
             if (f->IsSensor() && !triggers) return -1.0f;

@@ -13,9 +13,12 @@ namespace {
 
 b2BodyType ToB2(RigidbodyType t) {
     switch (t) {
-        case RigidbodyType::Kinematic: return b2_kinematicBody;
-        case RigidbodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -24,9 +27,11 @@ void WritePose(Object& o, const b2Body& body) {
     const b2Vec2& p = body.GetPosition();
     float deg = body.GetAngle() * kRadToDeg;
     if (!o.parent()) {
+        // Each write bumps the transform version of the whole subtree: a body that is awake but has not
+        // moved (resting, or just woken) leaves its object alone.
         const Transform& t = o.local();
-        o.SetLocalPosition({p.x, p.y, t.position.z});
-        o.SetLocalRotation({t.rotation.x, t.rotation.y, deg});
+        if (t.position.x != p.x || t.position.y != p.y) o.SetLocalPosition({p.x, p.y, t.position.z});
+        if (t.rotation.z != deg) o.SetLocalRotation({t.rotation.x, t.rotation.y, deg});
     } else {
         o.SetPosition({p.x, p.y, o.position().z});
         o.SetAngle(deg);
@@ -158,7 +163,8 @@ void Rigidbody::DetachCollider(Collider& c) {
 void Rigidbody::UpdateMass() {
     if (!body_ || body_->GetType() != b2_dynamicBody) return;
     body_->ResetMassData();  // from the fixtures' densities
-    if (useAutoMass && !useCustomCenterOfMass && body_->GetMass() > 0.0f && body_->GetInertia() > 0.0f) return;
+    if (useAutoMass && !useCustomCenterOfMass && body_->GetMass() > 0.0f && body_->GetInertia() > 0.0f)
+        return;
     b2MassData md;
     body_->GetMassData(&md);
     float autoMass = md.mass;
@@ -208,7 +214,8 @@ void Rigidbody::PreStep(float dt) {
         savedVelocity_ = FromB2(body_->GetLinearVelocity());
         savedAngular_ = body_->GetAngularVelocity();
         restoreVelocity_ = true;
-        if (moveQueued_) body_->SetLinearVelocity(qv::ToB2((moveTarget_ - FromB2(body_->GetPosition())) / dt));
+        if (moveQueued_)
+            body_->SetLinearVelocity(qv::ToB2((moveTarget_ - FromB2(body_->GetPosition())) / dt));
         if (rotateQueued_) body_->SetAngularVelocity((rotateTarget_ * kDegToRad - body_->GetAngle()) / dt);
         body_->SetAwake(true);
     }

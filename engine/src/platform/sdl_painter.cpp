@@ -290,10 +290,14 @@ void SdlPainter::DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth,
                 outline > 0 ? text_.Get(line, style.size, style.bold, outline, ToSdl(style.outlineColor))
                             : nullptr;
             if (shadow) {
-                const SdlTextCache::Line* s = rim ? rim : main;
+                // The shadow has the silhouette of the outermost layer, rasterised in the shadow's own
+                // colour.
+                const SdlTextCache::Line* s = text_.Get(line, style.size, style.bold, rim ? outline : 0,
+                                                        ToSdl(style.shadowColor.WithAlpha(1)));
                 float o = rim ? static_cast<float>(outline) : 0.0f;
-                DrawTextLine(s->texture, x - o + style.shadowOffset.x, y - o + style.shadowOffset.y, s->width,
-                             s->height, style.shadowColor);
+                if (s)
+                    DrawTextLine(s->texture, x - o + style.shadowOffset.x, y - o + style.shadowOffset.y,
+                                 s->width, s->height, style.shadowColor);
             }
             if (rim)
                 DrawTextLine(rim->texture, x - outline, y - outline, rim->width, rim->height,

@@ -193,7 +193,7 @@ TEST_F(PhysicsTest, BodyDestroyedInsideACallbackDoesNotBreakTheDelivery) {
     Steps(60, world());
     EXPECT_TRUE(balls[1]->isDestroyed());
     EXPECT_TRUE(balls[3]->isDestroyed());
-    EXPECT_EQ(world().bodyCount(), 4);  // the ground's static body and three balls
+    EXPECT_EQ(world().bodyCount(), 4);             // the ground's static body and three balls
     EXPECT_EQ(groundRecorder->collisionEnter, 5);  // every ball landed; the two then went
     EXPECT_EQ(balls[0]->GetComponent<Recorder>()->collisionEnter, 1);
     engine.Frame(0.0f);  // deferred memory release at the end of the frame
@@ -249,6 +249,46 @@ TEST_F(PhysicsTest, ChainTerrainAuthoredLeftToRightHoldsWhatIsAbove) {
     EXPECT_EQ(ball->GetComponent<Recorder>()->collisionEnter, 1);
 }
 
+TEST_F(PhysicsTest, StaysReachListenersAddedLaterAndComeOncePerPair) {
+    Ground(scene);
+    // Lands with nothing listening; a recorder added while it rests hears stays from the next step on.
+    auto quiet = std::make_unique<Object>("quiet", nullptr);
+    quiet->SetLocalPosition({-5, 1});
+    quiet->AddComponent<Rigidbody>();
+    quiet->AddComponent<CircleCollider>();
+    Object* q = scene.Adopt(std::move(quiet));
+    // The body's object listens, its collider sits on a child.
+    auto parent = std::make_unique<Object>("frame", nullptr);
+    parent->SetLocalPosition({5, 1});
+    parent->AddComponent<Rigidbody>();
+    auto* frameRecorder = parent->AddComponent<Recorder>();
+    auto child = std::make_unique<Object>("wheel", nullptr);
+    child->AddComponent<CircleCollider>();
+    parent->AddChild(std::move(child));
+    scene.Adopt(std::move(parent));
+    // A box across a vertex of a chain touches two of its segments.
+    Object* chain = scene.CreateObject("chain");
+    chain->SetPosition({30, 0});
+    chain->AddComponent<ChainCollider>()->SetPoints({{-4, 0}, {0, 0}, {4, 0}});
+    auto box = std::make_unique<Object>("box", nullptr);
+    box->SetLocalPosition({30, 1});
+    box->AddComponent<Rigidbody>();
+    box->AddComponent<BoxCollider>()->size = {2, 1};
+    auto* boxRecorder = box->AddComponent<Recorder>();
+    scene.Adopt(std::move(box));
+    Steps(100, world());
+
+    auto* late = q->AddComponent<Recorder>();
+    EXPECT_EQ(late->collisionStay, 0);
+    int frameBefore = frameRecorder->collisionStay, boxBefore = boxRecorder->collisionStay;
+    Steps(3, world());
+    EXPECT_EQ(late->collisionStay, 3);
+    EXPECT_EQ(frameRecorder->collisionStay, frameBefore + 3);
+    EXPECT_EQ(frameRecorder->collisionEnter, 1);
+    EXPECT_EQ(boxRecorder->collisionStay, boxBefore + 3);
+    EXPECT_EQ(world().contactCount(), 4);  // two of them between the box and the chain, one per segment
+}
+
 TEST_F(PhysicsTest, ScriptMoveTeleportsTheBody) {
     Object* ball = Ball(scene, {0, 0});
     ball->GetComponent<Rigidbody>()->SetVelocity({1, 0});
@@ -278,14 +318,15 @@ TEST_P(LayerDocumentTest, BadDocumentNamesThePlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, LayerDocumentTest,
-    ::testing::Values(
-        LayerCase{"unknownLayer", R"({"version":1,"layers":["Default","Ground"],"ignore":[["Ground","Lava"]]})",
-                  "/ignore/0/1"},
-        LayerCase{"notAName", R"({"version":1,"layers":["Default",7]})", "/layers/1"},
-        LayerCase{"duplicate", R"({"version":1,"layers":["Default","Default"]})", "/layers/1"},
-        LayerCase{"badPair", R"({"version":1,"layers":["Default"],"ignore":[["Default"]]})", "/ignore/0"},
-        LayerCase{"newer", R"({"version":9,"layers":[]})", "/version"},
-        LayerCase{"unknownKey", R"({"version":1,"layers":[],"colour":1})", "/colour"}),
+    ::testing::Values(LayerCase{"unknownLayer",
+                                R"({"version":1,"layers":["Default","Ground"],"ignore":[["Ground","Lava"]]})",
+                                "/ignore/0/1"},
+                      LayerCase{"notAName", R"({"version":1,"layers":["Default",7]})", "/layers/1"},
+                      LayerCase{"duplicate", R"({"version":1,"layers":["Default","Default"]})", "/layers/1"},
+                      LayerCase{"badPair", R"({"version":1,"layers":["Default"],"ignore":[["Default"]]})",
+                                "/ignore/0"},
+                      LayerCase{"newer", R"({"version":9,"layers":[]})", "/version"},
+                      LayerCase{"unknownKey", R"({"version":1,"layers":[],"colour":1})", "/colour"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsLayersTest, ShippedDocumentLoadsWithTheGameLayers) {

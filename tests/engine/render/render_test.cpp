@@ -170,6 +170,33 @@ TEST_F(HeadlessRender, TextDrawsInsideItsMeasuredRectangle) {
     EXPECT_EQ(outside, 0);
 }
 
+class ShadowedTextOverlay : public EngineSystem, public ScreenOverlay {
+  public:
+    void DrawOverlay(Painter& painter) override {
+        TextStyle style;
+        style.size = 28;
+        style.bold = true;
+        style.color = GREEN;
+        style.shadowOffset = {0, 40};  // far enough below to stand apart from the text
+        style.shadowColor = RED;
+        painter.DrawText("Quorvane", {20, 30}, 0, style);
+    }
+};
+
+TEST_F(HeadlessRender, TextShadowIsDrawnInTheShadowColour) {
+    engine.AddSystem(std::make_unique<ShadowedTextOverlay>());
+    engine.Frame(0.025f);
+    int shadowRed = 0, shadowGreen = 0;
+    for (int y = 70; y < 110; ++y)
+        for (int x = 20; x < 200; ++x) {
+            Color c = display->ReadPixel(x, y);
+            if (c.r > 0.6f && c.g < 0.3f) ++shadowRed;
+            if (c.g > 0.6f && c.r < 0.3f) ++shadowGreen;
+        }
+    EXPECT_GT(shadowRed, 100);
+    EXPECT_EQ(shadowGreen, 0);
+}
+
 TEST(CameraTest, WorldAndScreenPointsRoundTripForAnyWindowShape) {
     Engine engine;
     Camera* cam = engine.CreateScene("Home").CreateObject("Camera")->AddComponent<Camera>();

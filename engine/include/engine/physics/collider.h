@@ -26,7 +26,7 @@ class Collider : public Component {
     bool isTrigger = false;  // a sensor: reports trigger enter/exit, no contact response
     float density = 1.0f;    // kg/m², for automatic mass
     PhysicsMaterial material;
-    Vec2 offset;             // m, in the object's local frame
+    Vec2 offset;  // m, in the object's local frame
 
     ~Collider() override;
 
@@ -73,13 +73,17 @@ class Collider : public Component {
     int cachedLayer = 0;
     int staticIndex = -1;
     uint32_t queryStamp = 0;
+    // Whether a component on the reporting objects overrides OnCollisionStay, as found at delivery
+    // `listenerStamp`.
+    uint64_t listenerStamp = 0;
+    bool hasStayListener = false;
 
   private:
     friend class ShapeBuilder;
     Rigidbody* FindRigidbody() const;
 
-    b2Body* host_ = nullptr;        // the body holding the fixtures
-    bool ownsHost_ = false;         // a static body of its own
+    b2Body* host_ = nullptr;  // the body holding the fixtures
+    bool ownsHost_ = false;   // a static body of its own
     Rigidbody* rigidbody_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     std::vector<b2Fixture*> fixtures_;

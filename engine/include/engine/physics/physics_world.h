@@ -3,10 +3,12 @@
 // Step(dt): script moves are applied (teleports of moved objects, kinematic moves, layer changes, joints
 // waiting for their bodies), the Box2D world advances, awake bodies write their poses into their objects'
 // transforms, and then the contact and trigger reports buffered during the step are delivered: trigger
-// enter/exit and collision enter/exit in the order they happened, then collision stay for every touching
-// pair. Each report goes to the enabled components of both sides' objects (the collider's object and, when
-// different, its body's object), each receiving the other side's collider. A report is dropped as soon as
-// either collider has been destroyed, even by an earlier callback of the same delivery.
+// enter/exit and collision enter/exit in the order they happened, then collision stay once for every
+// touching pair. Each report goes to the enabled components of both sides' objects (the collider's object
+// and, when different, its body's object), each receiving the other side's collider. Stays are gathered
+// right after the step and only for sides where some component overrides OnCollisionStay: one added by a
+// callback hears stays from the next step on. A report is dropped as soon as either collider has been
+// destroyed, even by an earlier callback of the same delivery.
 #pragma once
 
 #include <cstdint>
