@@ -10,6 +10,7 @@
 #include "engine/platform_setup.h"
 #include "engine/render/display.h"
 #include "game/game_components.h"
+#include "ride_command.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void PrintHelp() {
         "quorvane - a side-view motorbike stunt game\n"
         "\n"
         "usage: quorvane [options]\n"
+        "       quorvane ride --map N (--inputs FILE | --autopilot) [options]\n"
         "  --headless          run without a display (frames of exactly 1/40 s)\n"
         "  --frames N          stop after N frames\n"
         "  --seconds S         stop after S seconds of game time\n"
@@ -46,7 +48,10 @@ void PrintHelp() {
         "  --gallery           show the render gallery instead of the game\n"
         "  --profile DIR       where the saved state lives (default $XDG_DATA_HOME/quorvane)\n"
         "  --version           print the version\n"
-        "  --help              this text");
+        "  --help              this text\n"
+        "\n"
+        "commands:");
+    std::puts(qv::RideCommandHelp());
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -113,6 +118,8 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "ride") return qv::RunRideCommand(argc - 1, argv + 1);
+
     Options options;
     int exitCode = 2;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;

@@ -243,9 +243,18 @@ WALL = 12.0       # height of the walls closing the map at both ends
 PRELOAD_AHEAD = 30.0
 
 
-def BuildMap(number, segments, looks, background, stars, start_y=1.0):
+def StarLimits(autopilot):
+    """The three star limits (1, 2, 3 stars; whole seconds) from the autopilot's finishing time on the map (see
+    docs/maps.md): 3 stars for a clean ride at the autopilot's pace, 2 for a steady one, 1 for anyone who gets
+    to the finish without a long stop."""
+    return (math.ceil(2.0 * autopilot) + 5, math.ceil(1.3 * autopilot) + 2, math.ceil(autopilot) + 1)
+
+
+def BuildMap(number, segments, looks, background, autopilot, start_y=1.0):
     """Writes Map/Map {number} and its segments. `segments`: a list of piece lists; `looks`: one look name per
-    segment; `stars`: (1-star, 2-star, 3-star) limits in seconds."""
+    segment; `autopilot`: the autopilot's ride time on the map in seconds (`quorvane ride --map N --autopilot`),
+    from which the star limits follow."""
+    stars = StarLimits(autopilot)
     out = {}
     x, y = -8.0, 0.0
     count = len(segments)
@@ -283,32 +292,34 @@ def BuildMap(number, segments, looks, background, stars, start_y=1.0):
     return out
 
 
+# `autopilot` is the ride timer of `quorvane ride --map N --autopilot`; measure it again after changing a map
+# or the bike, and the star limits follow.
 MAPS = [
     # 1: a meadow of soft bumps.
-    dict(number=1, background=1, stars=(60, 45, 30), looks=["grass", "grass"], segments=[
+    dict(number=1, background=1, autopilot=14.7, looks=["grass", "grass"], segments=[
         [hill(20, 1.0), flat(10), rolling(30, 0.8, 2), flat(10)],
         [hill(24, 1.5), flat(8), rise(20, 2.0), flat(10), rise(20, -2.0), flat(8)],
     ]),
     # 2: longer hills and a first small kicker.
-    dict(number=2, background=1, stars=(75, 55, 40), looks=["grass", "dirt", "grass"], segments=[
+    dict(number=2, background=1, autopilot=24.075, looks=["grass", "dirt", "grass"], segments=[
         [rolling(36, 1.2, 3), flat(8), rise(24, 3.0), flat(6), rise(24, -3.0)],
         [flat(6), kicker(10, 1.0, 0.6), flat(14), hill(28, 2.0), flat(8)],
         [rolling(40, 1.0, 4), flat(6), rise(20, 2.5), flat(8), rise(16, -2.5)],
     ]),
     # 3: dunes, steeper climbs and a step down.
-    dict(number=3, background=2, stars=(90, 65, 45), looks=["sand", "sand", "dirt"], segments=[
+    dict(number=3, background=2, autopilot=27.275, looks=["sand", "sand", "dirt"], segments=[
         [rolling(48, 1.6, 3), flat(6), rise(18, 3.5), flat(6), slope(3, -1.2), flat(10), rise(24, -2.3)],
         [hill(30, 3.0), flat(6), kicker(12, 1.4, 0.8), flat(16), rolling(30, 1.2, 3)],
         [rise(22, 4.0), flat(8), hill(20, 1.8), flat(6), rise(26, -4.0), flat(6)],
     ]),
     # 4: rock country: big climbs, jumps and washboard.
-    dict(number=4, background=2, stars=(110, 80, 55), looks=["rock", "dirt", "rock"], segments=[
+    dict(number=4, background=2, autopilot=28.775, looks=["rock", "dirt", "rock"], segments=[
         [rise(26, 5.0), flat(6), rolling(24, 0.7, 4), flat(4), rise(26, -5.0), flat(6), kicker(12, 1.6, 1.0)],
         [flat(16), hill(34, 4.0), flat(6), rolling(30, 1.4, 3), flat(6), kicker(12, 1.8, 1.2)],
-        [flat(16), rise(24, 4.5), flat(6), rolling(20, 0.6, 4), flat(4), rise(30, -4.5)],
+        [flat(16), rise(24, 4.5), flat(6), rolling(24, 0.5, 3), flat(8), rise(30, -4.5)],
     ]),
     # 5: the long night ride, four segments of everything.
-    dict(number=5, background=3, stars=(140, 100, 70), looks=["dirt", "rock", "grass", "rock"], segments=[
+    dict(number=5, background=3, autopilot=38.075, looks=["dirt", "rock", "grass", "rock"], segments=[
         [rolling(40, 1.5, 3), flat(6), kicker(12, 1.6, 0.9), flat(16), rise(22, 4.0)],
         [flat(6), rolling(28, 0.8, 4), flat(6), rise(28, -5.0), flat(8), hill(30, 3.5)],
         [kicker(12, 1.8, 1.0), flat(18), rise(26, 5.0), flat(6), rolling(24, 0.9, 3), flat(4), rise(26, -4.0)],

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -58,8 +59,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         if (words >> extra) return fail("unexpected '" + extra + "' after '" + state + "'");
         RideEvent event;
         char* end = nullptr;
-        event.seconds = std::strtof(time.c_str(), &end);
-        if (end != time.c_str() + time.size() || !std::isfinite(event.seconds) || event.seconds < 0.0f)
+        event.seconds = std::strtod(time.c_str(), &end);
+        if (end != time.c_str() + time.size() || !std::isfinite(event.seconds) || event.seconds < 0.0)
             return fail("'" + time + "' is not a time in seconds (a number, 0 or more)");
         if (!ParseAction(action, event.action))
             return fail("unknown action '" + action + "' (gas, brake, lean_back, lean_forward)");
@@ -74,6 +75,19 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
     std::stable_sort(script.events.begin(), script.events.end(),
                      [](const RideEvent& a, const RideEvent& b) { return a.seconds < b.seconds; });
     return script;
+}
+
+std::string InputScript::ToText(const std::string& header) const {
+    std::string out;
+    std::istringstream lines(header);
+    for (std::string line; std::getline(lines, line);) out += "# " + line + "\n";
+    char buffer[64];
+    for (const RideEvent& e : events) {
+        std::snprintf(buffer, sizeof buffer, "%.3f %s %s\n", e.seconds, ActionName(e.action),
+                      e.press ? "press" : "release");
+        out += buffer;
+    }
+    return out;
 }
 
 std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::string* error) {

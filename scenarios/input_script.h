@@ -16,7 +16,7 @@ namespace qv {
 enum class RideAction { Gas, Brake, LeanBack, LeanForward };
 
 struct RideEvent {
-    float seconds = 0.0f;
+    double seconds = 0.0;  // ride seconds; double, so a long ride's events land on their own frame
     RideAction action = RideAction::Gas;
     bool press = true;
 };
@@ -29,6 +29,9 @@ class InputScript {
     static std::optional<InputScript> Parse(const std::string& text, const std::string& file = "inputs",
                                             std::string* error = nullptr);
     static std::optional<InputScript> LoadFile(const std::string& path, std::string* error = nullptr);
+
+    // The events as an inputs file (times to the millisecond, a frame is 25 ms), with `header` as comments.
+    std::string ToText(const std::string& header = "") const;
 
     static const char* ActionName(RideAction action);
 };

@@ -49,6 +49,8 @@ double ScriptedRide::rideSeconds() const {
 void ScriptedRide::Apply(const RideEvent& e) {
     MotoController* c = rider_.motoControl.Get();
     if (!c) return;
+    held_[static_cast<int>(e.action)] = e.press;
+    recorded_.events.push_back({rideSeconds(), e.action, e.press});
     switch (e.action) {
         case RideAction::Gas:
             e.press ? c->AddSpeed() : c->StopSpeed();
@@ -57,23 +59,22 @@ void ScriptedRide::Apply(const RideEvent& e) {
             e.press ? c->DragForce() : c->StopDragForce();
             break;
         case RideAction::LeanBack:
-            leanBack_ = e.press;
-            break;
         case RideAction::LeanForward:
-            leanForward_ = e.press;
+            // The latest press wins; releasing one lean falls back to the other if it is still held.
+            if (e.press)
+                e.action == RideAction::LeanBack ? c->RotateLeft() : c->RotateRight();
+            else if (held(RideAction::LeanBack))
+                c->RotateLeft();
+            else if (held(RideAction::LeanForward))
+                c->RotateRight();
+            else
+                c->NotRotate();
             break;
     }
-    if (e.action == RideAction::LeanBack || e.action == RideAction::LeanForward) {
-        // The latest press wins; releasing one lean falls back to the other if it is still held.
-        if (e.press)
-            e.action == RideAction::LeanBack ? c->RotateLeft() : c->RotateRight();
-        else if (leanBack_)
-            c->RotateLeft();
-        else if (leanForward_)
-            c->RotateRight();
-        else
-            c->NotRotate();
-    }
+}
+
+void ScriptedRide::Press(RideAction action, bool press) {
+    Apply({rideSeconds(), action, press});
 }
 
 void ScriptedRide::Frame() {

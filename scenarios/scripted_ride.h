@@ -36,11 +36,19 @@ class ScriptedRide {
 
     // One frame of 1/targetFrameRate seconds: the inputs due by then, the frame, the bookkeeping.
     void Frame();
+    // Presses or releases a control now, between frames, as a live player would (the autopilot's way in).
+    void Press(RideAction action, bool press);
+    // Whether a control is held now.
+    bool held(RideAction action) const { return held_[static_cast<int>(action)]; }
+    // Every control change applied so far, at the ride second it was applied: replaying it as a script
+    // gives the same ride.
+    const InputScript& recorded() const { return recorded_; }
     // Rides until `seconds` of ride time have passed, the rider crashes (with stopOnCrash), or `until`
     // says so after a frame.
     const RideStats& Run(double seconds, bool stopOnCrash = true, const std::function<bool()>& until = {});
 
     const RideStats& stats() const { return stats_; }
+    PlayerManager& rider() const { return rider_; }
     double rideSeconds() const;
 
   private:
@@ -53,7 +61,8 @@ class ScriptedRide {
     size_t next_ = 0;
     double startTime_ = 0.0;
     float startX_ = 0.0f, startY_ = 0.0f;
-    bool leanBack_ = false, leanForward_ = false;
+    bool held_[4] = {false, false, false, false};
+    InputScript recorded_;
     RideStats stats_;
     Disposable flipSub_, dieSub_;
 };

@@ -27,6 +27,10 @@ void RenderSystem::Render(Engine& engine) {
             if (cam->isActiveAndEnabled()) cameras.push_back(cam);
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (!drawing) {
+        for (Camera* cam : cameras) cam->SetScreenSize(painter_.width(), painter_.height());
+        return;
+    }
     if (cameras.empty()) painter_.Clear(emptyColor);
     for (Camera* cam : cameras) DrawCamera(engine, *cam);
 

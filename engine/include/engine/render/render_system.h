@@ -31,6 +31,9 @@ class RenderSystem : public EngineSystem {
 
     // Colour the screen is cleared to when no camera is enabled.
     Color emptyColor = {0.05f, 0.06f, 0.08f, 1.0f};
+    // Off: frames are not drawn (headless rides and tools that want no picture); cameras still learn the
+    // screen size, so everything that maps world and screen points behaves as when drawing.
+    bool drawing = true;
 
   private:
     struct Entry {

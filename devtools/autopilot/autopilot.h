@@ -1,0 +1,88 @@
+// A rider for tests, benchmarks and map tuning: it rides with the four controls and nothing else, from what a
+// player sees on the screen: where the bike is, how it is turned and moving, whether its wheels touch, and
+// the ground ahead (rays against the ground and platform layers of the bike's world). It never moves the bike
+// or pushes it, and it knows nothing of how a map was made.
+//
+// On the ground it holds gas, eases off when the nose lifts too far for the slope (a loop-out) or the bike is
+// faster than the ground ahead allows, brakes before drops, and leans to keep both wheels down. In the air it
+// leans to meet the ground where the flight will end parallel to it. A bike that stalls rolls back a little
+// and tries again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace qv {
+
+class PlayerManager;
+class PhysicsWorld;
+
+// The controls to hold for the next frame. lean: 1 back, -1 forward, 0 none.
+struct AutopilotControls {
+    bool gas = false;
+    bool brake = false;
+    int lean = 0;
+};
+
+// What the autopilot sees of one frame.
+struct AutopilotView {
+    bool valid = false;
+    Vec2 position;           // m, the frame
+    float angle = 0.0f;      // deg, counter-clockwise from level, in (-180, 180]
+    Vec2 velocity;           // m/s
+    float spin = 0.0f;       // deg/s, counter-clockwise
+    bool backDown = false;   // the back wheel touches something
+    bool frontDown = false;  // the front wheel touches something
+    // Ground heights every SAMPLE_STEP metres from SAMPLE_BEHIND behind the frame; NaN where a ray finds
+    // nothing (a gap).
+    std::vector<float> ground;
+    float groundX0 = 0.0f;  // x of ground[0]
+
+    float GroundAt(float x) const;  // interpolated; NaN over a gap or outside the samples
+    float SlopeAt(float x) const;   // deg, of the ground around x; 0 when unknown
+    bool grounded() const { return backDown || frontDown; }
+};
+
+class Autopilot {
+  public:
+    // --- what it sees -------------------------------------------------------------------------------------
+    static constexpr float SAMPLE_STEP = 0.5f;    // m between ground rays
+    static constexpr float SAMPLE_BEHIND = 4.0f;  // m of ground looked at behind the frame
+    static constexpr float SAMPLE_AHEAD = 36.0f;  // m of ground looked at ahead
+    static constexpr float RAY_ABOVE = 20.0f;     // rays start this far above the frame
+    static constexpr float RAY_LENGTH = 60.0f;
+
+    // --- how it rides ------------------------------------------------------------------------------------
+    static constexpr float CRUISE_SPEED = 16.0f;     // m/s on open ground
+    static constexpr float DROP_SPEED = 7.0f;        // m/s when the ground ahead falls away
+    static constexpr float DROP_HEIGHT = 1.5f;       // m of fall within the look-ahead that counts as a drop
+    static constexpr float BRAKE_MARGIN = 2.5f;      // m/s over the wanted speed before braking
+    static constexpr float LOOP_OUT_PITCH = 22.0f;   // deg nose-up over the slope: gas off, lean forward
+    static constexpr float NOSE_HIGH_PITCH = 8.0f;   // deg nose-up over the slope: lean forward
+    static constexpr float NOSE_LOW_PITCH = -10.0f;  // deg nose-down under the slope: lean back
+    static constexpr float AIR_GAIN = 0.35f;         // s: how far ahead the lean looks at the spin in the air
+    static constexpr float AIR_DEADBAND = 5.0f;      // deg of predicted error left alone in the air
+    static constexpr float LANDING_NOSE_UP = 4.0f;   // deg: land a touch back wheel first
+    static constexpr float STALL_SPEED = 0.4f;       // m/s
+    static constexpr float STALL_SECONDS = 1.5f;     // stalled this long: back off and try again
+    static constexpr float RECOVER_SECONDS = 0.6f;
+
+    AutopilotControls Decide(const PlayerManager& rider, float frameSeconds = 1.0f / 40.0f);
+    AutopilotControls Decide(const AutopilotView& view, float frameSeconds);
+
+    // The frame's view: the bike's own state and rays against the ground and platform layers.
+    static AutopilotView Look(const PlayerManager& rider);
+
+  private:
+    AutopilotControls OnGround(const AutopilotView& view);
+    AutopilotControls InAir(const AutopilotView& view);
+    // Where a flight from here meets the ground (ballistic, no drag); false if it finds none in sight.
+    static bool PredictLanding(const AutopilotView& view, Vec2& landing);
+
+    float stalled_ = 0.0f;
+    float recovering_ = 0.0f;
+};
+
+}  // namespace qv

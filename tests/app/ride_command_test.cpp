@@ -1,0 +1,162 @@
+// `quorvane ride`, run as tests, tools and benchmarks run it: the real program on the real maps.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/reflection.h"
+
+namespace {
+
+struct RideRun {
+    int status = -1;
+    std::string out;  // stdout
+    std::string err;  // stderr
+};
+
+class RideCommandTest : public ::testing::Test {
+  protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("quorvane-ride-test-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "tmp");
+        std::filesystem::create_directories(dir / "xdg");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs the program with its temporary files and its default profile kept inside `dir`.
+    RideRun Ride(const std::string& args) {
+        const auto err = dir / "stderr.txt";
+        std::string command = "SDL_AUDIODRIVER=dummy TMPDIR=\"" + (dir / "tmp").string() +
+                              "\" XDG_DATA_HOME=\"" + (dir / "xdg").string() + "\" XDG_STATE_HOME=\"" +
+                              (dir / "xdg").string() + "\" \"" + QV_APP_PATH + "\" ride " + args + " 2>\"" +
+                              err.string() + "\"";
+        RideRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return run;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+        int raw = pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream in(err);
+        run.err.assign(std::istreambuf_iterator<char>(in), {});
+        return run;
+    }
+    qv::Json RideJson(const std::string& args) {
+        RideRun run = Ride(args + " --json");
+        EXPECT_EQ(run.status, 0) << run.err;
+        qv::Json j = qv::Json::parse(run.out, nullptr, false);
+        EXPECT_TRUE(j.is_object()) << run.out << run.err;
+        return j.is_object() ? j : qv::Json::object();
+    }
+    std::string Inputs(const std::string& text, const std::string& name = "ride.inputs") {
+        auto file = dir / name;
+        std::ofstream(file) << text;
+        return "\"" + file.string() + "\"";
+    }
+    static std::string Data(const std::string& path) {
+        return "\"" + std::string(QV_TEST_DATA_DIR) + "/" + path + "\"";
+    }
+};
+
+TEST_F(RideCommandTest, TheScriptedRideOfMapOneFinishesWithStarsAndCheckpoints) {
+    qv::Json r = RideJson("--map 1 --inputs " + Data("rides/map1.inputs"));
+    for (const char* key : {"map", "finished", "time", "stars", "flips", "crashes", "checkpoints", "distance",
+                            "sim_seconds", "wall_seconds"})
+        EXPECT_TRUE(r.contains(key)) << key;
+    EXPECT_EQ(r.value("map", 0), 1);
+    EXPECT_TRUE(r.value("finished", false));
+    EXPECT_GE(r.value("stars", 0), 1);
+    EXPECT_GE(r.value("checkpoints", 0), 1);
+    EXPECT_EQ(r.value("crashes", -1), 0);
+    EXPECT_GT(r.value("distance", 0.0), 150.0);
+    // The timer starts with the first input at 0 and stops at the finish: it is the ride's length.
+    EXPECT_NEAR(r.value("time", 0.0), r.value("sim_seconds", 0.0), 0.05);
+
+    // The same inputs give the same ride.
+    qv::Json again = RideJson("--map 1 --inputs " + Data("rides/map1.inputs"));
+    r.erase("wall_seconds");
+    again.erase("wall_seconds");
+    EXPECT_EQ(r.dump(), again.dump());
+}
+
+TEST_F(RideCommandTest, TheAutopilotFinishesMapOneAndItsRecordingRidesTheSame) {
+    const auto recording = dir / "autopilot.inputs";
+    qv::Json flown = RideJson("--map 1 --autopilot --record \"" + recording.string() + "\"");
+    EXPECT_TRUE(flown.value("finished", false));
+    EXPECT_EQ(flown.value("crashes", -1), 0);
+    EXPECT_EQ(flown.value("stars", 0), 3) << "the star limits are set from the autopilot's pace";
+
+    qv::Json replayed = RideJson("--map 1 --inputs \"" + recording.string() + "\"");
+    EXPECT_EQ(replayed.value("time", 0.0), flown.value("time", -1.0));
+    EXPECT_EQ(replayed.value("distance", 0.0), flown.value("distance", -1.0));
+}
+
+TEST_F(RideCommandTest, ACrashEndsTheRide) {
+    // Leaning back under full gas pulls the bike over backwards onto the rider.
+    qv::Json r = RideJson("--map 1 --inputs " + Inputs("0 gas press\n2 lean_back press\n"));
+    EXPECT_FALSE(r.value("finished", true));
+    EXPECT_EQ(r.value("crashes", 0), 1);
+    EXPECT_EQ(r.value("stars", -1), 0);
+    EXPECT_LT(r.value("sim_seconds", 999.0), 10.0) << "the ride stops at the crash";
+}
+
+TEST_F(RideCommandTest, ARideOutOfTimeStopsAtMaxSecondsAndStillSucceeds) {
+    qv::Json r = RideJson("--map 1 --inputs " + Inputs("# nobody touches anything\n") + " --max-seconds 2");
+    EXPECT_FALSE(r.value("finished", true));
+    EXPECT_EQ(r.value("crashes", -1), 0);
+    EXPECT_EQ(r.value("time", -1.0), 0.0) << "the timer waits for the first driving input";
+    EXPECT_NEAR(r.value("sim_seconds", 0.0), 2.0, 0.03);
+}
+
+TEST_F(RideCommandTest, BadCommandsAndBadInputsAreRefusedWithStatusTwo) {
+    struct Case {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--map 1 --inputs " + Inputs("0 gas press\n1.5 gas hold\n", "hold.inputs"),
+         "hold.inputs:2: expected press or release"},
+        {"--map 1 --inputs " + Inputs("# ok\n0 wheelie press\n", "wheelie.inputs"),
+         "wheelie.inputs:2: unknown action 'wheelie'"},
+        {"--map 1 --inputs \"" + (dir / "missing.inputs").string() + "\"", "missing.inputs: cannot be read"},
+        {"--map 99 --autopilot", "there is no map 99"},
+        {"--map 0 --autopilot", "there is no map 0"},
+        {"--autopilot", "--map N is missing"},
+        {"--map 1", "either --inputs FILE or --autopilot"},
+        {"--map 1 --autopilot --inputs " + Inputs("0 gas press\n"), "either --inputs FILE or --autopilot"},
+        {"--map 1 --autopilot --max-seconds soon", "--max-seconds needs a number"},
+        {"--map 1 --autopilot --fast", "unknown option '--fast'"},
+    };
+    for (const Case& c : cases) {
+        RideRun run = Ride(c.args + " --json");
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << "\n" << run.err;
+        EXPECT_EQ(run.out, "") << c.args;
+    }
+}
+
+TEST_F(RideCommandTest, WithoutJsonASummaryAndTheSavedStateIsLeftAlone) {
+    RideRun run = Ride("--map 1 --inputs " + Data("rides/map1.inputs"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("map 1: finished"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("star"), std::string::npos) << run.out;
+    // Neither the player's profile nor a leftover temporary one.
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg" / "quorvane" / "prefs.sqlite3"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
+
+    // A profile that is asked for is the one played on: the best time lands in it.
+    const auto profile = dir / "profile";
+    EXPECT_EQ(
+        Ride("--map 1 --inputs " + Data("rides/map1.inputs") + " --profile \"" + profile.string() + "\"")
+            .status,
+        0);
+    EXPECT_TRUE(std::filesystem::exists(profile / "prefs.sqlite3"));
+}
+
+}  // namespace

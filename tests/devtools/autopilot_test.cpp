@@ -1,0 +1,106 @@
+// The autopilot on the bike's proving ground and on the game's maps, and the scripted rides that ship with
+// the maps: every map can be finished, and its star limits keep pace with the autopilot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "devtools/autopilot/autopilot.h"
+#include "engine/log.h"
+#include "game/bike/player_manager.h"
+#include "game/core/gameplay_manager.h"
+#include "game/maps/map_manager.h"
+#include "scenarios/bike_scenario.h"
+#include "scenarios/map_ride.h"
+#include "scenarios/scripted_ride.h"
+#include "scenarios/test_terrain.h"
+
+namespace qv {
+namespace {
+
+class AutopilotTest : public ::testing::Test {
+  protected:
+    AutopilotTest() { Log::SetStderr(false); }
+    ~AutopilotTest() override { Log::SetStderr(true); }
+};
+
+TEST_F(AutopilotTest, RidesTheProvingGroundOverThePitsAndTheBigKicker) {
+    BikeScenario scenario;
+    ASSERT_NE(scenario.rider(), nullptr);
+    ScriptedRide ride(scenario.engine(), *scenario.rider(), InputScript{});
+    MapRide::Pilot pilot = MapRide::AutopilotPilot();
+    while (ride.rideSeconds() < 60.0 && ride.stats().crashes == 0 &&
+           ride.stats().distance < TestTerrain::END - 30.0f) {
+        pilot(ride);
+        ride.Frame();
+    }
+    EXPECT_EQ(ride.stats().crashes, 0);
+    EXPECT_GT(ride.stats().distance, TestTerrain::BIG_LANDING) << "past the big kicker's landing";
+    // Only the four controls: every press it made is in its recording, and there are some of each kind.
+    bool gas = false, lean = false;
+    for (const RideEvent& e : ride.recorded().events) {
+        gas |= e.action == RideAction::Gas;
+        lean |= e.action == RideAction::LeanBack || e.action == RideAction::LeanForward;
+    }
+    EXPECT_TRUE(gas && lean);
+}
+
+TEST_F(AutopilotTest, SeesTheGroundAheadAndAGapAsNothing) {
+    BikeScenario scenario;
+    AutopilotView view = Autopilot::Look(*scenario.rider());
+    ASSERT_TRUE(view.valid);
+    EXPECT_NEAR(view.GroundAt(10.0f), TestTerrain::GroundHeight(10.0f), 0.05f);
+    EXPECT_NEAR(view.SlopeAt(view.position.x), 0.0f, 1.0f) << "the start is flat";
+    EXPECT_TRUE(std::isnan(view.GroundAt(view.position.x + Autopilot::SAMPLE_AHEAD + 5.0f)))
+        << "out of sight";
+}
+
+class MapsTest : public AutopilotTest, public ::testing::WithParamInterface<int> {
+  protected:
+    // Rides the map and keeps its star limit for 3 stars.
+    MapRideResult RideMap(const InputScript& script, const MapRide::Pilot& pilot, int* threeStars = nullptr) {
+        MapRideOptions options;
+        options.map = GetParam();
+        options.maxSeconds = 120.0;
+        MapRide ride(options);
+        std::string error;
+        EXPECT_TRUE(ride.Start(error)) << error;
+        MapRideResult r = ride.Ride(script, pilot);
+        if (threeStars)
+            if (MapManager* map = GameplayManager::Instance()->map()) *threeStars = map->timeGet3Star;
+        return r;
+    }
+};
+
+TEST_P(MapsTest, TheAutopilotFinishesWithThreeStarsAndTheLimitIsNotLax) {
+    int threeStars = 0;
+    MapRideResult r = RideMap({}, MapRide::AutopilotPilot(), &threeStars);
+    EXPECT_TRUE(r.finished) << "crashes " << r.crashes << " at " << r.distance << " m after " << r.simSeconds
+                            << " s";
+    EXPECT_EQ(r.crashes, 0);
+    EXPECT_EQ(r.stars, 3) << r.time << " s against " << threeStars;
+    EXPECT_GT(r.time, threeStars - 3.0f)
+        << "the map was made faster or the bike quicker: measure the autopilot "
+           "again and rebuild the maps (devtools/map_builder.py)";
+}
+
+TEST_P(MapsTest, ItsScriptedRideFinishes) {
+    const std::string file =
+        std::string(QV_TEST_DATA_DIR) + "/rides/map" + std::to_string(GetParam()) + ".inputs";
+    std::string error;
+    auto script = InputScript::LoadFile(file, &error);
+    ASSERT_TRUE(script) << error;
+    MapRideResult r = RideMap(*script, {});
+    EXPECT_TRUE(r.finished) << "crashes " << r.crashes << " at " << r.distance << " m after " << r.simSeconds
+                            << " s";
+    EXPECT_GE(r.stars, 1);
+    EXPECT_GE(r.checkpoints, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps1To5, MapsTest, ::testing::Range(1, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Map" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace qv
