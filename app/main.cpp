@@ -4,13 +4,18 @@
 #include <string>
 
 #include "engine/component_registry.h"
+#include "engine/data/resources.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/platform_setup.h"
 #include "engine/render/display.h"
 #include "engine/render/render_gallery.h"
 #include "game/game_components.h"
 
 namespace {
+
+// The game's one scene, a document under data/.
+constexpr const char* HOME_SCENE = "Scenes/Home";
 
 struct Options {
     bool headless = false;
@@ -116,15 +121,15 @@ int main(int argc, char** argv) {
     qv::RegisterGameComponents(qv::ComponentRegistry::Global());
 
     qv::Engine engine;
-    qv::DisplayOptions displayOptions;
-    displayOptions.headless = options.headless;
-    displayOptions.width = options.width;
-    displayOptions.height = options.height;
-    displayOptions.fullscreen = options.fullscreen;
-    displayOptions.vsync = options.vsync;
+    qv::PlatformOptions platform;
+    platform.display.headless = options.headless;
+    platform.display.width = options.width;
+    platform.display.height = options.height;
+    platform.display.fullscreen = options.fullscreen;
+    platform.display.vsync = options.vsync;
+    platform.profileDir = options.profile;
     std::string error;
-    auto opened = qv::Display::Open(displayOptions, error);
-    if (!opened) {
+    if (!qv::InstallPlatform(engine, platform, error)) {
         if (options.headless) {
             std::fprintf(stderr, "quorvane: cannot draw headless: %s\n", error.c_str());
         } else {
@@ -134,12 +139,17 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    qv::Display& display = *opened;
+    qv::Display& display = *engine.GetSystem<qv::Display>();
     if (!options.screenshot.empty()) display.SetKeepFrames(true);
-    qv::Display::Install(engine, std::move(opened));
 
     qv::Scene& home = engine.CreateScene("Home", true);
-    if (options.gallery) qv::BuildRenderGallery(engine, home);
+    if (options.gallery) {
+        qv::BuildRenderGallery(engine, home);
+    } else if (!qv::Resources::Of(engine).LoadSceneDocument(home, HOME_SCENE, nullptr)) {
+        // The loader has logged what is wrong and where; the game cannot run without its scene.
+        std::fprintf(stderr, "quorvane: the %s scene did not load (see the log)\n", HOME_SCENE);
+        return 1;
+    }
 
     // Headless runs are finite and repeatable; the window runs until it is closed unless told otherwise.
     long frames = options.frames;

@@ -1,5 +1,8 @@
 #include "game/core/loading_panel.h"
 
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_system.h"
+
 #include "engine/log.h"
 #include "engine/object.h"
 #include "game/core/rx_manager.h"
@@ -34,7 +37,9 @@ void LoadingPanel::setAction(std::function<void()> action) {
 void LoadingPanel::DoneLoading() {
     covering_ = false;
     StopAllRoutines();
-    // TODO: move the mix to snapOnGame over SNAPSHOT_TRANSITION_SECONDS — waits for the engine's mixer.
+    if (!snapOnGame.empty())
+        if (auto* audio = engine().GetSystem<AudioSystem>())
+            audio->mixer().TransitionTo(snapOnGame, SNAPSHOT_TRANSITION_SECONDS);
     // Forgotten before it runs: the action may itself ask for another loading screen.
     auto action = std::move(action_);
     action_ = nullptr;

@@ -16,7 +16,7 @@ namespace qv {
 class LoadingPanel : public Component {
   public:
     // Mixer snapshot the game's sound returns to once the screen is uncovered.
-    std::string snapOnGame = "OnGame";
+    std::string snapOnGame = "Gameplay";  // a snapshot of data/audio/mixer.json
     // Time the show animation takes to cover the screen (real seconds, so it runs while the game is paused).
     float coverSeconds = 0.35f;
 

@@ -1,0 +1,25 @@
+// Everything the platform supplies to a game, put into an engine in the order the frame needs it: the
+// window (or the headless twin) with its render system, resources, the saved state, input, tweens, audio
+// and the interface. The app, tools and whole-game tests all start the engine through here, so a headless
+// test runs the same systems as the window.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/render/display.h"
+
+namespace qv {
+
+struct PlatformOptions {
+    DisplayOptions display;  // display.headless picks the software twin
+    std::string dataRoot;    // empty: $QV_DATA_DIR, else the data directory the game was built with
+    std::string profileDir;  // empty: the user's data directory ($XDG_DATA_HOME/quorvane)
+    bool silent = false;     // no audio device (always so when headless)
+};
+
+// Installs the systems. On failure (no window could open) returns false and says why in `error`; nothing
+// half-made is left behind in that case other than systems that need no display.
+bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string& error);
+
+}  // namespace qv

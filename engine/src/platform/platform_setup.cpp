@@ -1,0 +1,56 @@
+#include "engine/platform_setup.h"
+
+#include <memory>
+
+#include "engine/anim/tweens.h"
+#include "engine/audio/audio_system.h"
+#include "engine/data/resources.h"
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/ui_system.h"
+#include "sdl_input.h"
+#include "sdl_window.h"
+
+namespace qv {
+namespace {
+
+// Owns the SDL side of input. It sits before Input in the engine's list so that it is released while
+// Input still lives (it detaches itself from Input on the way out) and before the window shuts SDL down.
+class SdlInputHolder : public EngineSystem {
+  public:
+    explicit SdlInputHolder(Input& input) : sdl(std::make_unique<SdlInput>(input)) {}
+    std::unique_ptr<SdlInput> sdl;
+};
+
+}  // namespace
+
+bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string& error) {
+    auto display = Display::Open(options.display, error);
+    if (!display) return false;
+    const bool headless = display->headless();
+
+    auto input = std::make_unique<Input>();
+    if (auto* window = dynamic_cast<SdlWindow*>(display.get())) {
+        auto* holder = engine.AddSystem(std::make_unique<SdlInputHolder>(*input));
+        window->AddEventListener(holder->sdl.get());
+    }
+    Input* inputRaw = engine.AddSystem(std::move(input));
+
+    auto& resources = Resources::Of(engine);
+    if (!options.dataRoot.empty()) resources.SetDataRoot(options.dataRoot);
+    engine.AddSystem(std::make_unique<PreferenceStore>(
+        options.profileDir.empty() ? PreferenceStore::DefaultProfileDir() : options.profileDir));
+    Tweens::Of(engine);
+    engine.AddSystem(std::make_unique<AudioSystem>(
+        AudioSystem::GameOptions(resources.dataRoot(), headless || options.silent)));
+    engine.AddSystem(std::make_unique<UiSystem>(engine, inputRaw));
+
+    // Last: the render system and the display are released after everything that draws or plays.
+    Display::Install(engine, std::move(display));
+    Log::Info(std::string("Platform ready: ") + (headless ? "headless" : "window") + ", data at " +
+              resources.dataRoot());
+    return true;
+}
+
+}  // namespace qv
