@@ -4,8 +4,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/time.h"
-#include "game/bike/moto_controller.h"
-#include "game/bike/player_manager.h"
+#include "engine/component_registry.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/screens/screen_util.h"
@@ -70,34 +69,43 @@ void GameplayPanel::Flip(int count) {
 
 // --- driving -------------------------------------------------------------------------------------------
 
-template <class Op>
-void GameplayPanel::Drive(Op op) {
+void GameplayPanel::Drive(const char* operation) {
     GameplayManager* gameplay = GameplayManager::Instance();
-    auto* rider = gameplay ? dynamic_cast<PlayerManager*>(gameplay->player.Get()) : nullptr;
-    MotoController* moto = rider ? rider->motoControl.Get() : nullptr;
-    if (moto) (moto->*op)();
+    Component* rider = gameplay ? gameplay->player.Get() : nullptr;
+    if (!rider) return;
+    // The controller's operations carry the HUD's names; it is found by its registered type, so the HUD
+    // needs nothing of the bike but that name.
+    std::vector<Component*> parts;
+    rider->object().GetComponentsInChildren(parts, true);
+    for (Component* part : parts) {
+        if (part->typeName() != MOTO_CONTROLLER) continue;
+        const ComponentType* type = ComponentRegistry::Global().Find(MOTO_CONTROLLER);
+        const ActionInfo* action = type ? type->fields->FindAction(operation) : nullptr;
+        if (action) action->invoke(part);
+        return;
+    }
 }
 
 void GameplayPanel::AddSpeed() {
-    Drive(&MotoController::AddSpeed);
+    Drive("AddSpeed");
 }
 void GameplayPanel::StopSpeed() {
-    Drive(&MotoController::StopSpeed);
+    Drive("StopSpeed");
 }
 void GameplayPanel::DragForce() {
-    Drive(&MotoController::DragForce);
+    Drive("DragForce");
 }
 void GameplayPanel::StopDragForce() {
-    Drive(&MotoController::StopDragForce);
+    Drive("StopDragForce");
 }
 void GameplayPanel::RotateLeft() {
-    Drive(&MotoController::RotateLeft);
+    Drive("RotateLeft");
 }
 void GameplayPanel::RotateRight() {
-    Drive(&MotoController::RotateRight);
+    Drive("RotateRight");
 }
 void GameplayPanel::NotRotate() {
-    Drive(&MotoController::NotRotate);
+    Drive("NotRotate");
 }
 
 void GameplayPanel::ReadDrivingActions() {

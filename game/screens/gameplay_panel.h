@@ -21,13 +21,12 @@
 
 namespace qv {
 
-class MotoController;
-
 class GameplayPanel : public Component {
   public:
     static constexpr int MAX_FLIP_BONUS = 4;          // flips beyond this earn no time
     static constexpr float FLIP_BONUS_SECONDS = 0.5f;  // taken off the timer per flip
     static constexpr float SNAPSHOT_SECONDS = 1.0f;
+    static constexpr const char* MOTO_CONTROLLER = "MotoController";  // the bike controller's type
 
     Ref<Button> pauseButton;
     Ref<Button> playAgainButton;
@@ -80,8 +79,8 @@ class GameplayPanel : public Component {
     void Frame() override;
 
   private:
-    template <class Op>
-    void Drive(Op op);
+    // Calls the named operation of the current rider's bike controller.
+    void Drive(const char* operation);
     void ReadDrivingActions();
     void ShowTime();
 

@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/services/url_opener.h"
 #include "engine/ui/ui_system.h"
 #include "sdl_input.h"
 #include "sdl_window.h"
@@ -45,6 +46,11 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string
     engine.AddSystem(std::make_unique<AudioSystem>(
         AudioSystem::GameOptions(resources.dataRoot(), headless || options.silent)));
     engine.AddSystem(std::make_unique<UiSystem>(engine, inputRaw));
+    // A headless run never starts a browser.
+    if (headless)
+        engine.AddSystem(std::make_unique<LogUrlOpener>());
+    else
+        engine.AddSystem(CreatePlatformUrlOpener());
 
     // Last: the render system and the display are released after everything that draws or plays.
     Display::Install(engine, std::move(display));
