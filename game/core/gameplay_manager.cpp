@@ -103,9 +103,13 @@ void GameplayManager::SetBestTime(int order, float value) {
 
 void GameplayManager::OnCreated() {
     SetStartGameCount(StartGameCount() + 1);
+    LoadSkinCatalogue();
+}
+
+void GameplayManager::LoadSkinCatalogue() {
+    loadedCatalogue_ = skinCatalogue;
     DataError error;
-    auto catalogue = SkinData::LoadFile(Resources::Of(engine()).dataRoot(), skinCatalogue, &error);
-    if (catalogue)
+    if (auto catalogue = SkinData::LoadFile(Resources::Of(engine()).dataRoot(), skinCatalogue, &error))
         skinData = std::move(catalogue);
     else
         Log::Error("GameplayManager: no skin catalogue, only the default skin can be ridden: " +
@@ -113,14 +117,8 @@ void GameplayManager::OnCreated() {
 }
 
 void GameplayManager::OnStarted() {
-    // The field may name another catalogue than the default one read at creation.
-    if (skinData == nullptr || skinCatalogue != SkinData::DEFAULT_PATH) {
-        DataError error;
-        if (auto catalogue = SkinData::LoadFile(Resources::Of(engine()).dataRoot(), skinCatalogue, &error))
-            skinData = std::move(catalogue);
-        else if (skinCatalogue != SkinData::DEFAULT_PATH)
-            Log::Error("GameplayManager: " + error.ToString());
-    }
+    // A scene that sets the field after creation names another catalogue than the one read then.
+    if (skinCatalogue != loadedCatalogue_) LoadSkinCatalogue();
 
     Ref<GameplayManager> self = refAs<GameplayManager>();
     RxManager::loadingScreen.Publish([self] {

@@ -120,8 +120,10 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
     Object* Parent() const;
     void DestroyPlayer();
     void FitCamera();
+    void LoadSkinCatalogue();
 
     Ref<MapManager> map_;
+    std::string loadedCatalogue_;
     Ref<Object> riderObject_;  // the rider template's root, for riders without a RiderRoot
     int isPlayingMap_ = 0;
 };

@@ -1,6 +1,7 @@
 // A scene: a named set of object trees, with a physics world of its own when asked for.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +33,9 @@ class Scene {
     // Moves a root object and everything below it (bodies included) into another scene.
     void MoveToScene(Object& root, Scene& target);
 
-    // Destruction at the end of the frame; DestroyImmediate runs the callbacks now. Either way handles read
-    // empty at once and memory is released at the end of the frame.
+    // Destroy queues the object: it and its handles live on until the end of the frame, when its callbacks
+    // run. DestroyImmediate runs the callbacks now and its handles read empty at once. Either way the memory
+    // is released at the end of the frame, so pointers taken during the frame stay safe.
     void Destroy(Object& object);
     void DestroyImmediate(Object& object);
 
@@ -60,6 +62,7 @@ class Scene {
     friend class Object;
     friend class Engine;
 
+    Object* FindActive(const std::function<bool(const Object&)>& match) const;
     std::unique_ptr<Object> DetachRoot(Object& root);
     void AddRoot(std::unique_ptr<Object> root);
 

@@ -16,6 +16,8 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/strip_renderer.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -59,6 +61,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<StripRenderer>("StripRenderer");
     registry.Add<ParticleSystem>("ParticleSystem");
     registry.Add<CameraFollow>("CameraFollow");
+    // Skeletal animation: in the world and in the interface.
+    registry.Add<SkeletonAnimation>("SkeletonAnimation");
+    registry.Add<SkeletonGraphic>("SkeletonGraphic");
 }
 
 }  // namespace qv

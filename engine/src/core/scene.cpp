@@ -106,26 +106,22 @@ Object* Scene::Find(const std::string& name) const {
                 if (auto* found = root->FindChild(name.substr(slash + 1))) return found;
         return nullptr;
     }
-    std::vector<Object*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        if (o->isDestroyed() || !o->activeSelf()) continue;
-        if (o->name() == name) return o;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
-    }
-    return nullptr;
+    return FindActive([&](const Object& o) { return o.name() == name; });
 }
 
 Object* Scene::FindWithTag(const std::string& tag) const {
+    return FindActive([&](const Object& o) { return o.tag() == tag; });
+}
+
+Object* Scene::FindActive(const std::function<bool(const Object&)>& match) const {
+    // Depth-first in hierarchy order, skipping inactive branches.
     std::vector<Object*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
         if (o->isDestroyed() || !o->activeSelf()) continue;
-        if (o->tag() == tag) return o;
+        if (match(*o)) return o;
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
     return nullptr;

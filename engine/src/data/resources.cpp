@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/data/resource_path.h"
 #include "engine/log.h"
@@ -85,6 +87,40 @@ std::shared_ptr<const Template> Resources::LoadKind(const std::string& path, Doc
     DataError failure;
     std::vector<std::string> stack;
     auto result = Link(p, kind, docs, stack, failure);
+    if (!result) {
+        Log::Error(failure.ToString());
+        if (error) *error = failure;
+    }
+    return result;
+}
+
+std::shared_ptr<const Template> Resources::LoadFile(const std::string& file, DataError* error) {
+    // An absolute file name can never be a resource path, so the two kinds of key cannot meet in the cache.
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    const std::string key = (ec ? std::filesystem::path(file) : absolute).lexically_normal().string();
+    std::map<std::string, ParsedDocument> docs;
+    if (!cache_.count(key)) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            DataError failure{file, "", "cannot read the file"};
+            Log::Error(failure.ToString());
+            if (error) *error = failure;
+            return nullptr;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        ParsedDocument doc = TemplateLoader::ParseText(key, file, text.str());
+        std::vector<std::pair<std::string, std::string>> instances;
+        TemplateLoader::CollectInstances(doc.roots, instances);
+        const auto cached = CachedPaths();
+        for (auto& [nested, place] : instances)
+            if (!cached.count(nested)) TemplateLoader::ParseWithDependencies(root_, nested, cached, docs);
+        docs[key] = std::move(doc);
+    }
+    DataError failure;
+    std::vector<std::string> stack;
+    auto result = Link(key, DocumentKind::Template, docs, stack, failure);
     if (!result) {
         Log::Error(failure.ToString());
         if (error) *error = failure;

@@ -54,6 +54,10 @@ class Resources : public EngineSystem {
 
     // Loads now, or returns the cached template. On bad data: nullptr, the error logged and in `error`.
     std::shared_ptr<const Template> Load(const std::string& path, DataError* error = nullptr);
+    // Loads a template from a file outside the data folder (the scenes under scenarios/, a tool's input);
+    // the templates it instances come from the data folder as usual. Cached by the file's absolute name.
+    // On bad data: nullptr, the error logged and in `error`.
+    std::shared_ptr<const Template> LoadFile(const std::string& file, DataError* error = nullptr);
     // Loads in the background; see TemplateRequest. `onDone` runs on the main thread in BeginFrame.
     std::shared_ptr<TemplateRequest> LoadAsync(const std::string& path,
                                                TemplateRequest::Callback onDone = {});

@@ -1,0 +1,24 @@
+// Switches a set of pieces on `delay` seconds after the bike's body enters the trigger area (pieces that
+// appear once the rider has committed to a jump).
+#pragma once
+
+#include "game/objects/trigger_switcher.h"
+
+namespace qv {
+
+class OlympicActive : public TriggerSwitcher {
+  public:
+    std::string tagTrigger = "Motor";
+    float delay = 0.0f;  // s of game time from the entry to the switch
+
+    static void Reflect(Fields<OlympicActive>& f) {
+        f.Field("tagTrigger", &OlympicActive::tagTrigger);
+        f.Field("delay", &OlympicActive::delay, "s");
+        ReflectSwitchSet(f, true);
+    }
+
+    // Each counting entry starts a wait of its own; every one of them switches the set when it ends.
+    void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace qv
