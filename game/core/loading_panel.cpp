@@ -21,7 +21,8 @@ void LoadingPanel::OnCreated() {
             for (const AnimationEvent& event : clip.events)
                 if (event.function == DONE_LOADING_EVENT) cover_ = animator->refAs<Animator>();
     if (Animator* animator = cover_.Get())
-        animator->AddEventListener(DONE_LOADING_EVENT, [this] { DoneLoading(); }, this);
+        animator->AddEventListener(
+            DONE_LOADING_EVENT, [this] { DoneLoading(); }, this);
     object().SetActive(false);
 }
 

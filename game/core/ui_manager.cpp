@@ -38,9 +38,9 @@ Object* ObjectOf(const Ref<T>& component) {
 // The screens' own components, whose widget references must all be set by their templates.
 const std::set<std::string>& ScreenTypes() {
     static const std::set<std::string> types = {
-        "GameplayPanel", "CountdownScript", "TutorialControl", "NoticeBoard", "WinnerPanel",
-        "GameOverPanel", "PausePanel",      "HomePanel",       "MapPanel",    "PaggSelectLevel",
-        "DotManager",    "DotSelectPagg",   "MiniPanelManager", "RatePanel",  "ButtonSelectMapScript"};
+        "GameplayPanel", "CountdownScript", "TutorialControl",  "NoticeBoard", "WinnerPanel",
+        "GameOverPanel", "PausePanel",      "HomePanel",        "MapPanel",    "PaggSelectLevel",
+        "DotManager",    "DotSelectPagg",   "MiniPanelManager", "RatePanel",   "ButtonSelectMapScript"};
     return types;
 }
 
@@ -88,8 +88,8 @@ void UIManager::ReportMissingWidgets(const Template& screen, Object& root) {
         for (const FieldInfo& field : type->fields->fields()) {
             if (field.typeName != "object reference" && field.typeName != "component reference") continue;
             if (!field.write(part, write).is_null()) continue;
-            Log::Error(screen.file() + ": " + part->typeName() + " on '" + part->object().name() + "': field '" +
-                       field.key + "' names no widget; that part of the screen does nothing");
+            Log::Error(screen.file() + ": " + part->typeName() + " on '" + part->object().name() +
+                       "': field '" + field.key + "' names no widget; that part of the screen does nothing");
         }
     }
 }
@@ -112,7 +112,8 @@ void UIManager::FindScreens() {
     find(mapPanel);
     if (WinnerPanel* winner = winnerPanel.Get()) {
         if (!victoryAnim)
-            if (Animator* stars = winner->object().GetComponent<Animator>()) victoryAnim = stars->refAs<Animator>();
+            if (Animator* stars = winner->object().GetComponent<Animator>())
+                victoryAnim = stars->refAs<Animator>();
         if (!timeOfPlayer)
             if (Object* label = winner->object().FindChild(TIME_OF_PLAYER)) {
                 std::vector<Text*> texts;
@@ -176,8 +177,9 @@ void UIManager::Show(MainScreen screen) {
 
 void UIManager::DeactiveUI() {
     // The shop, the skin offer, the popups and the coin animation are left as they are.
-    for (Object* o : {ObjectOf(gameplayPanel), ObjectOf(homePanel), ObjectOf(pausePanel), ObjectOf(gameOverPanel),
-                      ObjectOf(winnerPanel), ObjectOf(mapPanel), spinpanel.Get(), giftPanel.Get()})
+    for (Object* o :
+         {ObjectOf(gameplayPanel), ObjectOf(homePanel), ObjectOf(pausePanel), ObjectOf(gameOverPanel),
+          ObjectOf(winnerPanel), ObjectOf(mapPanel), spinpanel.Get(), giftPanel.Get()})
         SetActive(o, false);
     if (mainScreen_ != MainScreen::Shop) mainScreen_ = MainScreen::None;
     pauseShown_ = false;
@@ -204,7 +206,8 @@ void UIManager::ShowShopPanel(int indexTab) {
     Object* shop = shopPanel.Get();
     if (!shop) return;
     SetActive(shop, true);
-    if (MiniPanelManager* tabs = shop->GetComponentInChildren<MiniPanelManager>(true)) tabs->ShowTab(indexTab);
+    if (MiniPanelManager* tabs = shop->GetComponentInChildren<MiniPanelManager>(true))
+        tabs->ShowTab(indexTab);
 }
 
 void UIManager::ShowSpinPanel() {

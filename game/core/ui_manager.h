@@ -36,8 +36,8 @@ class UIManager : public SingletonDontDestroy<UIManager> {
 
     // The game's screens, built in this order (later ones draw over earlier ones of the same sort order).
     static inline const std::vector<std::string> DEFAULT_SCREENS = {
-        "UI/Gameplay", "UI/Home", "UI/MapSelect", "UI/GameOver", "UI/Winner",
-        "UI/Pause",    "UI/Notice", "UI/Loading"};
+        "UI/Gameplay", "UI/Home",  "UI/MapSelect", "UI/GameOver",
+        "UI/Winner",   "UI/Pause", "UI/Notice",    "UI/Loading"};
 
     std::vector<std::string> screens = DEFAULT_SCREENS;
     Ref<HomePanel> homePanel;

@@ -9,7 +9,8 @@
 namespace qv {
 
 void ButtonSelectMapScript::OnCreated() {
-    if (Button* b = object().GetComponent<Button>()) b->onClick.AddListener([this] { OnClickButtonSelectMap(); });
+    if (Button* b = object().GetComponent<Button>())
+        b->onClick.AddListener([this] { OnClickButtonSelectMap(); });
 }
 
 void ButtonSelectMapScript::OnEnabled() {

@@ -16,7 +16,9 @@ class CountdownScript : public Component {
 
     Ref<Text> countdownText;
 
-    static void Reflect(Fields<CountdownScript>& f) { f.Field("countdownText", &CountdownScript::countdownText); }
+    static void Reflect(Fields<CountdownScript>& f) {
+        f.Field("countdownText", &CountdownScript::countdownText);
+    }
 
     void OnEnabled() override;
 

@@ -1,10 +1,10 @@
 #include "game/screens/gameplay_panel.h"
 
-#include "engine/input/input.h"
+#include "engine/component_registry.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/time.h"
-#include "engine/component_registry.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/screens/screen_util.h"

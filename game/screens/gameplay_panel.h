@@ -23,7 +23,7 @@ namespace qv {
 
 class GameplayPanel : public Component {
   public:
-    static constexpr int MAX_FLIP_BONUS = 4;          // flips beyond this earn no time
+    static constexpr int MAX_FLIP_BONUS = 4;           // flips beyond this earn no time
     static constexpr float FLIP_BONUS_SECONDS = 0.5f;  // taken off the timer per flip
     static constexpr float SNAPSHOT_SECONDS = 1.0f;
     static constexpr const char* MOTO_CONTROLLER = "MotoController";  // the bike controller's type
@@ -31,7 +31,7 @@ class GameplayPanel : public Component {
     Ref<Button> pauseButton;
     Ref<Button> playAgainButton;
     Ref<Text> textTime;
-    Ref<Object> flipAnimator;  // its first child holds one label per flip count (label k for k+1 flips)
+    Ref<Object> flipAnimator;        // its first child holds one label per flip count (label k for k+1 flips)
     std::vector<Ref<Image>> button;  // the driving buttons' images, shown or hidden together
     std::string snapGamePlay = "Gameplay";
 

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/skeleton/skeleton_library.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
@@ -13,7 +14,6 @@
 namespace qv {
 
 void HomePanel::OnCreated() {
-    BuildListSkin();
     if (Button* b = playBtn.Get()) b->onClick.AddListener([this] { OnClickPlayBtn(); });
     if (Button* b = buttonBackSkin.Get()) b->onClick.AddListener([this] { OnClickBackNextSkin(-1); });
     if (Button* b = buttonNextSkin.Get()) b->onClick.AddListener([this] { OnClickBackNextSkin(+1); });
@@ -39,6 +39,9 @@ void HomePanel::BuildListSkin() {
 }
 
 void HomePanel::OnEnabled() {
+    // Built on the first showing rather than at creation: the gameplay manager that holds the catalogue may
+    // be created after the screens.
+    if (listSkin_.empty()) BuildListSkin();
     if (Rect* r = panel.Get()) r->size.y = PANEL_HEIGHT;
     RefreshTextCoin();
     if (Text* t = textCoinBonusIfWatchAds.Get()) t->text = "+" + std::to_string(coinBonusIfWatchAds);
@@ -85,7 +88,8 @@ int HomePanel::GetRandomSkinLock() const {
     if (!shop || !shop->isRandomSkin) return -1;
     std::vector<int> locked;
     for (int i = 0; i < static_cast<int>(listSkin_.size()); ++i)
-        if (!shop->IsOwnSkin(listSkin_[i].skinID) && !shop->IsTrySkin(listSkin_[i].skinID)) locked.push_back(i);
+        if (!shop->IsOwnSkin(listSkin_[i].skinID) && !shop->IsTrySkin(listSkin_[i].skinID))
+            locked.push_back(i);
     if (locked.empty()) return -1;
     return locked[engine().random().Range(0, static_cast<int>(locked.size()))];
 }
@@ -104,8 +108,14 @@ void HomePanel::SetCurrentSkin() {
 }
 
 void HomePanel::UpdateStateCurrentSkin() {
-    // The preview follows the skin once the skeleton preview widget is on this screen.
     const int id = PreviewedSkinId();
+    if (SkeletonGraphic* preview = animation.Get()) {
+        std::string path = SKELETON_PATH;
+        path.replace(path.find("{0}"), 3, std::to_string(id));
+        // A skin without a preview leaves the picture empty rather than showing another skin.
+        preview->SetSkeletonData(SkeletonLibrary::Of(engine()).Load(path));
+        preview->Initialize(true);
+    }
     GameplayManager* gameplay = GameplayManager::Instance();
     if (IsCanPlaySkin(id)) {
         screen::SetShown(buttonTrySkin, false);

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/reflection.h"
+#include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
@@ -22,13 +23,15 @@ class HomePanel : public Component {
   public:
     static constexpr float PANEL_HEIGHT = 1080.0f;  // reference pixels
     static constexpr float SNAPSHOT_SECONDS = 1.0f;
+    // The preview skeleton of a skin, with the skin id in place of {0}.
+    static constexpr const char* SKELETON_PATH = "CharacterAnimation/Anim {0}/bike_00_SkeletonData";
 
     Ref<Button> playBtn;
     Ref<Object> homePanel;  // hidden when play is pressed
     Ref<Button> buttonBackSkin, buttonNextSkin;
     Ref<Button> buttonTrySkin, buttonGetSkin;
     Ref<Button> buttonSpin, buttonGift;
-    Ref<Object> animation;  // the skin preview
+    Ref<SkeletonGraphic> animation;  // the skin preview
     Ref<Rect> panel;
     Ref<Text> textCoin;
     Ref<Text> textCoinBonusIfWatchAds;

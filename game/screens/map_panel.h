@@ -13,8 +13,8 @@ namespace qv {
 
 class MapPanel : public Component {
   public:
-    static constexpr int STAR_MAPS = 99;     // maps whose saved stars add up to the total
-    static constexpr int MAX_STARS = 240;    // three for each of the 80 maps
+    static constexpr int STAR_MAPS = 99;   // maps whose saved stars add up to the total
+    static constexpr int MAX_STARS = 240;  // three for each of the 80 maps
     static constexpr const char* STAR_TITLE = "1. SAHARA ";
 
     Ref<Button> playButton;

@@ -22,7 +22,8 @@ void PausePanel::OnEnabled() {
     OnClickVibrationButton();
     screen::TransitionMix(engine(), snapPause, SNAPSHOT_SECONDS);
     GameplayManager* gameplay = GameplayManager::Instance();
-    if (Text* t = textLevel.Get(); t && gameplay) t->text = "Level " + std::to_string(gameplay->IsPlayingMap());
+    if (Text* t = textLevel.Get(); t && gameplay)
+        t->text = "Level " + std::to_string(gameplay->IsPlayingMap());
 }
 
 void PausePanel::RefreshTick(Image* tick, const char* key) {

@@ -23,9 +23,12 @@ void WinnerPanel::OnCreated() {
     if (Button* b = buttonGift.Get()) b->onClick.AddListener([this] { OnClickGiftButton(); });
     // The star animation on this screen names the effects by event.
     if (Animator* stars = object().GetComponent<Animator>()) {
-        stars->AddEventListener("ActiveEfectInStar1", [this] { ActiveEfectInStar1(); }, this);
-        stars->AddEventListener("ActiveEfectInStar2", [this] { ActiveEfectInStar2(); }, this);
-        stars->AddEventListener("ActiveEfectInStar3", [this] { ActiveEfectInStar3(); }, this);
+        stars->AddEventListener(
+            "ActiveEfectInStar1", [this] { ActiveEfectInStar1(); }, this);
+        stars->AddEventListener(
+            "ActiveEfectInStar2", [this] { ActiveEfectInStar2(); }, this);
+        stars->AddEventListener(
+            "ActiveEfectInStar3", [this] { ActiveEfectInStar3(); }, this);
     }
 }
 
@@ -57,8 +60,8 @@ void WinnerPanel::OnEnabled() {
 
 void WinnerPanel::OnDisabled() {
     subscriptions_.DisposeAll();
-    for (Object* o : {_1sao.Get(), _2sao.Get(), _3sao.Get(), efectWin1.Get(), efectWin2.Get(), efectWin3.Get(),
-                      bestTime.Get()})
+    for (Object* o : {_1sao.Get(), _2sao.Get(), _3sao.Get(), efectWin1.Get(), efectWin2.Get(),
+                      efectWin3.Get(), bestTime.Get()})
         screen::SetShown(o, false);
     StopAllRoutines();
     screen::SetShown(buttonTapToPlay, false);
@@ -113,10 +116,11 @@ void WinnerPanel::CountUp(int start, int target) {
     Text* label = coinText.Get();
     if (!label) return;
     Ref<Text> ref = coinText;
-    Tweens::Of(engine()).Play(qv::CountUp(label->object(), start, target, COUNT_UP_SECONDS, [this, ref](int value) {
-                                  score_ = value;
-                                  if (ref) ref->text = "+" + std::to_string(value);
-                              }).BindTo(object()));
+    Tweens::Of(engine()).Play(
+        qv::CountUp(label->object(), start, target, COUNT_UP_SECONDS, [this, ref](int value) {
+            score_ = value;
+            if (ref) ref->text = "+" + std::to_string(value);
+        }).BindTo(object()));
 }
 
 void WinnerPanel::RefreshTextCoin() {
