@@ -72,6 +72,7 @@ class ScreensFixture : public RideFixture {
     Vec2 Center(Component* c) const { return c->object().GetComponent<Rect>()->ScreenBox().center(); }
 
     static bool Shown(const Object* o) { return o && o->activeInHierarchy(); }
+    static bool Shown(const Ref<Object>& o) { return Shown(o.Get()); }
     template <class T>
     static bool Shown(const Ref<T>& c) {
         return c && c->object().activeInHierarchy();
