@@ -9,13 +9,14 @@
 #include "engine/log.h"
 #include "engine/platform_setup.h"
 #include "engine/render/display.h"
-#include "engine/render/render_gallery.h"
 #include "game/game_components.h"
 
 namespace {
 
 // The game's one scene, a document under data/.
 constexpr const char* HOME_SCENE = "Scenes/Home";
+// Every renderer and widget of the engine in one picture, for looking at the engine's drawing.
+constexpr const char* GALLERY_SCENE = "Scenes/Gallery";
 
 struct Options {
     bool headless = false;
@@ -143,11 +144,10 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty()) display.SetKeepFrames(true);
 
     qv::Scene& home = engine.CreateScene("Home", true);
-    if (options.gallery) {
-        qv::BuildRenderGallery(engine, home);
-    } else if (!qv::Resources::Of(engine).LoadSceneDocument(home, HOME_SCENE, nullptr)) {
+    const char* sceneName = options.gallery ? GALLERY_SCENE : HOME_SCENE;
+    if (!qv::Resources::Of(engine).LoadSceneDocument(home, sceneName, nullptr)) {
         // The loader has logged what is wrong and where; the game cannot run without its scene.
-        std::fprintf(stderr, "quorvane: the %s scene did not load (see the log)\n", HOME_SCENE);
+        std::fprintf(stderr, "quorvane: the %s scene did not load (see the log)\n", sceneName);
         return 1;
     }
 

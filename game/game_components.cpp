@@ -1,19 +1,77 @@
 #include "game/game_components.h"
 
+#include "game/bike/bike_audio_control.h"
+#include "game/bike/body_trigger_script.h"
+#include "game/bike/heart_anim_spawn_player.h"
+#include "game/bike/moto_controller.h"
+#include "game/bike/moto_trigger_script.h"
+#include "game/bike/motor_position.h"
+#include "game/bike/player_manager.h"
+#include "game/bike/player_simulator.h"
+#include "game/bike/player_state.h"
+#include "game/bike/player_stay.h"
+#include "game/bike/set_center_mass.h"
+#include "game/bike/simple_ccd.h"
+#include "game/bike/wheel.h"
+
 #include "game/core/black_panel.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/loading_panel.h"
 #include "game/core/physic_setting.h"
 #include "game/core/ui_manager.h"
 #include "game/maps/back_ground_manager.h"
+#include "game/maps/background_move.h"
 #include "game/maps/checkpoint_control.h"
+#include "game/maps/cloud_move.h"
+#include "game/maps/end_point_script.h"
+#include "game/maps/event_manager.h"
 #include "game/maps/map_manager.h"
+#include "game/maps/next_map_control.h"
+#include "game/maps/scale_back_ground_by_device.h"
 #include "game/maps/start_point.h"
+#include "game/maps/trigger_preload_check_point.h"
+#include "game/objects/arrow_move.h"
+#include "game/objects/ball_map3_script.h"
+#include "game/objects/box_on_water.h"
+#include "game/objects/broken_wood.h"
+#include "game/objects/canon.h"
+#include "game/objects/circle_puzzle.h"
+#include "game/objects/cua.h"
 #include "game/objects/de_spawn_by_time.h"
+#include "game/objects/dichuyen.h"
 #include "game/objects/disable_efect.h"
+#include "game/objects/joint_target_position.h"
+#include "game/objects/move_object_script.h"
+#include "game/objects/object_can_rotation.h"
+#include "game/objects/object_can_rotation2.h"
+#include "game/objects/object_move_and_back.h"
+#include "game/objects/object_move_and_back_script.h"
+#include "game/objects/object_trigger_move.h"
+#include "game/objects/object_trigger_rotation.h"
+#include "game/objects/olympic_active.h"
+#include "game/objects/olympic_deactive.h"
 #include "game/objects/pool_identify.h"
+#include "game/objects/rocket_script.h"
+#include "game/objects/rotate.h"
+#include "game/objects/rotate_z.h"
+#include "game/objects/saw_script.h"
+#include "game/objects/saw_trigger_script.h"
+#include "game/objects/saw_two.h"
 #include "game/objects/shake_camera.h"
 #include "game/objects/smart_pool.h"
+#include "game/objects/stone_saw_script.h"
+#include "game/objects/tank_script.h"
+#include "game/objects/tnt_add_force_object.h"
+#include "game/objects/tnt_script.h"
+#include "game/objects/trigger_active_physic.h"
+#include "game/objects/trigger_and_disable.h"
+#include "game/objects/trigger_and_rotation.h"
+#include "game/objects/trigger_deactive.h"
+#include "game/objects/trigger_saw_move_up_map9.h"
+#include "game/objects/wood_move_up_map9.h"
+#include "game/objects/wood_script.h"
+#include "game/objects/xe_map9.h"
+#include "game/objects/xich_du_script.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/countdown_script.h"
 #include "game/screens/dot_manager.h"
@@ -33,23 +91,6 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/skins/shop_manager.h"
-#include "game/objects/arrow_move.h"
-#include "game/objects/dichuyen.h"
-#include "game/objects/joint_target_position.h"
-#include "game/objects/move_object_script.h"
-#include "game/objects/object_can_rotation.h"
-#include "game/objects/object_can_rotation2.h"
-#include "game/objects/object_move_and_back.h"
-#include "game/objects/object_move_and_back_script.h"
-#include "game/objects/object_trigger_move.h"
-#include "game/objects/object_trigger_rotation.h"
-#include "game/objects/olympic_active.h"
-#include "game/objects/olympic_deactive.h"
-#include "game/objects/rotate.h"
-#include "game/objects/rotate_z.h"
-#include "game/objects/trigger_active_physic.h"
-#include "game/objects/trigger_and_disable.h"
-#include "game/objects/trigger_deactive.h"
 
 namespace qv {
 
@@ -65,13 +106,43 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MapManager>("MapManager");
     registry.Add<StartPoint>("StartPoint");
     registry.Add<CheckpointControl>("CheckpointControl");
+    registry.Add<TriggerPreloadCheckPoint>("TriggerPreloadCheckPoint");
+    registry.Add<EndPointScript>("EndPointScript");
+    registry.Add<NextMapControl>("NextMapControl");
+    registry.Add<EventManager>("EventManager");
     registry.Add<BackGroundManager>("BackGroundManager");
+    registry.Add<BackgroundMove>("BackgroundMove");
+    registry.Add<CloudMove>("CloudMove");
+    registry.Add<ScaleBackGroundByDevice>("ScaleBackGroundByDevice");
     // objects
     registry.Add<SmartPool>("SmartPool");
     registry.Add<PoolIdentify>("PoolIdentify");
     registry.Add<DeSpawnByTime>("DeSpawnByTime");
     registry.Add<DisableEfect>("DisableEfect");
     registry.Add<ShakeCamera>("ShakeCamera");
+    // objects: explosives, cannon and rockets
+    registry.Add<TNTScript>("TNTScript");
+    registry.Add<TNTAddForceObject>("TNTAddForceObject");
+    registry.Add<Canon>("Canon");
+    registry.Add<RocketScript>("RocketScript");
+    registry.Add<TankScript>("TankScript");
+    // objects: saws and crushers
+    registry.Add<SawScript>("SawScript");
+    registry.Add<Cua>("Cua");
+    registry.Add<TriggerAndRotation>("TriggerAndRotation");
+    registry.Add<SawTriggerScript>("SawTriggerScript");
+    registry.Add<StoneSawScript>("StoneSawScript");
+    registry.Add<SawTwo>("SawTwo");
+    registry.Add<TriggerSawMoveUpMap9>("TriggerSawMoveUpMap9");
+    // objects: breakables and map props
+    registry.Add<BrokenWood>("BrokenWood");
+    registry.Add<WoodScript>("WoodScript");
+    registry.Add<WoodMoveUpMap9>("WoodMoveUpMap9");
+    registry.Add<XeMap9>("XeMap9");
+    registry.Add<XichDuScript>("XichDuScript");
+    registry.Add<BallMap3Script>("BallMap3Script");
+    registry.Add<CirclePuzzle>("CirclePuzzle");
+    registry.Add<BoxOnWater>("BoxOnWater");
     // skins
     registry.Add<ShopManager>("ShopManager");
     // screens
@@ -114,6 +185,20 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<class Rotate>("Rotate");
     registry.Add<RotateZ>("RotateZ");
     registry.Add<JointTargetPosition>("JointTargetPosition");
+    // bike and rider
+    registry.Add<MotoController>("MotoController");
+    registry.Add<Wheel>("Wheel");
+    registry.Add<MotorPosition>("MotorPosition");
+    registry.Add<SetCenterMass>("SetCenterMass");
+    registry.Add<PlayerManager>("PlayerManager");
+    registry.Add<PlayerSimulator>("PlayerSimulator");
+    registry.Add<PlayerState>("PlayerState");
+    registry.Add<SimpleCCD>("SimpleCCD");
+    registry.Add<MotoTriggerScript>("MotoTriggerScript");
+    registry.Add<BodyTriggerScript>("BodyTriggerScript");
+    registry.Add<PlayerStay>("PlayerStay");
+    registry.Add<HeartAnimSpawnPlayer>("HeartAnimSpawnPlayer");
+    registry.Add<BikeAudioControl>("BikeAudioControl");
 }
 
 }  // namespace qv

@@ -34,12 +34,15 @@ class UIManager : public SingletonDontDestroy<UIManager> {
   public:
     enum class MainScreen { None, Home, MapPanel, Gameplay, GameOver, Victory, Spin, Gift, Shop };
 
-    // The game's screens, built in this order (later ones draw over earlier ones of the same sort order).
-    static inline const std::vector<std::string> DEFAULT_SCREENS = {
-        "UI/Gameplay", "UI/Home",  "UI/MapSelect", "UI/GameOver",
-        "UI/Winner",   "UI/Pause", "UI/Notice",    "UI/Loading"};
+    // The game's screens (the Home scene lists them), built in this order: later ones draw over earlier
+    // ones of the same sort order.
+    static inline const std::vector<std::string> GAME_SCREENS = {"UI/Gameplay", "UI/Home",   "UI/MapSelect",
+                                                                 "UI/GameOver", "UI/Winner", "UI/Pause",
+                                                                 "UI/Notice",   "UI/Loading"};
 
-    std::vector<std::string> screens = DEFAULT_SCREENS;
+    // Screen templates to build at creation. Empty for a manager made on demand (tools, tests of other
+    // parts): it then keeps the screen state without screens.
+    std::vector<std::string> screens;
     Ref<HomePanel> homePanel;
     Ref<PausePanel> pausePanel;
     Ref<GameplayPanel> gameplayPanel;

@@ -1,6 +1,8 @@
 #include "game/maps/map_manager.h"
 
 #include "engine/data/resources.h"
+#include "engine/data/template_request.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "game/core/gameplay_manager.h"
@@ -16,6 +18,8 @@ void MapManager::OnCreated() {
     RxManager::timeGet2Star.Publish(timeGet2Star);
     RxManager::timeGet3Star.Publish(timeGet3Star);
     RxManager::saveCheckpoint.Subscribe([this](CheckpointControl* c) { AddCheckPointControl(c); })
+        .AddTo(object());
+    RxManager::preloadCheckpoint.Subscribe([this](CheckpointControl* c) { PreLoadNextCheckPoint(c); })
         .AddTo(object());
     if (!startPoint)
         if (StartPoint* found = object().GetComponentInChildren<StartPoint>(true))
@@ -59,6 +63,40 @@ void MapManager::LoadCheckPointIndex(int index) {
     InstanCheckPoint(index, segment.get());
 }
 
+Object* MapManager::Segment(int index) const {
+    auto it = dictCheckPoint_.find(index);
+    return it == dictCheckPoint_.end() ? nullptr : it->second.Get();
+}
+
+void MapManager::LoadAsyncCheckPointIndex(int index) {
+    if (HasSegment(index) || IsLoadingAsync(index)) return;
+    Resources& resources = Resources::Of(engine());
+    const std::string path = GetPathCheckPoint(index);
+    if (!resources.Exists(path)) return;
+    // Held here so that the result dies with the map: a map left during the load is never built into.
+    auto request = resources.LoadAsync(path);
+    loading_[index] = request;
+    StartRoutine(PollAsyncLoad(index, std::move(request)));
+}
+
+Routine MapManager::PollAsyncLoad(int index, std::shared_ptr<TemplateRequest> request) {
+    while (!request->done()) co_await WaitFrame{};
+    loading_.erase(index);
+    // A blocking load of the same segment (a respawn) finished first and built it; a second copy would
+    // stack the same ground and checkpoints on top of it.
+    if (request->superseded() || HasSegment(index)) {
+        ++discardedLoads_;
+        co_return;
+    }
+    // A malformed segment was reported by the loader; the ride goes on without it.
+    InstanCheckPoint(index, request->result().get());
+}
+
+void MapManager::PreLoadNextCheckPoint(CheckpointControl* /*checkpoint*/) {
+    const int next = GetCurrentCheckPoint() + 1;
+    if (!HasSegment(next)) LoadAsyncCheckPointIndex(next);
+}
+
 void MapManager::InstanCheckPoint(int index, const Template* resource) {
     if (!resource || HasSegment(index)) return;
     if (Object* copy = resource->Instantiate(object().scene(), &object()))
@@ -81,6 +119,16 @@ void MapManager::reLoadCurrenCheckPoint() {
         if (Object* segment = it->second.Get()) segment->scene().DestroyImmediate(*segment);
         dictCheckPoint_.erase(it);
     }
+    LoadCurrentCheckPoint();
+}
+
+void MapManager::ReStartMap() {
+    for (auto& [index, segment] : dictCheckPoint_)
+        if (Object* o = segment.Get()) o->scene().DestroyImmediate(*o);
+    dictCheckPoint_.clear();
+    for (auto& passed : listCheckPointControl_)
+        if (CheckpointControl* checkpoint = passed.Get()) checkpoint->ResetCheckPoint();
+    listCheckPointControl_.clear();
     LoadCurrentCheckPoint();
 }
 

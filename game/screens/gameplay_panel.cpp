@@ -1,10 +1,11 @@
 #include "game/screens/gameplay_panel.h"
 
-#include "engine/component_registry.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/time.h"
+#include "game/bike/moto_controller.h"
+#include "game/bike/player_manager.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/screens/screen_util.h"
@@ -69,43 +70,32 @@ void GameplayPanel::Flip(int count) {
 
 // --- driving -------------------------------------------------------------------------------------------
 
-void GameplayPanel::Drive(const char* operation) {
+void GameplayPanel::Drive(void (MotoController::*operation)()) {
     GameplayManager* gameplay = GameplayManager::Instance();
-    Component* rider = gameplay ? gameplay->player.Get() : nullptr;
-    if (!rider) return;
-    // The controller's operations carry the HUD's names; it is found by its registered type, so the HUD
-    // needs nothing of the bike but that name.
-    std::vector<Component*> parts;
-    rider->object().GetComponentsInChildren(parts, true);
-    for (Component* part : parts) {
-        if (part->typeName() != MOTO_CONTROLLER) continue;
-        const ComponentType* type = ComponentRegistry::Global().Find(MOTO_CONTROLLER);
-        const ActionInfo* action = type ? type->fields->FindAction(operation) : nullptr;
-        if (action) action->invoke(part);
-        return;
-    }
+    auto* rider = gameplay ? dynamic_cast<PlayerManager*>(gameplay->player.Get()) : nullptr;
+    if (MotoController* moto = rider ? rider->motoControl.Get() : nullptr) (moto->*operation)();
 }
 
 void GameplayPanel::AddSpeed() {
-    Drive("AddSpeed");
+    Drive(&MotoController::AddSpeed);
 }
 void GameplayPanel::StopSpeed() {
-    Drive("StopSpeed");
+    Drive(&MotoController::StopSpeed);
 }
 void GameplayPanel::DragForce() {
-    Drive("DragForce");
+    Drive(&MotoController::DragForce);
 }
 void GameplayPanel::StopDragForce() {
-    Drive("StopDragForce");
+    Drive(&MotoController::StopDragForce);
 }
 void GameplayPanel::RotateLeft() {
-    Drive("RotateLeft");
+    Drive(&MotoController::RotateLeft);
 }
 void GameplayPanel::RotateRight() {
-    Drive("RotateRight");
+    Drive(&MotoController::RotateRight);
 }
 void GameplayPanel::NotRotate() {
-    Drive("NotRotate");
+    Drive(&MotoController::NotRotate);
 }
 
 void GameplayPanel::ReadDrivingActions() {

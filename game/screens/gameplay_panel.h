@@ -3,7 +3,7 @@
 // The driving buttons call the HUD's operations from the layout (press and release of each button, several
 // fingers at once); the keyboard and gamepad actions "gas", "brake", "lean_back", "lean_forward" and
 // "pause" reach the same operations while the HUD is shown. Every driving operation goes to the current
-// rider's bike controller and is ignored while there is no rider.
+// rider's bike controller (GameplayManager.player's motoControl) and is ignored while there is no rider.
 //
 // Timer: stopped at 0 after resetTime → runs on startMove → stops on pauseTime (crash) or stopTime
 // (finish, which publishes checkStar with the time). Landed flips take time off, 0.5 s per flip up to four.
@@ -21,12 +21,13 @@
 
 namespace qv {
 
+class MotoController;
+
 class GameplayPanel : public Component {
   public:
     static constexpr int MAX_FLIP_BONUS = 4;           // flips beyond this earn no time
     static constexpr float FLIP_BONUS_SECONDS = 0.5f;  // taken off the timer per flip
     static constexpr float SNAPSHOT_SECONDS = 1.0f;
-    static constexpr const char* MOTO_CONTROLLER = "MotoController";  // the bike controller's type
 
     Ref<Button> pauseButton;
     Ref<Button> playAgainButton;
@@ -79,8 +80,8 @@ class GameplayPanel : public Component {
     void Frame() override;
 
   private:
-    // Calls the named operation of the current rider's bike controller.
-    void Drive(const char* operation);
+    // Calls one operation of the current rider's bike controller.
+    void Drive(void (MotoController::*operation)());
     void ReadDrivingActions();
     void ShowTime();
 

@@ -112,6 +112,9 @@ class Engine {
     void QueueDestroy(Object& object);
     void FlushDestroys();
     void Bury(std::unique_ptr<Object> object);
+#ifdef QV_INVARIANTS
+    void CheckInvariants() const;
+#endif
 
     Time time_;
     Random random_;

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -119,7 +120,39 @@ void Engine::Frame(float realDeltaSeconds) {
     FlushDestroys();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);
     graveyard_.clear();
+#ifdef QV_INVARIANTS
+    CheckInvariants();
+#endif
 }
+
+#ifdef QV_INVARIANTS
+namespace {
+void Broken(const std::string& message) {
+    Log::Error(message);
+    std::abort();
+}
+
+void CheckTree(const Object& o, const Scene& scene, const Object* parent, bool ancestorsActive) {
+    const std::string where = "invariant broken at object '" + o.name() + "': ";
+    if (o.isDestroyed()) Broken(where + "a destroyed object is still in its scene");
+    if (&o.scene() != &scene) Broken(where + "it names another scene than the one holding it");
+    if (o.parent() != parent) Broken(where + "its parent link does not match its place");
+    const bool active = ancestorsActive && o.activeSelf();
+    for (auto& c : o.components()) {
+        if (&c->object() != &o) Broken(where + "a component names another object");
+        if (c->isActiveAndEnabled() && !active)
+            Broken(where + "a component is enabled on an inactive object");
+    }
+    for (auto& child : o.children()) CheckTree(*child, scene, &o, active);
+}
+}  // namespace
+
+// Switched on in test builds: the structural promises every frame relies on, checked after each frame.
+void Engine::CheckInvariants() const {
+    for (auto& scene : scenes_)
+        for (auto& root : scene->roots_) CheckTree(*root, *scene, nullptr, true);
+}
+#endif
 
 void Engine::RunFrames(int count) {
     const float dt = 1.0f / static_cast<float>(std::max(1, time_.targetFrameRate));

@@ -8,6 +8,8 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/services/analytics_service.h"
+#include "engine/services/rewarded_video_service.h"
 #include "engine/services/url_opener.h"
 #include "engine/ui/ui_system.h"
 #include "sdl_input.h"
@@ -46,7 +48,11 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string
     engine.AddSystem(std::make_unique<AudioSystem>(
         AudioSystem::GameOptions(resources.dataRoot(), headless || options.silent)));
     engine.AddSystem(std::make_unique<UiSystem>(engine, inputRaw));
-    // A headless run never starts a browser.
+    // The desktop's device services: events go to the log, and no video network is reachable.
+    engine.AddSystem(std::make_unique<LogAnalyticsService>());
+    engine.AddSystem(std::make_unique<LogAttributionService>());
+    engine.AddSystem(std::make_unique<NoRewardedVideo>());
+    // The store page opens in the desktop's browser; a headless run never starts one.
     if (headless)
         engine.AddSystem(std::make_unique<LogUrlOpener>());
     else

@@ -55,7 +55,12 @@ class ScreensFixture : public RideFixture {
         world = home->CreateObject("World");
         home->CreateObject("Analytics")->AddComponent<AnalyticsManager>();
         home->CreateObject("Ads")->AddComponent<AdsManager>();
-        screens = home->CreateObject("UI")->AddComponent<UIManager>();
+        // Inactive while it is set up: its screens are built when it is created.
+        Object* holder = home->CreateObject("UI");
+        holder->SetActive(false);
+        screens = holder->AddComponent<UIManager>();
+        screens->screens = UIManager::GAME_SCREENS;
+        holder->SetActive(true);
         gameplay = home->CreateObject("GameplayManager")->AddComponent<GameplayManager>();
         gameplay->cam = follow->refAs<CameraFollow>();
         gameplay->parent = world->ref();

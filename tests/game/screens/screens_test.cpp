@@ -4,6 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/image.h"
+#include "game/bike/moto_controller.h"
+#include "game/bike/player_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/rate_panel.h"
@@ -12,28 +14,6 @@
 
 namespace qv {
 namespace {
-
-// Stands in for the bike's controller here (the bike's own is tested with the bike): records the
-// operations the HUD calls by name.
-struct RecordingMoto : Component {
-    static inline std::vector<std::string> calls;
-    void AddSpeed() { calls.push_back("AddSpeed"); }
-    void StopSpeed() { calls.push_back("StopSpeed"); }
-    void DragForce() { calls.push_back("DragForce"); }
-    void StopDragForce() { calls.push_back("StopDragForce"); }
-    void RotateLeft() { calls.push_back("RotateLeft"); }
-    void RotateRight() { calls.push_back("RotateRight"); }
-    void NotRotate() { calls.push_back("NotRotate"); }
-    static void Reflect(Fields<RecordingMoto>& f) {
-        f.Action("AddSpeed", &RecordingMoto::AddSpeed);
-        f.Action("StopSpeed", &RecordingMoto::StopSpeed);
-        f.Action("DragForce", &RecordingMoto::DragForce);
-        f.Action("StopDragForce", &RecordingMoto::StopDragForce);
-        f.Action("RotateLeft", &RecordingMoto::RotateLeft);
-        f.Action("RotateRight", &RecordingMoto::RotateRight);
-        f.Action("NotRotate", &RecordingMoto::NotRotate);
-    }
-};
 
 class ScreensTest : public ScreensFixture {
   protected:
@@ -85,42 +65,43 @@ TEST_F(ScreensTest, RideTimerStartsPausesStopsAndTakesFlipsOff) {
 }
 
 TEST_F(ScreensTest, TwoFingersDriveThroughTheHudButtonsAndKeysReachTheSameOperations) {
-    if (ComponentRegistry::Global().Find(GameplayPanel::MOTO_CONTROLLER) &&
-        !ComponentRegistry::Global().Find(typeid(RecordingMoto)))
-        GTEST_SKIP() << "the bike's own controller is registered";
-    ComponentRegistry::Global().Add<RecordingMoto>(GameplayPanel::MOTO_CONTROLLER);
-    RecordingMoto::calls.clear();
-    Write("Moto/moto 0", R"({"version": 1, "name": "moto 0", "components": [{"type": "TestRider"}],
-        "children": [{"name": "Target"}, {"name": "Frame", "components": [{"type": "MotoController"}]}]})");
+    // A rider whose controller has no bike to move: only its controls are looked at.
+    Write("Moto/moto 0", R"({"version": 1, "name": "moto 0", "components": [
+        {"type": "PlayerManager", "motoControl": "moto"}],
+        "children": [{"name": "Frame", "components": [{"type": "MotoController", "id": "moto", "enabled": false}]}]})");
     StartScreens();
-    auto& calls = RecordingMoto::calls;
-    ASSERT_TRUE(gameplay->player);
+    auto* rider = dynamic_cast<PlayerManager*>(gameplay->player.Get());
+    ASSERT_NE(rider, nullptr);
+    MotoController& moto = *rider->motoControl;
     auto buttonOf = [&](int i) { return Hud().button[i]->object().GetComponent<Button>(); };
     Button* leanForward = buttonOf(1);
     Button* gas = buttonOf(3);
 
     ui->OnPointerDown(1, Center(gas));
     ui->OnPointerDown(2, Center(leanForward));
-    EXPECT_EQ(calls, (std::vector<std::string>{"AddSpeed", "RotateRight"})) << "both fingers hold";
+    EXPECT_TRUE(moto.addSpeed()) << "both fingers hold";
+    EXPECT_EQ(moto.rotate(), -1);
     ui->OnPointerUp(2, Center(leanForward));
+    EXPECT_EQ(moto.rotate(), 0);
+    EXPECT_TRUE(moto.addSpeed()) << "the other finger still holds the gas";
     ui->OnPointerUp(1, Center(gas));
-    EXPECT_EQ(calls, (std::vector<std::string>{"AddSpeed", "RotateRight", "NotRotate", "StopSpeed"}));
+    EXPECT_FALSE(moto.addSpeed());
 
-    calls.clear();
     input->PressAction(Input::ACTION_BRAKE);
     input->PressAction(Input::ACTION_LEAN_BACK);
     engine->RunFrames(1);
+    EXPECT_TRUE(moto.drag());
+    EXPECT_EQ(moto.rotate(), 1);
     input->ReleaseAction(Input::ACTION_BRAKE);
     input->ReleaseAction(Input::ACTION_LEAN_BACK);
     engine->RunFrames(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"DragForce", "RotateLeft", "StopDragForce", "NotRotate"}));
+    EXPECT_FALSE(moto.drag());
+    EXPECT_EQ(moto.rotate(), 0);
 
-    calls.clear();
     gameplay->DestroyMap();
     Run(0.1f);
-    ui->OnPointerDown(1, Center(gas));
+    ui->OnPointerDown(1, Center(gas));  // no rider: nothing to drive, nothing breaks
     ui->OnPointerUp(1, Center(gas));
-    EXPECT_TRUE(calls.empty()) << "no rider, no driving";
 }
 
 TEST_F(ScreensTest, VictoryWaitsThenPaysByStarsAndCountsUpToTheBalance) {

@@ -1,0 +1,21 @@
+// A tank parked on a slope, held until the bike's frame arrives and then let fall or roll under physics.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/reflection.h"
+
+namespace qv {
+
+class TankScript : public Component {
+  public:
+    static constexpr const char* TRIGGER_TAG = "Motor";
+
+    Ref<Rigidbody> tank;
+
+    static void Reflect(Fields<TankScript>& f) { f.Field("tank", &TankScript::tank); }
+
+    void OnTriggerEnter(Collider& other) override;
+};
+
+}  // namespace qv
