@@ -72,6 +72,22 @@
 #include "game/objects/wood_script.h"
 #include "game/objects/xe_map9.h"
 #include "game/objects/xich_du_script.h"
+#include "game/screens/button_select_map_script.h"
+#include "game/screens/countdown_script.h"
+#include "game/screens/dot_manager.h"
+#include "game/screens/dot_select_pagg.h"
+#include "game/screens/game_over_panel.h"
+#include "game/screens/gameplay_panel.h"
+#include "game/screens/home_panel.h"
+#include "game/screens/map_panel.h"
+#include "game/screens/mini_panel_manager.h"
+#include "game/screens/notice_board.h"
+#include "game/screens/page_grid.h"
+#include "game/screens/pagg_select_level.h"
+#include "game/screens/pause_panel.h"
+#include "game/screens/rate_panel.h"
+#include "game/screens/tutorial_control.h"
+#include "game/screens/winner_panel.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/skins/shop_manager.h"
@@ -129,6 +145,23 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<BoxOnWater>("BoxOnWater");
     // skins
     registry.Add<ShopManager>("ShopManager");
+    // screens
+    registry.Add<GameplayPanel>("GameplayPanel");
+    registry.Add<CountdownScript>("CountdownScript");
+    registry.Add<TutorialControl>("TutorialControl");
+    registry.Add<NoticeBoard>("NoticeBoard");
+    registry.Add<WinnerPanel>("WinnerPanel");
+    registry.Add<GameOverPanel>("GameOverPanel");
+    registry.Add<PausePanel>("PausePanel");
+    registry.Add<HomePanel>("HomePanel");
+    registry.Add<MapPanel>("MapPanel");
+    registry.Add<PaggSelectLevel>("PaggSelectLevel");
+    registry.Add<ButtonSelectMapScript>("ButtonSelectMapScript");
+    registry.Add<DotManager>("DotManager");
+    registry.Add<DotSelectPagg>("DotSelectPagg");
+    registry.Add<PageGrid>("PageGrid");
+    registry.Add<MiniPanelManager>("MiniPanelManager");
+    registry.Add<RatePanel>("RatePanel");
     // services
     registry.Add<AdsManager>("AdsManager");
     registry.Add<AnalyticsManager>("AnalyticsManager");

@@ -1,8 +1,8 @@
 #include "game/core/loading_panel.h"
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_system.h"
-
 #include "engine/log.h"
 #include "engine/object.h"
 #include "game/core/rx_manager.h"
@@ -14,6 +14,15 @@ void LoadingPanel::OnCreated() {
     // published from its OnStarted, must find the panel listening.
     RxManager::loadingScreen.Subscribe([this](const std::function<void()>& a) { setAction(a); })
         .AddTo(object());
+    // With a cover animation that ends on the event "DoneLoading", the animation decides when the screen
+    // is covered; without one, coverSeconds does.
+    if (Animator* animator = object().GetComponent<Animator>())
+        for (const AnimationClip& clip : animator->controller.clips)
+            for (const AnimationEvent& event : clip.events)
+                if (event.function == DONE_LOADING_EVENT) cover_ = animator->refAs<Animator>();
+    if (Animator* animator = cover_.Get())
+        animator->AddEventListener(
+            DONE_LOADING_EVENT, [this] { DoneLoading(); }, this);
     object().SetActive(false);
 }
 
@@ -31,6 +40,15 @@ void LoadingPanel::setAction(std::function<void()> action) {
         return;
     }
     covering_ = true;
+    if (Animator* animator = cover_.Get()) {
+        // From the start: a request made by the action that just ran finds the panel still shown.
+        const auto& states = animator->controller.states;
+        const std::string& first = animator->controller.defaultState.empty() && !states.empty()
+                                       ? states.front().name
+                                       : animator->controller.defaultState;
+        animator->Play(first);
+        return;
+    }
     StartRoutine(Cover());
 }
 

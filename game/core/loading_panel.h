@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/component.h"
 #include "engine/reflection.h"
 #include "engine/routine.h"
@@ -17,8 +18,11 @@ class LoadingPanel : public Component {
   public:
     // Mixer snapshot the game's sound returns to once the screen is uncovered.
     std::string snapOnGame = "Gameplay";  // a snapshot of data/audio/mixer.json
-    // Time the show animation takes to cover the screen (real seconds, so it runs while the game is paused).
+    // Time the screen takes to cover when it has no cover animation (real seconds, so it runs while the
+    // game is paused). An Animator on the panel whose clip fires DONE_LOADING_EVENT sets the time instead.
     float coverSeconds = 0.35f;
+
+    static constexpr const char* DONE_LOADING_EVENT = "DoneLoading";
 
     static constexpr float SNAPSHOT_TRANSITION_SECONDS = 0.2f;
 
@@ -38,11 +42,12 @@ class LoadingPanel : public Component {
     void OnCreated() override;
 
   private:
-    // Stands in for the show animation, whose last event will call DoneLoading once the animator exists.
+    // The cover without an animation.
     Routine Cover();
 
     std::function<void()> action_;
     bool covering_ = false;
+    Ref<Animator> cover_;
 };
 
 }  // namespace qv

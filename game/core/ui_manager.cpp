@@ -1,16 +1,142 @@
 #include "game/core/ui_manager.h"
 
 #include <cstdio>
+#include <set>
 
 #include "engine/audio/audio_system.h"
+#include "engine/component_registry.h"
+#include "engine/data/resources.h"
+#include "engine/data/template.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui/input_dispatcher.h"
 #include "engine/ui/text.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
+#include "game/screens/game_over_panel.h"
+#include "game/screens/gameplay_panel.h"
+#include "game/screens/home_panel.h"
+#include "game/screens/map_panel.h"
+#include "game/screens/mini_panel_manager.h"
+#include "game/screens/pause_panel.h"
+#include "game/screens/winner_panel.h"
 #include "game/services/analytics_manager.h"
 
 namespace qv {
+namespace {
+
+void SetActive(Object* object, bool active) {
+    if (object && object->activeSelf() != active) object->SetActive(active);
+}
+template <class T>
+Object* ObjectOf(const Ref<T>& component) {
+    T* c = component.Get();
+    return c ? &c->object() : nullptr;
+}
+
+// The screens' own components, whose widget references must all be set by their templates.
+const std::set<std::string>& ScreenTypes() {
+    static const std::set<std::string> types = {
+        "GameplayPanel", "CountdownScript", "TutorialControl",  "NoticeBoard", "WinnerPanel",
+        "GameOverPanel", "PausePanel",      "HomePanel",        "MapPanel",    "PaggSelectLevel",
+        "DotManager",    "DotSelectPagg",   "MiniPanelManager", "RatePanel",   "ButtonSelectMapScript"};
+    return types;
+}
+
+// Writes a set reference as a placeholder id and an unset one as null, so that a field table's JSON shows
+// which widgets a layout left out.
+struct SetOrNot : WriteContext {
+    std::string IdOf(const Object* object) override { return object ? "set" : ""; }
+    std::string IdOf(const Component* component) override { return component ? "set" : ""; }
+};
+
+}  // namespace
+
+// --- the screens ---------------------------------------------------------------------------------------
+
+void UIManager::OnCreated() {
+    BuildScreens();
+    FindScreens();
+}
+
+void UIManager::BuildScreens() {
+    auto& resources = Resources::Of(engine());
+    for (const std::string& path : screens) {
+        DataError error;
+        auto screen = resources.Load(path, &error);
+        if (!screen) {
+            // The loader has said what is wrong and where; the other screens still work.
+            Log::Error("UIManager: the screen '" + path + "' is left out");
+            continue;
+        }
+        Object* root = screen->Instantiate(scene());
+        if (!root) continue;
+        ReportMissingWidgets(*screen, *root);
+        screenRoots_.push_back(root->ref());
+    }
+}
+
+void UIManager::ReportMissingWidgets(const Template& screen, Object& root) {
+    std::vector<Component*> parts;
+    root.GetComponentsInChildren(parts, true);
+    SetOrNot write;
+    for (Component* part : parts) {
+        if (!ScreenTypes().count(part->typeName())) continue;
+        const ComponentType* type = ComponentRegistry::Global().Find(part->typeName());
+        if (!type) continue;
+        for (const FieldInfo& field : type->fields->fields()) {
+            if (field.typeName != "object reference" && field.typeName != "component reference") continue;
+            if (!field.write(part, write).is_null()) continue;
+            Log::Error(screen.file() + ": " + part->typeName() + " on '" + part->object().name() +
+                       "': field '" + field.key + "' names no widget; that part of the screen does nothing");
+        }
+    }
+}
+
+void UIManager::FindScreens() {
+    auto find = [this]<class T>(Ref<T>& field) {
+        if (field) return;
+        for (auto& root : screenRoots_)
+            if (Object* r = root.Get())
+                if (T* found = r->GetComponentInChildren<T>(true)) {
+                    field = found->template refAs<T>();
+                    return;
+                }
+    };
+    find(homePanel);
+    find(pausePanel);
+    find(gameplayPanel);
+    find(gameOverPanel);
+    find(winnerPanel);
+    find(mapPanel);
+    if (WinnerPanel* winner = winnerPanel.Get()) {
+        if (!victoryAnim)
+            if (Animator* stars = winner->object().GetComponent<Animator>())
+                victoryAnim = stars->refAs<Animator>();
+        if (!timeOfPlayer)
+            if (Object* label = winner->object().FindChild(TIME_OF_PLAYER)) {
+                std::vector<Text*> texts;
+                label->GetComponentsInChildren(texts, true);
+                if (!texts.empty()) timeOfPlayer = texts.front()->refAs<Text>();
+            }
+        if (!timeOfPlayer) {
+            // Searched deeper than one level: the label sits inside the screen's panel.
+            std::vector<Text*> texts;
+            winner->object().GetComponentsInChildren(texts, true);
+            for (Text* t : texts)
+                if (t->object().name() == TIME_OF_PLAYER) timeOfPlayer = t->refAs<Text>();
+        }
+    }
+    if (!eventSystem) {
+        InputDispatcher* dispatcher = scene().FindComponent<InputDispatcher>(true);
+        if (!dispatcher) {
+            Object* holder = scene().CreateObject(EVENT_SYSTEM, &object());
+            dispatcher = holder->AddComponent<InputDispatcher>();
+        }
+        eventSystem = dispatcher->object().ref();
+    }
+}
 
 void UIManager::OnStarted() {
     RxManager::playerDie.Subscribe([this] { ShowGameOver(); }).AddTo(object());
@@ -19,10 +145,14 @@ void UIManager::OnStarted() {
     RxManager::clickPause.Subscribe([this] { ShowPausePanel(); }).AddTo(object());
     RxManager::clickShopButton.Subscribe([this] { ShowShopPanel(0); }).AddTo(object());
 
-    // The home screen, the pause menu and the ride HUD are hidden here once the screens exist.
+    SetActive(ObjectOf(homePanel), false);
+    SetActive(ObjectOf(pausePanel), false);
+    SetActive(ObjectOf(gameplayPanel), false);
     pauseShown_ = false;
 
-    // The victory screen's star times are forwarded to it once it exists.
+    RxManager::timeGet1Star.Subscribe([this](int t) { SetText1Star(t); }).AddTo(object());
+    RxManager::timeGet2Star.Subscribe([this](int t) { SetText2Star(t); }).AddTo(object());
+    RxManager::timeGet3Star.Subscribe([this](int t) { SetText3Star(t); }).AddTo(object());
     RxManager::showStar.Subscribe([this](int stars) { starWin_ = stars; }).AddTo(object());
     RxManager::showBestTimeAtMap.Subscribe([this](int map) { ShowBestTime(map); }).AddTo(object());
     RxManager::showStar.Subscribe([this](int stars) { starX_ = stars; }).AddTo(object());
@@ -38,55 +168,83 @@ void UIManager::OnStarted() {
     });
 }
 
+// --- main screens --------------------------------------------------------------------------------------
+
 void UIManager::Show(MainScreen screen) {
     DeactiveUI();
     mainScreen_ = screen;
 }
 
 void UIManager::DeactiveUI() {
-    // Hides the ride HUD, home, pause, game-over, victory, map, wheel and gift screens; the shop, the skin
-    // offer, the popups and the coin animation are left as they are.
+    // The shop, the skin offer, the popups and the coin animation are left as they are.
+    for (Object* o :
+         {ObjectOf(gameplayPanel), ObjectOf(homePanel), ObjectOf(pausePanel), ObjectOf(gameOverPanel),
+          ObjectOf(winnerPanel), ObjectOf(mapPanel), spinpanel.Get(), giftPanel.Get()})
+        SetActive(o, false);
     if (mainScreen_ != MainScreen::Shop) mainScreen_ = MainScreen::None;
     pauseShown_ = false;
 }
 
 void UIManager::ShowHome() {
     Show(MainScreen::Home);
+    SetActive(ObjectOf(homePanel), true);
 }
+
 void UIManager::ShowMapPanel() {
     Show(MainScreen::MapPanel);
+    SetActive(ObjectOf(mapPanel), true);
 }
 
 void UIManager::ShowGameplay() {
     isWin = false;
     Show(MainScreen::Gameplay);
+    SetActive(ObjectOf(gameplayPanel), true);
 }
 
 void UIManager::ShowShopPanel(int indexTab) {
     Show(MainScreen::Shop);
-    // The shop opens on tab `indexTab` once it exists.
-    (void)indexTab;
+    Object* shop = shopPanel.Get();
+    if (!shop) return;
+    SetActive(shop, true);
+    if (MiniPanelManager* tabs = shop->GetComponentInChildren<MiniPanelManager>(true))
+        tabs->ShowTab(indexTab);
 }
 
 void UIManager::ShowSpinPanel() {
+    if (!spinpanel) return;
     Show(MainScreen::Spin);
+    SetActive(spinpanel.Get(), true);
 }
+
 void UIManager::ShowGiftPanel() {
+    if (!giftPanel) return;
     Show(MainScreen::Gift);
+    SetActive(giftPanel.Get(), true);
 }
+
 void UIManager::ShowPausePanel() {
     pauseShown_ = true;
+    SetActive(ObjectOf(pausePanel), true);
 }
+
+bool UIManager::pauseShown() const {
+    if (Object* pause = ObjectOf(pausePanel)) return pause->activeSelf();
+    return pauseShown_;
+}
+
 void UIManager::ShowDailyBonus() {
-    // The daily bonus popup is shown here once it exists.
+    SetActive(dailyBonusPopup.Get(), true);
 }
 
 void UIManager::ShowGameOver() {
-    if (isWin || mainScreen_ == MainScreen::GameOver) return;
+    Object* gameOver = ObjectOf(gameOverPanel);
+    const bool shown = gameOver ? gameOver->activeSelf() : mainScreen_ == MainScreen::GameOver;
+    if (isWin || shown) return;
     GameplayManager* gameplay = GameplayManager::Instance();
     if (AnalyticsManager* analytics = AnalyticsManager::Instance(); analytics && gameplay)
         analytics->LogLevelLose(gameplay->Map(), gameplay->GetCheckPointIndex());
     Show(MainScreen::GameOver);
+    SetActive(gameOver, true);
 }
 
 void UIManager::ShowVictory() {
@@ -102,6 +260,7 @@ Routine UIManager::VictorySequence() {
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->DestroyMap();
     ActiveEventSystem(false);
     mainScreen_ = MainScreen::Victory;
+    SetActive(ObjectOf(winnerPanel), true);
     AddCoinWithStar(starWin_);
     float wait = 0.3f;
     switch (starWin_) {
@@ -118,31 +277,36 @@ Routine UIManager::VictorySequence() {
             victoryTrigger_ = "Get0Star";
             break;
     }
-    // The star animation fires victoryTrigger_ here once the victory screen exists.
+    if (Animator* stars = victoryAnim.Get()) stars->SetTrigger(victoryTrigger_);
     co_await WaitSeconds{wait};
     ActiveEventSystem(true);
 }
 
+// --- overlays ------------------------------------------------------------------------------------------
+
 void UIManager::ActiveGetSkinPanel(std::optional<Skin> skin) {
+    SetActive(ObjectOf(gameplayPanel), false);
     if (mainScreen_ == MainScreen::Gameplay) mainScreen_ = MainScreen::None;
-    // The offer is handed `skin` and shown here once it exists.
+    // The offer is handed `skin` once the offer screen exists; until then nothing is offered.
     (void)skin;
+    SetActive(getSkinPanel.Get(), true);
 }
 
 void UIManager::ActiveNewSkinPanel(bool active, int idSkin) {
-    // The new-skin popup is shown with `idSkin` here once it exists.
-    (void)active;
+    // The popup is told `idSkin` once the popup exists.
     (void)idSkin;
+    SetActive(newSkinPanel.Get(), active);
 }
 
 void UIManager::SetTextCoinForAnim(int coin) {
-    // The flying-coins animation is given `coin` and shown here once it exists.
+    // The flying coins are told `coin` once the coin animation exists.
     (void)coin;
+    SetActive(AnimCoin.Get(), true);
 }
 
 void UIManager::ActiveEventSystem(bool active) {
     inputBlocked_ = !active;
-    if (Object* dispatcher = eventSystem.Get()) dispatcher->SetActive(active);
+    SetActive(eventSystem.Get(), active);
 }
 
 void UIManager::ShowPlayerTime(float time) {
@@ -153,8 +317,20 @@ void UIManager::ShowPlayerTime(float time) {
 }
 
 void UIManager::ShowBestTime(int) {
-    // The victory screen's new-best-time badge is shown here once it exists.
+    if (WinnerPanel* winner = winnerPanel.Get()) SetActive(winner->bestTime.Get(), true);
 }
+
+void UIManager::SetText1Star(int time) {
+    if (WinnerPanel* winner = winnerPanel.Get()) winner->SetText1Star(time);
+}
+void UIManager::SetText2Star(int time) {
+    if (WinnerPanel* winner = winnerPanel.Get()) winner->SetText2Star(time);
+}
+void UIManager::SetText3Star(int time) {
+    if (WinnerPanel* winner = winnerPanel.Get()) winner->SetText3Star(time);
+}
+
+// --- coins ---------------------------------------------------------------------------------------------
 
 int UIManager::CoinForStars(int star) const {
     switch (star) {
@@ -171,14 +347,16 @@ int UIManager::CoinForStars(int star) const {
 
 void UIManager::AddCoinWithStar(int star) {
     if (star < 1 || star > 3) return;
-    if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->AddCoin(CoinForStars(star));
-    // The victory screen counts the coins up here once it exists.
+    const int coins = CoinForStars(star);
+    if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->AddCoin(coins);
+    if (WinnerPanel* winner = winnerPanel.Get()) winner->ShowAddCoin(coins);
 }
 
 void UIManager::AddX2CoinWithStar(int star) {
     if (star < 1 || star > 3) return;
-    if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->AddCoin(CoinForStars(star));
-    // The victory screen counts from a to 2a here once it exists.
+    const int coins = CoinForStars(star);
+    if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->AddCoin(coins);
+    if (WinnerPanel* winner = winnerPanel.Get()) winner->ShowAddX2Coin(coins, 2 * coins);
 }
 
 void UIManager::OnClickX2CoinIfWin() {
@@ -189,7 +367,10 @@ void UIManager::OnClickX2CoinIfWin() {
         [self] {
             if (!self) return;
             self->AddX2CoinWithStar(self->starX_);
-            // The doubled-coins and tap-to-continue buttons are hidden here once the victory screen exists.
+            if (WinnerPanel* winner = self->winnerPanel.Get()) {
+                SetActive(ObjectOf(winner->buttonX2Coin), false);
+                SetActive(ObjectOf(winner->buttonTapToPlay), false);
+            }
         },
         GameplayManager::RewardFor::X2Coin);
 }

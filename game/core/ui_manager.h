@@ -1,28 +1,66 @@
 // The screen manager: which main screen shows (home, map selection, ride HUD, game over, victory, lucky
 // wheel, gift boxes, shop), the overlays, and the victory sequence with its coins by stars.
 //
-// This first version keeps the screen state and does everything that needs no screen: the victory delay and
-// payment, the loss log, the input block. The screens hook in where the comments say.
+// The screens are templates (data/UI/...), each built once when the manager is created and from then on
+// only shown and hidden. A screen whose template is missing or broken is reported by the loader and left
+// out; the game goes on with the screens it has, and the operations of a missing screen do nothing.
+// Screen fields left unset are filled from the screens built; a screen's widget left unset in its template
+// is reported naming the template and the field.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/handle.h"
 #include "engine/reflection.h"
 #include "engine/routine.h"
 #include "engine/ui/text.h"
 #include "game/core/singleton_dont_destroy.h"
+#include "game/screens/game_over_panel.h"
+#include "game/screens/gameplay_panel.h"
+#include "game/screens/home_panel.h"
+#include "game/screens/map_panel.h"
+#include "game/screens/pause_panel.h"
+#include "game/screens/winner_panel.h"
 #include "game/skins/skin.h"
 
 namespace qv {
+
+class Template;
 
 class UIManager : public SingletonDontDestroy<UIManager> {
   public:
     enum class MainScreen { None, Home, MapPanel, Gameplay, GameOver, Victory, Spin, Gift, Shop };
 
-    Ref<Text> timeOfPlayer;    // the victory screen's "Your Time" label
-    int CoinIfWin1Star = 100;  // coins paid for a finish with 1 star
+    // The game's screens (the Home scene lists them), built in this order: later ones draw over earlier
+    // ones of the same sort order.
+    static inline const std::vector<std::string> GAME_SCREENS = {"UI/Gameplay", "UI/Home",   "UI/MapSelect",
+                                                                 "UI/GameOver", "UI/Winner", "UI/Pause",
+                                                                 "UI/Notice",   "UI/Loading"};
+
+    // Screen templates to build at creation. Empty for a manager made on demand (tools, tests of other
+    // parts): it then keeps the screen state without screens.
+    std::vector<std::string> screens;
+    Ref<HomePanel> homePanel;
+    Ref<PausePanel> pausePanel;
+    Ref<GameplayPanel> gameplayPanel;
+    Ref<GameOverPanel> gameOverPanel;
+    Ref<WinnerPanel> winnerPanel;
+    Ref<MapPanel> mapPanel;
+    // Screens of the shop, skin popups, rewards and daily bonus: shown and hidden here once they exist;
+    // until then their buttons elsewhere stay hidden.
+    Ref<Object> shopPanel;
+    Ref<Object> getSkinPanel;
+    Ref<Object> spinpanel;
+    Ref<Object> giftPanel;
+    Ref<Object> newSkinPanel;
+    Ref<Object> AnimCoin;
+    Ref<Object> dailyBonusPopup;
+    Ref<Animator> victoryAnim;  // the victory screen's star animation (the Animator on its root)
+    Ref<Text> timeOfPlayer;     // the victory screen's "Your Time" label (an object named TIME_OF_PLAYER)
+    int CoinIfWin1Star = 100;   // coins paid for a finish with 1 star
     int CoinIfWin2Star = 200;
     int CoinIfWin3Star = 300;
     float timeDelayWin = 2.0f;  // game seconds between the win and the victory screen
@@ -30,7 +68,25 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     bool isWin = false;       // a map was finished; a crash no longer opens the game-over screen
     Ref<Object> eventSystem;  // the interface's input dispatcher; inactive blocks every touch
 
+    static constexpr const char* TIME_OF_PLAYER = "TimeOfPlayer";
+    static constexpr const char* EVENT_SYSTEM = "EventSystem";
+
     static void Reflect(Fields<UIManager>& f) {
+        f.Field("screens", &UIManager::screens);
+        f.Field("homePanel", &UIManager::homePanel);
+        f.Field("pausePanel", &UIManager::pausePanel);
+        f.Field("gameplayPanel", &UIManager::gameplayPanel);
+        f.Field("gameOverPanel", &UIManager::gameOverPanel);
+        f.Field("winnerPanel", &UIManager::winnerPanel);
+        f.Field("mapPanel", &UIManager::mapPanel);
+        f.Field("shopPanel", &UIManager::shopPanel);
+        f.Field("getSkinPanel", &UIManager::getSkinPanel);
+        f.Field("spinpanel", &UIManager::spinpanel);
+        f.Field("giftPanel", &UIManager::giftPanel);
+        f.Field("newSkinPanel", &UIManager::newSkinPanel);
+        f.Field("AnimCoin", &UIManager::AnimCoin);
+        f.Field("dailyBonusPopup", &UIManager::dailyBonusPopup);
+        f.Field("victoryAnim", &UIManager::victoryAnim);
         f.Field("timeOfPlayer", &UIManager::timeOfPlayer);
         f.Field("CoinIfWin1Star", &UIManager::CoinIfWin1Star);
         f.Field("CoinIfWin2Star", &UIManager::CoinIfWin2Star);
@@ -41,6 +97,7 @@ class UIManager : public SingletonDontDestroy<UIManager> {
         f.Field("eventSystem", &UIManager::eventSystem);
     }
 
+    void OnCreated() override;
     void OnStarted() override;
 
     void DeactiveUI();
@@ -60,6 +117,9 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     void ActiveEventSystem(bool active);
     void ShowPlayerTime(float time);
     void ShowBestTime(int map);
+    void SetText1Star(int time);
+    void SetText2Star(int time);
+    void SetText3Star(int time);
     void ShowStar(int sao) { starWin_ = sao; }
     void AddCoinWithStar(int star);
     void AddX2CoinWithStar(int star);
@@ -67,19 +127,27 @@ class UIManager : public SingletonDontDestroy<UIManager> {
 
     // Coins a finish with `star` stars pays; 0 for anything but 1..3.
     int CoinForStars(int star) const;
+    // Whether the lucky wheel and gift screens exist (their buttons show only then).
+    bool HasSpinPanel() const { return static_cast<bool>(spinpanel); }
+    bool HasGiftPanel() const { return static_cast<bool>(giftPanel); }
 
     MainScreen mainScreen() const { return mainScreen_; }
-    bool pauseShown() const { return pauseShown_; }
+    bool pauseShown() const;
     bool inputBlocked() const { return inputBlocked_; }
     int starWin() const { return starWin_; }
     int starX() const { return starX_; }
     const std::string& playerTimeText() const { return playerTimeText_; }
     // The star animation trigger of the last victory ("Get3Star" ... "Get0Star").
     const std::string& victoryTrigger() const { return victoryTrigger_; }
+    // The screens' roots as built, in the order of `screens` (missing ones left out).
+    const std::vector<Ref<Object>>& screenRoots() const { return screenRoots_; }
 
   private:
     Routine VictorySequence();
     void Show(MainScreen screen);
+    void BuildScreens();
+    void FindScreens();
+    void ReportMissingWidgets(const Template& screen, Object& root);
 
     MainScreen mainScreen_ = MainScreen::None;
     bool pauseShown_ = false;
@@ -88,6 +156,7 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     int starWin_ = 0;
     std::string playerTimeText_;
     std::string victoryTrigger_;
+    std::vector<Ref<Object>> screenRoots_;
 };
 
 }  // namespace qv

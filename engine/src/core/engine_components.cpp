@@ -26,6 +26,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/vector_icon.h"
 
 namespace qv {
 
@@ -48,6 +49,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<CanvasGroup>("CanvasGroup");
     registry.Add<Image>("Image");
     registry.Add<Text>("Text");
+    registry.Add<VectorIcon>("VectorIcon");
     registry.Add<Button>("Button");
     registry.Add<InputField>("InputField");
     registry.Add<InputDispatcher>("InputDispatcher");

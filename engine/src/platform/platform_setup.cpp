@@ -10,6 +10,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/services/analytics_service.h"
 #include "engine/services/rewarded_video_service.h"
+#include "engine/services/url_opener.h"
 #include "engine/ui/ui_system.h"
 #include "sdl_input.h"
 #include "sdl_window.h"
@@ -51,6 +52,11 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string
     engine.AddSystem(std::make_unique<LogAnalyticsService>());
     engine.AddSystem(std::make_unique<LogAttributionService>());
     engine.AddSystem(std::make_unique<NoRewardedVideo>());
+    // The store page opens in the desktop's browser; a headless run never starts one.
+    if (headless)
+        engine.AddSystem(std::make_unique<LogUrlOpener>());
+    else
+        engine.AddSystem(CreatePlatformUrlOpener());
 
     // Last: the render system and the display are released after everything that draws or plays.
     Display::Install(engine, std::move(display));

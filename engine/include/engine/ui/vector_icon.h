@@ -1,0 +1,40 @@
+// An icon drawn from vector shapes (the play triangle, a star, a lock, the pedals), fitted into its Rect.
+// The shapes are written in a view box of `viewSize` units, origin at the bottom-left and y up (the shapes'
+// own convention, see render/shape.h); the box is scaled uniformly to fit the Rect and centred in it. The
+// graphic's colour and the button tint multiply every shape.
+//
+//   {"type": "VectorIcon", "viewSize": [100, 100],
+//    "shapes": [{"kind": "polygon", "points": [[30, 20], [30, 80], [80, 50]], "fill": {"color": "#ffffff"}}]}
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/shape.h"
+#include "engine/ui/graphic.h"
+
+namespace qv {
+
+class VectorCanvas;
+
+class VectorIcon : public Graphic {
+  public:
+    std::vector<Shape> shapes;
+    Vec2 viewSize{100.0f, 100.0f};
+
+    VectorIcon();
+    ~VectorIcon() override;
+
+    static void Reflect(Fields<VectorIcon>& f) {
+        ReflectGraphic(f);
+        f.Field("shapes", &VectorIcon::shapes);
+        f.Field("viewSize", &VectorIcon::viewSize);
+    }
+
+    void Draw(UiPaint& paint) override;
+
+  private:
+    std::unique_ptr<VectorCanvas> canvas_;
+};
+
+}  // namespace qv

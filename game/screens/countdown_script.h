@@ -1,0 +1,29 @@
+// "3", "2", "1", "GO!!!": a second of real time each, with game time frozen until the count is over.
+// Runs every time its object is shown.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/reflection.h"
+#include "engine/routine.h"
+#include "engine/ui/text.h"
+
+namespace qv {
+
+class CountdownScript : public Component {
+  public:
+    static constexpr float STEP_SECONDS = 1.0f;  // real seconds per step
+
+    Ref<Text> countdownText;
+
+    static void Reflect(Fields<CountdownScript>& f) {
+        f.Field("countdownText", &CountdownScript::countdownText);
+    }
+
+    void OnEnabled() override;
+
+  private:
+    Routine Countdown();
+};
+
+}  // namespace qv
