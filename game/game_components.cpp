@@ -1,5 +1,9 @@
 #include "game/game_components.h"
 
+#include "game/audio/audio_click_button.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/play_audio_snap_on_active.h"
+
 #include "game/bike/bike_audio_control.h"
 #include "game/bike/body_trigger_script.h"
 #include "game/bike/heart_anim_spawn_player.h"
@@ -96,6 +100,10 @@ namespace qv {
 
 // Every component type of the game, in one list.
 void RegisterGameComponents(ComponentRegistry& registry) {
+    // Audio and settings.
+    registry.Add<AudioManager>("AudioManager");
+    registry.Add<AudioClickButton>("AudioClickButton");
+    registry.Add<PlayAudioSnapOnActive>("PlayAudioSnapOnActive");
     // core
     registry.Add<LoadingPanel>("LoadingPanel");
     registry.Add<BlackPanel>("BlackPanel");

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/prefs/preference_store.h"
+#include "game/audio/audio_manager.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
@@ -17,9 +18,7 @@ void PausePanel::OnCreated() {
 }
 
 void PausePanel::OnEnabled() {
-    OnClickMusicButton();
-    OnClickSoundButton();
-    OnClickVibrationButton();
+    RefreshTicks();
     screen::TransitionMix(engine(), snapPause, SNAPSHOT_SECONDS);
     GameplayManager* gameplay = GameplayManager::Instance();
     if (Text* t = textLevel.Get(); t && gameplay)
@@ -33,13 +32,22 @@ void PausePanel::RefreshTick(Image* tick, const char* key) {
     tick->SetEnabled(!(prefs && prefs->HasKey(key)));
 }
 
+void PausePanel::RefreshTicks() {
+    RefreshTick(musicTick.Get(), KEY_MUSIC);
+    RefreshTick(soundFxTick.Get(), KEY_SOUND);
+    RefreshTick(vibration.Get(), KEY_VIBRATION);
+}
+
 void PausePanel::OnClickMusicButton() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetMusicOnorOff();
     RefreshTick(musicTick.Get(), KEY_MUSIC);
 }
 void PausePanel::OnClickSoundButton() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetSoundOnorOff();
     RefreshTick(soundFxTick.Get(), KEY_SOUND);
 }
 void PausePanel::OnClickVibrationButton() {
+    if (AudioManager* audio = AudioManager::Instance()) audio->SetVibrationOnorOff();
     RefreshTick(vibration.Get(), KEY_VIBRATION);
 }
 

@@ -51,7 +51,7 @@ class PausePanel : public Component {
     void OnClickHomeBtn();
     void OnClickReplayBtn();
     void OnClickSkipLevel();
-    // Each refreshes its tick; the setting itself is toggled by the audio manager's action bound before it.
+    // Each toggles its setting through the audio manager and refreshes its tick.
     void OnClickMusicButton();
     void OnClickSoundButton();
     void OnClickVibrationButton();
@@ -60,6 +60,7 @@ class PausePanel : public Component {
     void OnEnabled() override;
 
   private:
+    void RefreshTicks();
     void RefreshTick(Image* tick, const char* key);
 };
 
