@@ -8,6 +8,7 @@
 #include "game/bike/player_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/screens/button_select_map_script.h"
+#include "game/screens/home_panel.h"
 #include "game/screens/rate_panel.h"
 #include "game/screens/screen_util.h"
 #include "game/screens/screens_fixture.h"
@@ -259,6 +260,34 @@ TEST_F(ScreensTest, ABrokenScreenIsReportedAndTheOthersStillWork) {
     EXPECT_TRUE(Shown(screens->gameOverPanel));
     screens->ShowHome();
     EXPECT_TRUE(Shown(screens->homePanel));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(ScreensTest, AReturningPlayerSeesHomeAndSkinBrowsingWrapsAtBothEnds) {
+    prefs->SetInt(PrefKeys::MAP, 2);
+    StartScreens();
+    HomePanel& homePanel = *screens->homePanel;
+    ASSERT_TRUE(Shown(&homePanel.object())) << "map 2 is past the first-ride threshold";
+    // Forward through the whole list comes back to the start, passing from the last skin to the first
+    // exactly once; backward the same the other way.
+    for (int step : {+1, -1}) {
+        const int start = homePanel.currentIndexSkin();
+        int wraps = 0, count = 0;
+        do {
+            const int before = homePanel.currentIndexSkin();
+            homePanel.OnClickBackNextSkin(step);
+            if ((homePanel.currentIndexSkin() - before) * step < 0) ++wraps;
+            ++count;
+        } while (homePanel.currentIndexSkin() != start && count < 100);
+        EXPECT_EQ(homePanel.currentIndexSkin(), start) << "step " << step;
+        EXPECT_GT(count, 1);
+        EXPECT_EQ(wraps, 1) << "step " << step;
+    }
 }
 
 }  // namespace
