@@ -212,8 +212,15 @@ void GameplayManager::CreatePlayer(Vec3 checkpointPos) {
 
     ShopManager* shop = ShopManager::Instance();
     const int skinId = shop ? shop->GetSkinIdCurrent() : 0;
-    const std::string path = "Moto/moto " + std::to_string(skinId);
+    std::string path = "Moto/moto " + std::to_string(skinId);
     auto bike = Resources::Of(engine()).Load(path);
+    if (!bike && skinId != 0) {
+        // A skin whose bike is missing or broken still gets a ride: the default skin's bike.
+        Log::Warning("GameplayManager: skin " + std::to_string(skinId) + " has no usable bike '" + path +
+                     "'; riding skin 0's bike instead");
+        path = "Moto/moto 0";
+        bike = Resources::Of(engine()).Load(path);
+    }
     if (!bike) {
         Log::Error("GameplayManager: no rider for skin " + std::to_string(skinId) + " (no usable template '" +
                    path + "')");

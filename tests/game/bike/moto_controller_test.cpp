@@ -41,6 +41,9 @@ TEST_F(MotoControllerTest, AWheelAtOrBeyondItsLimitGetsNoGasAndIsNotClamped) {
 }
 
 TEST_F(MotoControllerTest, ReleasedGasFallsBackToFullPowerAtOnceAndRunsDownInHalfASecond) {
+    // The timer's own defaults, whatever the bike's tuning.
+    controller()->timeMaxGas = 1.0f;
+    controller()->downGasSpeed = 2.0f;
     controller()->AddSpeed();
     Step(150);
     EXPECT_NEAR(controller()->timeGas(), 3.0f, 1e-3f);
