@@ -2,7 +2,7 @@
 // saw kills, the plank gives way under it, the shuttle carries it.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,7 +49,8 @@ TEST_F(BikeMeetsObjectsTest, TheWheelLightsTheCrateAndTheBlastThrowsTheBikeUpAnd
     Rigidbody* frame = r.scenario().frame();
     ScriptedRide& ride = r.Ride(FULL_GAS);
 
-    // The frame's velocity the frame before the blast, and the first frame after it.
+    // The frame's velocity the frame before the blast, and a couple of physics steps after it. The crate is
+    // solid: the bike runs into it before the fuse burns down.
     Vec2 before{}, after{};
     ride.Run(3.0, false, [&] {
         if (r.shakes == 0) before = frame->velocity();
@@ -59,19 +60,19 @@ TEST_F(BikeMeetsObjectsTest, TheWheelLightsTheCrateAndTheBlastThrowsTheBikeUpAnd
     EXPECT_TRUE(tnt->fuseLit());
     EXPECT_EQ(r.deaths, 0) << "the blast comes before any crash";
     EXPECT_GT(frame->position().x, 5.5f) << "lit when the bike reached it";
-    const float lowest = frame->position().y;
+    const float atBlast = frame->position().y;
     ride.Run(ride.rideSeconds() + 0.05, false);
     after = frame->velocity();
     EXPECT_LT(after.x, before.x - 2.0f) << "thrown back";
     EXPECT_GT(after.y, before.y + 2.5f) << "and up";
 
     // Airborne well clear of the ground, then the crate is gone and never blows again.
-    float highest = lowest;
+    float highest = atBlast;
     ride.Run(ride.rideSeconds() + 1.0, false, [&] {
         highest = std::max(highest, frame->position().y);
         return false;
     });
-    EXPECT_GT(highest, lowest + 0.8f) << "a real throw, not a nudge";
+    EXPECT_GT(highest, atBlast + 1.2f) << "a real throw, not a nudge";
     EXPECT_FALSE(crate->activeSelf());
     ride.Run(ride.rideSeconds() + 2.0, false);
     EXPECT_EQ(r.shakes - r.deaths, 1) << "one blast (a crash shakes the camera too)";
