@@ -109,18 +109,20 @@ TEST_F(BikeMeetsObjectsTest, ThePlankBreaksUnderTheBike) {
     ASSERT_EQ(plank->listRigidbody.size(), 3u);
     Ref<Object> bridge = bridgeObject->ref();
     Rigidbody* frame = r.scenario().frame();
-    ScriptedRide& ride = r.Ride(FULL_GAS);
+    // Rolling onto the plank: at full gas the bike is over the gap before the pieces can fall away.
+    ScriptedRide& ride = r.Ride("0 gas press\n0.6 gas release\n");
     auto released = [&] { return plank->listRigidbody[0]->bodyType == RigidbodyType::Dynamic; };
     ride.Run(3.0, false, released);
     ASSERT_TRUE(released()) << "the bike never broke the plank, it stopped at x = " << frame->position().x;
     for (auto& piece : plank->listRigidbody) EXPECT_EQ(piece->bodyType, RigidbodyType::Dynamic);
     EXPECT_GT(frame->position().x, 5.0f) << "broken by the bike on it, not from afar";
-    ride.Run(ride.rideSeconds() + 2.0, false);
-    EXPECT_FALSE(bridge) << "the broken plank is cleared away";
-    // The pieces fall away under the wheels: the bike drops into the pit it spanned.
+    // The pieces fall away under the wheels: the bike drops into the pit the plank spanned.
+    ride.Run(ride.rideSeconds() + 2.0, false, [&] { return frame->position().y < -2.0f; });
     EXPECT_LT(frame->position().y, -2.0f) << "the bike rode on at x = " << frame->position().x;
     EXPECT_GT(frame->position().x, 7.2f);
     EXPECT_LT(frame->position().x, 10.8f);
+    ride.Run(ride.rideSeconds() + 1.0, false);
+    EXPECT_FALSE(bridge) << "the broken plank is cleared away";
     EXPECT_TRUE(problems.empty()) << lastProblem();
 }
 
