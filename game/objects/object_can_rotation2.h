@@ -1,41 +1,15 @@
-// A piece that turns down to a set angle (clockwise) once the bike's body enters its trigger: a drawbridge
-// that drops into place, a ramp that tips. It stops on the first step that finds it past the stop angle,
-// after that step's turn has been asked for, so it comes to rest one step beyond.
+// The mirror image of ObjectCanRotation: turns down to a set angle (clockwise) once the bike's body enters
+// its trigger. If no collider is set to switch off, it takes only its object's box collider.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/reflection.h"
+#include "game/objects/turn_to_angle.h"
 
 namespace qv {
 
-class ObjectCanRotation2 : public Component {
+class ObjectCanRotation2 : public TurnToAngle {
   public:
-    static constexpr const char* TRIGGER_TAG = "Motor";
-
-    float xoayToiGocBaoNhieu = 0.0f;  // deg, the angle at which the turn stops
-    float tocDoXoay = 0.0f;           // deg/s
-    Ref<Collider> cl;  // switched off when the turn starts; if unset, looked up when it starts: the object's
-                       // box collider only
-
-    static void Reflect(Fields<ObjectCanRotation2>& f) {
-        f.Field("xoayToiGocBaoNhieu", &ObjectCanRotation2::xoayToiGocBaoNhieu, "deg");
-        f.Field("tocDoXoay", &ObjectCanRotation2::tocDoXoay, "deg/s");
-        f.Field("cl", &ObjectCanRotation2::cl);
-    }
-
-    void OnStarted() override;
-    void OnTriggerEnter(Collider& other) override;
-    void FixedStep() override;
-
-    bool turning() const { return xoay; }
-
-  private:
-    Ref<Rigidbody> rb2D;
-    bool xoay = false;
-    bool warned_ = false;
+    ObjectCanRotation2() : TurnToAngle(-1, false, "ObjectCanRotation2") {}
+    static void Reflect(Fields<ObjectCanRotation2>& f) { ReflectTurn(f); }
 };
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-#include "game/objects/object_can_rotation.h"
+#include "game/objects/turn_to_angle.h"
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -8,37 +8,37 @@
 
 namespace qv {
 
-void ObjectCanRotation::OnStarted() {
+void TurnToAngle::OnStarted() {
     if (!cl) {
-        // The box first (normally the trigger area); any collider of the object will do otherwise.
+        // The box first (normally the trigger area).
         if (auto* box = object().GetComponent<BoxCollider>())
             cl = box->refAs<Collider>();
-        else if (auto* any = object().GetComponent<Collider>())
-            cl = any->refAs<Collider>();
+        else if (anyColliderFallback_)
+            if (auto* any = object().GetComponent<Collider>()) cl = any->refAs<Collider>();
     }
     if (auto* body = object().GetComponent<Rigidbody>()) rb2D = body->refAs<Rigidbody>();
 }
 
-void ObjectCanRotation::OnTriggerEnter(Collider& other) {
+void TurnToAngle::OnTriggerEnter(Collider& other) {
     if (other.object().tag() != TRIGGER_TAG) return;
     xoay = true;
     if (Collider* c = cl.Get()) c->SetEnabled(false);
 }
 
-void ObjectCanRotation::FixedStep() {
+void TurnToAngle::FixedStep() {
     if (!xoay) return;
     Rigidbody* body = rb2D.Get();
     if (!body) {
         if (!warned_)
-            Log::Error("ObjectCanRotation on '" + object().name() +
+            Log::Error(std::string(name_) + " on '" + object().name() +
                        "' has no Rigidbody on its object; it cannot turn");
         warned_ = true;
         xoay = false;
         return;
     }
     const float before = body->rotation();
-    body->MoveRotation(before + tocDoXoay * time().fixedDeltaTime);
-    if (before >= xoayToiGocBaoNhieu) xoay = false;
+    body->MoveRotation(before + direction_ * tocDoXoay * time().fixedDeltaTime);
+    if (direction_ > 0 ? before >= xoayToiGocBaoNhieu : before <= xoayToiGocBaoNhieu) xoay = false;
 }
 
 }  // namespace qv
