@@ -1,9 +1,9 @@
 // The ride timer as the ride HUD runs it, for headless rides of the whole game.
 //
-// Until the HUD's own timer is in the Home scene this is the stand-in: resetTime stops it at 0, startMove
-// runs it, pauseTime stops it, a landed flip of 1 to 4 flips takes 0.5 s a flip off it, and stopTime stops it
-// and publishes checkStar with the time (that is what settles the stars). Once a HUD timer is in the scene it
-// answers stopTime first; this one then only records the time the HUD published and does not publish again.
+// With the Home scene's HUD present, the HUD answers stopTime first and publishes checkStar with its time;
+// this timer then only records that time and does not publish again. Scenes built without a HUD get the same
+// rules from it: resetTime stops it at 0, startMove runs it, pauseTime stops it, a landed flip of 1 to 4
+// flips takes 0.5 s a flip off it, and stopTime stops it and publishes checkStar (which settles the stars).
 // Either way `seconds()` is the time the map was judged by.
 #pragma once
 
