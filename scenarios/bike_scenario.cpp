@@ -12,6 +12,7 @@
 #include "game/core/physic_setting.h"
 #include "game/game_components.h"
 #include "game/objects/smart_pool.h"
+#include "scenarios/game_managers.h"
 #include "scenarios/test_terrain.h"
 
 namespace qv {
@@ -39,9 +40,7 @@ BikeScenario::~BikeScenario() {
 
 void BikeScenario::ResetManagers() {
     // Each scenario is a fresh run of the game: its managers live and die with its engine.
-    PhysicSetting::ResetForTests();
-    GameplayManager::ResetForTests();
-    SmartPool::ResetForTests();
+    ResetGameManagers();
 }
 
 PlayerManager* BikeScenario::Spawn(Vec2 start) {

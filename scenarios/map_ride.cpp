@@ -24,6 +24,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/skins/shop_manager.h"
+#include "scenarios/game_managers.h"
 #include "scenarios/ride_timer.h"
 #include "scenarios/scripted_ride.h"
 
@@ -56,14 +57,7 @@ MapRide::~MapRide() {
 
 void MapRide::ResetManagers() {
     // Each ride is a fresh run of the game: its managers live and die with its engine.
-    GameplayManager::ResetForTests();
-    UIManager::ResetForTests();
-    ShopManager::ResetForTests();
-    SmartPool::ResetForTests();
-    BackGroundManager::ResetForTests();
-    AdsManager::ResetForTests();
-    AnalyticsManager::ResetForTests();
-    PhysicSetting::ResetForTests();
+    ResetGameManagers();
 }
 
 PlayerManager* MapRide::rider() const {

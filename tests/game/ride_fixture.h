@@ -35,6 +35,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/skins/shop_manager.h"
+#include "scenarios/game_managers.h"
 
 namespace qv {
 
@@ -134,14 +135,7 @@ class RideFixture : public ::testing::Test {
     }
 
     static void ResetRun() {
-        GameplayManager::ResetForTests();
-        UIManager::ResetForTests();
-        ShopManager::ResetForTests();
-        SmartPool::ResetForTests();
-        BackGroundManager::ResetForTests();
-        AdsManager::ResetForTests();
-        AnalyticsManager::ResetForTests();
-        PhysicSetting::ResetForTests();
+        ResetGameManagers();
         GameplayManager::ResetTunables();
         Clock::SetDayOfMonthSource({});
         TestRider::destroyed = 0;

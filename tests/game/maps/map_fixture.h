@@ -28,6 +28,7 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/skins/shop_manager.h"
+#include "scenarios/game_managers.h"
 
 namespace qv {
 
@@ -60,14 +61,8 @@ class MapFixture : public ::testing::Test {
     }
 
     static void ResetSingletons() {
-        GameplayManager::ResetForTests();
+        ResetGameManagers();
         GameplayManager::ResetTunables();
-        UIManager::ResetForTests();
-        BackGroundManager::ResetForTests();
-        PhysicSetting::ResetForTests();
-        ShopManager::ResetForTests();
-        AnalyticsManager::ResetForTests();
-        AdsManager::ResetForTests();
     }
 
     bool Logged(const std::string& text) const {
