@@ -23,6 +23,7 @@ struct RideOptions {
     double maxSeconds = 300.0;
     std::string profile;
     std::string record;
+    std::string data;
 };
 
 int Fail(const std::string& message) {
@@ -65,6 +66,10 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
             const char* v = value();
             if (!v) return Fail("--profile needs a directory");
             o.profile = v;
+        } else if (a == "--data") {
+            const char* v = value();
+            if (!v) return Fail("--data needs the game's data directory");
+            o.data = v;
         } else if (a == "--record") {
             const char* v = value();
             if (!v) return Fail("--record needs a file to write the inputs to");
@@ -89,11 +94,12 @@ double Round(double value, double perUnit) {
 
 const char* RideCommandHelp() {
     return "  ride --map N (--inputs FILE | --autopilot) [--json] [--max-seconds S] [--profile DIR]\n"
-           "       [--record FILE]\n"
+           "       [--record FILE] [--data DIR]\n"
            "                      ride map N headless from an inputs file (lines such as '0.0 gas press')\n"
            "                      or with the autopilot, and print what happened; the ride ends at the\n"
            "                      finish, at a crash or after S seconds (default 300); --record writes the\n"
-           "                      inputs the ride used; a temporary profile unless --profile is given";
+           "                      inputs the ride used; a temporary profile unless --profile is given;\n"
+           "                      --data rides the maps of another data directory (map tools)";
 }
 
 int RunRideCommand(int argc, char** argv) {
@@ -119,6 +125,7 @@ int RunRideCommand(int argc, char** argv) {
     MapRideOptions rideOptions;
     rideOptions.map = options.map;
     rideOptions.profileDir = options.profile;
+    rideOptions.dataRoot = options.data;
     rideOptions.maxSeconds = options.maxSeconds;
     MapRide ride(rideOptions);
     std::string error;
