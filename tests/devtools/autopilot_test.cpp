@@ -80,8 +80,8 @@ TEST_P(MapsTest, TheAutopilotFinishesWithThreeStarsAndTheLimitIsNotLax) {
     EXPECT_EQ(r.crashes, 0);
     EXPECT_EQ(r.stars, 3) << r.time << " s against " << threeStars;
     EXPECT_GT(r.time, threeStars - 3.0f)
-        << "the map was made faster or the bike quicker: measure the autopilot "
-           "again and rebuild the maps (devtools/map_builder.py)";
+        << "the map was made faster or the bike quicker: ride the maps again "
+           "(devtools/mapgen/generate.py --search)";
 }
 
 TEST_P(MapsTest, ItsScriptedRideFinishes) {
