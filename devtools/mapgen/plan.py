@@ -97,11 +97,13 @@ def PlanMap(number, seed, attempts, skin_maps):
     count = SegmentCount(number, d, skin_maps)
     background = Background(number)
     looks_of = REGION_LOOKS.get(background, REGION_LOOKS[1])
+    # Longer maps as the game goes on: about 25 s of riding at first, 60-90 s at the end.
+    total = 8 + int(round(12 * d)) + (3 if number in skin_maps else 0)
     segments, looks = [], []
     for k in range(count):
         attempt = attempts[k] if k < len(attempts) else 0
         rng = Rng(seed, number, k, attempt)
-        features = 2 + int(round(2 * d)) + rng.choice([0, 0, 1])
+        features = max(2, -(-total // count) + rng.choice([-1, 0, 0, 1]))
         chosen = []
         for i in range(features):
             if new is not None and ((k == 0 and i == 1) or (k == count - 1 and i == 0)):
