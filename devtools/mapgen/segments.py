@@ -162,6 +162,7 @@ PAD_START = 4.0   # flat ground after a segment joint
 PAD_END = 10.0    # flat ground before a segment joint; the checkpoint stands on it
 WALL = 12.0       # height of the walls closing the map at both ends
 PRELOAD_AHEAD = 30.0
+SHELF = 40.0      # m of earth beyond each closing wall
 
 
 def StarLimits(autopilot):
@@ -177,16 +178,19 @@ def BuildSegment(number, k, count, start, pieces, look):
     body = ([flat(PAD_START)] if k > 0 else [flat(8.0 + PAD_START)]) + list(pieces)
     body += [flat(30.0)] if last else [flat(PAD_END)]
     points, objects = Profile(start, body)
+    # The walls closing the map carry on as a shelf of earth away from the track, so the camera never
+    # looks past them into the sky below the ground.
     if k == 0:
-        points = [(start[0], start[1] + WALL)] + points
+        points = [(start[0] - SHELF, start[1] + WALL), (start[0], start[1] + WALL)] + points
     if last:
-        points = points + [(points[-1][0], points[-1][1] + WALL)]
+        ex, ey = points[-1]
+        points = points + [(ex, ey + WALL), (ex + SHELF, ey + WALL)]
     chains = Chains(points)
     children = []
     for i, chain in enumerate(chains):
         name = "Ground" if i == 0 else "Ground%d" % i
         children.append(GroundObject(name, chain, look, number * 10 + k + 100 * i))
-    ex, ey = points[-1] if not last else points[-2]
+    ex, ey = points[-1] if not last else points[-3]
     if not last:
         cx = ex - PAD_END / 2
         children.append(Checkpoint(k + 1, cx, ey))
