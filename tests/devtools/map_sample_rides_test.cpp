@@ -125,6 +125,23 @@ TEST_F(AllMapsRideTest, AMapNotFinishedFailsTheRunButTheTableGoesOn) {
     EXPECT_NE(run.out.find("slowest map "), std::string::npos) << run.out;
 }
 
+TEST_F(AllMapsRideTest, AMapThatDoesNotStartIsANotFinishedRowWithItsReason) {
+    const auto data = dir / "data";
+    std::filesystem::copy(QV_TEST_DATA_DIR, data, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(data / "Map" / "Map 2.json");
+    CommandRun run = Ride("--maps 1-2 --autopilot --max-seconds 1 --json --data \"" + data.string() + "\"");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("there is no map 2"), std::string::npos) << run.err;
+    const Json j = Json::parse(run.out, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << run.out;
+    ASSERT_EQ(j["maps"].size(), 2u);
+    EXPECT_FALSE(j["maps"][0].contains("error"));
+    EXPECT_EQ(j["maps"][1]["map"], 2);
+    EXPECT_EQ(j["maps"][1]["finished"], false);
+    EXPECT_NE(j["maps"][1].value("error", "").find("there is no map 2"), std::string::npos);
+    EXPECT_EQ(j["finished"], 0);
+}
+
 TEST_F(AllMapsRideTest, BadRunsOfMapsAreRefusedWithStatusTwo) {
     const struct {
         const char* args;
