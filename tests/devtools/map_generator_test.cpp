@@ -1,6 +1,7 @@
 // The maps under data/ are the generator's: a hand edit of a segment, or a generator change whose maps were
 // not written and ridden again, shows up here with the generator's own list of what differs.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,8 @@ TEST(MapGeneratorTest, TheMapsAreWhatTheGeneratorWrites) {
     std::string out;
     char buffer[4096];
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int status = pclose(pipe);
+    const int raw = pclose(pipe);
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     EXPECT_EQ(status, 0) << command << "\n" << out;
 }
 
