@@ -4,7 +4,7 @@
 // factor). At the end: the maps finished, the simulated ride time and the wall time of riding them all, and
 // the slowest map.
 //
-//   build-dev/bench/ride_bench [--benchmark_repetitions=3] [--benchmark_filter=AutopilotRide/1$]
+//   build-dev/bench/ride_bench [--benchmark_repetitions=3] [--benchmark_filter=AutopilotRide/1/]
 #include <benchmark/benchmark.h>
 
 #include <chrono>
