@@ -1,14 +1,17 @@
 #include "ride_command.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/reflection.h"
+#include "game/core/gameplay_manager.h"
 #include "scenarios/input_script.h"
 #include "scenarios/map_ride.h"
 
@@ -17,6 +20,8 @@ namespace {
 
 struct RideOptions {
     int map = 0;
+    int lastMap = 0;
+    bool several = false;  // --maps A-B or --all: maps `map` to `lastMap` with the autopilot
     std::string inputs;
     bool autopilot = false;
     bool json = false;
@@ -37,9 +42,24 @@ bool ParseNumber(const char* text, double& out) {
     return end != text && *end == '\0' && std::isfinite(out);
 }
 
+// "A-B" or "A", within the game's maps.
+bool ParseMapRange(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    double a = 0, b = 0;
+    if (!ParseNumber(text.substr(0, dash).c_str(), a)) return false;
+    b = a;
+    if (dash != std::string::npos && !ParseNumber(text.substr(dash + 1).c_str(), b)) return false;
+    if (a != std::floor(a) || b != std::floor(b) || a < 1 || b < a || b > GameplayManager::MAX_MAP)
+        return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
+}
+
 // Parses the options; on a problem returns the exit status to leave with.
 std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
     bool mapGiven = false;
+    bool severalGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -50,6 +70,16 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
                 return Fail("--map needs a map number, such as --map 1");
             o.map = static_cast<int>(n);
             mapGiven = true;
+        } else if (a == "--maps") {
+            const char* v = value();
+            if (!v || !ParseMapRange(v, o.map, o.lastMap))
+                return Fail("--maps needs a run of maps from 1 to " +
+                            std::to_string(GameplayManager::MAX_MAP) + ", such as --maps 6-20");
+            severalGiven = true;
+        } else if (a == "--all") {
+            o.map = 1;
+            o.lastMap = GameplayManager::MAX_MAP;
+            severalGiven = true;
         } else if (a == "--inputs") {
             const char* v = value();
             if (!v) return Fail("--inputs needs a file of inputs");
@@ -81,8 +111,17 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
             return Fail("unknown option '" + a + "' (see quorvane --help)");
         }
     }
-    if (!mapGiven) return Fail("which map? --map N is missing");
+    if (mapGiven && severalGiven) return Fail("give one of --map N, --maps A-B and --all");
+    if (!mapGiven && !severalGiven) return Fail("which map? --map N is missing (or --maps A-B, --all)");
+    o.several = severalGiven;
+    if (severalGiven) {
+        // One inputs file rides one map; a run of maps is for the autopilot.
+        if (!o.autopilot || !o.inputs.empty()) return Fail("--maps and --all ride with --autopilot only");
+        if (!o.record.empty()) return Fail("--record writes the inputs of one map: use --map N");
+        return std::nullopt;
+    }
     if (o.autopilot == !o.inputs.empty()) return Fail("give either --inputs FILE or --autopilot");
+    o.lastMap = o.map;
     return std::nullopt;
 }
 
@@ -90,30 +129,23 @@ double Round(double value, double perUnit) {
     return std::round(value * perUnit) / perUnit;
 }
 
-}  // namespace
-
-const char* RideCommandHelp() {
-    return "  ride --map N (--inputs FILE | --autopilot) [--json] [--max-seconds S] [--profile DIR]\n"
-           "       [--record FILE] [--data DIR]\n"
-           "                      ride map N headless from an inputs file (lines such as '0.0 gas press')\n"
-           "                      or with the autopilot, and print what happened; the ride ends at the\n"
-           "                      finish, at a crash or after S seconds (default 300); --record writes the\n"
-           "                      inputs the ride used; a temporary profile unless --profile is given;\n"
-           "                      --data rides the maps of another data directory (map tools)";
+Json ResultJson(const MapRideResult& r, double wallSeconds) {
+    return {
+        {"map", r.map},
+        {"finished", r.finished},
+        {"time", Round(r.time, 1000)},
+        {"stars", r.stars},
+        {"flips", r.flips},
+        {"flip_landings", r.flipLandings},
+        {"crashes", r.crashes},
+        {"checkpoints", r.checkpoints},
+        {"distance", Round(r.distance, 100)},
+        {"sim_seconds", Round(r.simSeconds, 1000)},
+        {"wall_seconds", Round(wallSeconds, 1000)},
+    };
 }
 
-int RunRideCommand(int argc, char** argv) {
-    RideOptions options;
-    if (auto status = Parse(argc, argv, options)) return *status;
-
-    InputScript script;
-    if (!options.inputs.empty()) {
-        std::string error;
-        auto loaded = InputScript::LoadFile(options.inputs, &error);
-        if (!loaded) return Fail(error);
-        script = std::move(*loaded);
-    }
-
+void ShowTerminalWarnings() {
     // The log file as always; only warnings and errors reach the terminal, so --json output stays clean.
     Log::OpenFile(Log::DefaultFilePath());
     Log::SetStderr(false);
@@ -121,13 +153,19 @@ int RunRideCommand(int argc, char** argv) {
         if (level >= LogLevel::Warning)
             std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
+}
 
+MapRideOptions RideOptionsFor(const RideOptions& options, int map) {
     MapRideOptions rideOptions;
-    rideOptions.map = options.map;
+    rideOptions.map = map;
     rideOptions.profileDir = options.profile;
     rideOptions.dataRoot = options.data;
     rideOptions.maxSeconds = options.maxSeconds;
-    MapRide ride(rideOptions);
+    return rideOptions;
+}
+
+int RideOne(const RideOptions& options, const InputScript& script) {
+    MapRide ride(RideOptionsFor(options, options.map));
     std::string error;
     if (!ride.Start(error)) {
         const bool unknownMap = error.rfind("there is no map", 0) == 0;
@@ -145,20 +183,7 @@ int RunRideCommand(int argc, char** argv) {
     }
 
     if (options.json) {
-        Json j = {
-            {"map", r.map},
-            {"finished", r.finished},
-            {"time", Round(r.time, 1000)},
-            {"stars", r.stars},
-            {"flips", r.flips},
-            {"flip_landings", r.flipLandings},
-            {"crashes", r.crashes},
-            {"checkpoints", r.checkpoints},
-            {"distance", Round(r.distance, 100)},
-            {"sim_seconds", Round(r.simSeconds, 1000)},
-            {"wall_seconds", Round(r.wallSeconds, 1000)},
-        };
-        std::puts(j.dump().c_str());
+        std::puts(ResultJson(r, r.wallSeconds).dump().c_str());
     } else {
         const char* outcome = r.finished ? "finished" : r.crashes > 0 ? "crashed" : "out of time";
         std::printf(
@@ -169,6 +194,122 @@ int RunRideCommand(int argc, char** argv) {
             r.simSeconds, r.wallSeconds);
     }
     return 0;
+}
+
+// Maps options.map to options.lastMap with the autopilot, one fresh game each, the table growing as they are
+// ridden. A map that does not start counts as not finished. Exit status 1 unless every map was finished.
+int RideSeveral(const RideOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    struct Row {
+        MapRideResult result;
+        double wallSeconds = 0.0;  // starting the map and riding it
+        std::string error;         // why it did not start
+    };
+    std::vector<Row> rows;
+    if (!options.json) {
+        std::printf("%4s  %-8s  %8s  %5s  %5s  %7s  %11s  %7s  %7s\n", "map", "finished", "time", "stars",
+                    "flips", "crashes", "checkpoints", "sim s", "wall s");
+        std::fflush(stdout);
+    }
+    for (int map = options.map; map <= options.lastMap; ++map) {
+        const auto mapStart = Clock::now();
+        Row row;
+        {
+            MapRide ride(RideOptionsFor(options, map));
+            if (ride.Start(row.error))
+                row.result = ride.Ride({}, MapRide::AutopilotPilot());
+            else
+                std::fprintf(stderr, "quorvane ride: %s\n", row.error.c_str());
+        }
+        row.result.map = map;
+        row.wallSeconds = std::chrono::duration<double>(Clock::now() - mapStart).count();
+        if (!options.json) {
+            const MapRideResult& r = row.result;
+            if (row.error.empty())
+                std::printf("%4d  %-8s  %8.3f  %5d  %5d  %7d  %11d  %7.2f  %7.2f\n", r.map,
+                            r.finished ? "yes" : "no", r.time, r.stars, r.flips, r.crashes, r.checkpoints,
+                            r.simSeconds, row.wallSeconds);
+            else
+                std::printf("%4d  %-8s  did not start\n", r.map, "no");
+            std::fflush(stdout);
+        }
+        rows.push_back(std::move(row));
+    }
+
+    int finished = 0;
+    double simSeconds = 0.0, rideTime = 0.0;
+    const Row* slowest = nullptr;
+    for (const Row& row : rows) {
+        finished += row.result.finished ? 1 : 0;
+        simSeconds += row.result.simSeconds;
+        rideTime += row.result.time;
+        if (!slowest || row.wallSeconds > slowest->wallSeconds) slowest = &row;
+    }
+    const double wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const int count = static_cast<int>(rows.size());
+
+    if (options.json) {
+        Json maps = Json::array();
+        for (const Row& row : rows) {
+            Json j = ResultJson(row.result, row.wallSeconds);
+            if (!row.error.empty()) j["error"] = row.error;
+            maps.push_back(std::move(j));
+        }
+        Json out = {
+            {"maps", std::move(maps)},
+            {"finished", finished},
+            {"count", count},
+            {"ride_time", Round(rideTime, 1000)},
+            {"sim_seconds", Round(simSeconds, 1000)},
+            {"wall_seconds", Round(wallSeconds, 1000)},
+            {"slowest_map", slowest ? slowest->result.map : 0},
+            {"slowest_wall_seconds", slowest ? Round(slowest->wallSeconds, 1000) : 0.0},
+        };
+        std::puts(out.dump().c_str());
+    } else {
+        std::printf(
+            "%d of %d maps finished; %.1f s simulated (ride timers %.1f s) in %.1f s; slowest map %d "
+            "(%.2f s)\n",
+            finished, count, simSeconds, rideTime, wallSeconds, slowest ? slowest->result.map : 0,
+            slowest ? slowest->wallSeconds : 0.0);
+    }
+    return finished == count ? 0 : 1;
+}
+
+}  // namespace
+
+const char* RideCommandHelp() {
+    return "  ride --map N (--inputs FILE | --autopilot) [--json] [--max-seconds S] [--profile DIR]\n"
+           "       [--record FILE] [--data DIR]\n"
+           "                      ride map N headless from an inputs file (lines such as '0.0 gas press')\n"
+           "                      or with the autopilot, and print what happened; the ride ends at the\n"
+           "                      finish, at a crash or after S seconds (default 300); --record writes the\n"
+           "                      inputs the ride used; a temporary profile unless --profile is given;\n"
+           "                      --data rides the maps of another data directory (map tools)\n"
+           "  ride (--all | --maps A-B) --autopilot [--json] [--max-seconds S] [--profile DIR] [--data DIR]\n"
+           "                      ride every map (or maps A to B) in turn with the autopilot and print a\n"
+           "                      table and totals; exit status 1 if any map was not finished";
+}
+
+int RunRideCommand(int argc, char** argv) {
+    RideOptions options;
+    if (auto status = Parse(argc, argv, options)) return *status;
+
+    if (options.several) {
+        ShowTerminalWarnings();
+        return RideSeveral(options);
+    }
+
+    InputScript script;
+    if (!options.inputs.empty()) {
+        std::string error;
+        auto loaded = InputScript::LoadFile(options.inputs, &error);
+        if (!loaded) return Fail(error);
+        script = std::move(*loaded);
+    }
+    ShowTerminalWarnings();
+    return RideOne(options, script);
 }
 
 }  // namespace qv

@@ -1,9 +1,10 @@
-// Whole rides: the autopilot over maps 1 to 5 in the real game, headless. Each run starts the game (the Home
+// Whole rides: the autopilot over every map in the real game, headless. Each run starts the game (the Home
 // scene, the loading cover, the map) and rides to the finish. Counters per map: the ride timer, simulated
 // seconds, whether it finished, and how many simulated seconds one wall-clock second buys (the `realtime`
-// factor). The slowest map is named at the end.
+// factor). At the end: the maps finished, the simulated ride time and the wall time of riding them all, and
+// the slowest map.
 //
-//   build-dev/bench/ride_bench [--benchmark_repetitions=3]
+//   build-dev/bench/ride_bench [--benchmark_repetitions=3] [--benchmark_filter=AutopilotRide/1/]
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "engine/log.h"
+#include "game/core/gameplay_manager.h"
 #include "scenarios/map_ride.h"
 
 namespace {
@@ -49,7 +51,10 @@ void AutopilotRide(benchmark::State& state) {
     state.counters["realtime"] = last.wallSeconds > 0 ? last.simSeconds / last.wallSeconds : 0.0;
     measured[map] = {last.wallSeconds, last.simSeconds, last.time, last.finished};
 }
-BENCHMARK(AutopilotRide)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AutopilotRide)
+    ->DenseRange(1, GameplayManager::MAX_MAP)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -60,8 +65,18 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     int slowest = 0;
-    for (auto& [map, m] : measured)
+    int finished = 0;
+    double simSeconds = 0.0, wallSeconds = 0.0;
+    for (auto& [map, m] : measured) {
         if (!slowest || m.wallSeconds > measured[slowest].wallSeconds) slowest = map;
+        finished += m.finished ? 1 : 0;
+        simSeconds += m.simSeconds;
+        wallSeconds += m.wallSeconds;
+    }
+    if (!measured.empty())
+        std::printf("%d of %zu maps finished: %.1f s simulated in %.2f s of riding (%.0fx real time)\n",
+                    finished, measured.size(), simSeconds, wallSeconds,
+                    wallSeconds > 0 ? simSeconds / wallSeconds : 0.0);
     if (slowest) {
         const Measured& m = measured[slowest];
         std::printf("slowest map: %d, %.1f s simulated in %.3f s of riding (%s, ride timer %.2f s)\n",

@@ -2,50 +2,105 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "engine/data/template.h"
 #include "game/core/rx_manager.h"
 #include "game/maps/checkpoint_control.h"
+#include "game/maps/end_point_script.h"
 #include "game/maps/trigger_preload_check_point.h"
 #include "map_fixture.h"
 
 namespace qv {
 namespace {
 
-struct MapShape {
-    int number;
-    int segments;
+class MapManagerTest : public MapFixture {
+  protected:
+    // The segments of `map`: the first missing index ends it.
+    int SegmentCount(const MapManager& map) const {
+        int count = 0;
+        while (count <= MAX_SEGMENTS && resources->Exists(map.GetPathCheckPoint(count))) ++count;
+        return count;
+    }
+    static constexpr int MAX_SEGMENTS = 6;
 };
-constexpr MapShape MAPS[] = {{1, 2}, {2, 3}, {3, 3}, {4, 3}, {5, 4}};
-
-class MapManagerTest : public MapFixture {};
 
 TEST_F(MapManagerTest, EveryMapSegmentAndBackgroundLoadsAndBuilds) {
-    for (const MapShape& m : MAPS) {
-        SCOPED_TRACE("map " + std::to_string(m.number));
-        MapManager* map = BuildMap(m.number);
+    for (int n = 1; n <= GameplayManager::MAX_MAP; ++n) {
+        SCOPED_TRACE("map " + std::to_string(n));
+        MapManager* map = BuildMap(n);
         ASSERT_NE(map, nullptr);
         EXPECT_GE(map->backGroundId, 1);
+        EXPECT_GT(map->timeGet3Star, 0);
         EXPECT_LT(map->timeGet3Star, map->timeGet2Star);
         EXPECT_LT(map->timeGet2Star, map->timeGet1Star);
         ASSERT_TRUE(map->startPoint);
-        for (int k = 0; k < m.segments; ++k) {
+        const int segments = SegmentCount(*map);
+        EXPECT_GE(segments, 2);
+        EXPECT_LE(segments, MAX_SEGMENTS);
+        for (int k = 0; k < segments; ++k) {
             auto segment = resources->Load(map->GetPathCheckPoint(k));
             ASSERT_NE(segment, nullptr) << map->GetPathCheckPoint(k);
             Object* built = segment->Instantiate(home);
+            ASSERT_NE(built, nullptr) << map->GetPathCheckPoint(k);
             std::vector<CheckpointControl*> checkpoints;
             built->GetComponentsInChildren(checkpoints, true);
-            // Every segment but the last leads to the next through exactly one checkpoint.
-            EXPECT_EQ(checkpoints.size(), k + 1 < m.segments ? 1u : 0u) << "segment " << k;
+            std::vector<EndPointScript*> finishes;
+            built->GetComponentsInChildren(finishes, true);
+            // Every segment but the last leads to the next through exactly one checkpoint; the last ends
+            // at the finish line.
+            const bool last = k + 1 == segments;
+            EXPECT_EQ(checkpoints.size(), last ? 0u : 1u) << "segment " << k;
+            EXPECT_EQ(finishes.size(), last ? 1u : 0u) << "segment " << k;
             home.DestroyImmediate(*built);
         }
-        EXPECT_FALSE(resources->Exists(map->GetPathCheckPoint(m.segments)));
         home.DestroyImmediate(map->object());
     }
     for (int bg = 1; bg <= 3; ++bg)
         EXPECT_NE(resources->Load("BG/Background " + std::to_string(bg)), nullptr);
     EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// The rescue skins are won on the maps the catalogue names: those maps exist and their finish offers the
+// skin, while the map before offers nothing.
+TEST_F(MapManagerTest, TheMapsOfTheRescueSkinsOfferTheirSkinAtTheFinish) {
+    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/skins/skins.json");
+    const Json catalogue = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(catalogue.is_object());
+    GameplayManager* gameplay = GameplayManager::Instance();
+    auto offerAt = [&](int n) -> std::optional<Skin> {
+        gameplay->LoadMapAt(n);
+        MapManager* map = gameplay->map();
+        if (!map) {
+            ADD_FAILURE() << "map " << n << " does not load";
+            return std::nullopt;
+        }
+        const int last = SegmentCount(*map) - 1;
+        map->LoadCheckPointIndex(last);
+        engine->RunFrames(1);
+        EndPointScript* finish =
+            map->HasSegment(last) ? map->Segment(last)->GetComponentInChildren<EndPointScript>() : nullptr;
+        std::optional<Skin> skin = finish ? finish->skin() : std::nullopt;
+        if (!finish) ADD_FAILURE() << "map " << n << " has no finish line";
+        gameplay->DestroyMap();
+        engine->RunFrames(1);
+        return skin;
+    };
+    int rescued = 0;
+    for (const Json& s : catalogue["rescueSkin"]) {
+        const int n = s.value("levelUnlock", 0);
+        if (n == 0) continue;
+        ++rescued;
+        SCOPED_TRACE("skin " + std::to_string(s.value("skinID", -1)) + " on map " + std::to_string(n));
+        ASSERT_GE(n, 2);
+        ASSERT_LE(n, GameplayManager::MAX_MAP);
+        const std::optional<Skin> offered = offerAt(n);
+        ASSERT_TRUE(offered.has_value());
+        EXPECT_EQ(offered->skinID, s.value("skinID", -1));
+        EXPECT_FALSE(offerAt(n - 1).has_value());
+    }
+    EXPECT_GT(rescued, 0);
 }
 
 TEST_F(MapManagerTest, StarsAreTheFirstLimitTheTimeIsStrictlyBelow) {
