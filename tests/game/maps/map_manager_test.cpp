@@ -43,7 +43,7 @@ TEST_F(MapManagerTest, EveryMapSegmentAndBackgroundLoadsAndBuilds) {
         EXPECT_FALSE(resources->Exists(map->GetPathCheckPoint(m.segments)));
         home.DestroyImmediate(map->object());
     }
-    for (int bg = 1; bg <= 3; ++bg)
+    for (int bg = 1; bg <= 8; ++bg)
         EXPECT_NE(resources->Load("BG/Background " + std::to_string(bg)), nullptr);
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
