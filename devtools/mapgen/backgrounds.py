@@ -313,27 +313,30 @@ def Background(number, sky, far, mid, near, clouds):
 
 
 def Backgrounds():
+    # The ground of a ride runs about 1 m below the middle of the screen (the background keeps its height
+    # on screen), so the hills and the nearest layer stand on a base about 2 m down: lower, they are never
+    # seen. The nearest layer has a strip of land of its own under its trees, for when the ground dips.
     meadow = Background(
         1, ("#4a90d9", "#cfe8ff"),
         [Ridge(30, -2.0, [(0, 0.5), (0.2, 3.5), (0.35, 2.0), (0.55, 4.2), (0.8, 1.5), (1, 0.5)], "#8fa8c8", "#b7c9de", 1)],
-        [Ridge(24, -3.0, [(0, 0.4), (0.3, 1.8), (0.6, 0.9), (0.8, 2.0), (1, 0.4)], "#6fbf5a", "#4e9a3e", 2)],
-        Trees(18, -4.2, "#5a3b22", ("#3f9b3a", "#24661f"), 6),
+        [Ridge(24, -2.2, [(0, 0.8), (0.3, 2.0), (0.6, 1.2), (0.8, 2.3), (1, 0.8)], "#7cc466", "#4e9a3e", 2)],
+        [Ridge(18, -2.3, [(0, 0.3), (0.35, 0.55), (0.7, 0.35), (1, 0.3)], "#4e9a3e", "#2f6a28", 0)]
+        + Trees(18, -2.1, "#5a3b22", ("#3f9b3a", "#24661f"), 6),
         Clouds("Clouds", 0.4, 0.92, 22, 2.5, 5, "#ffffffd0", 1, 7))
     desert = Background(
         2, ("#ff9a4d", "#ffe3a1"),
         [Ridge(30, -2.0, [(0, 0.8), (0.15, 3.0), (0.3, 3.0), (0.36, 1.0), (0.6, 1.2), (0.7, 3.6), (0.85, 3.6),
                           (0.9, 1.0), (1, 0.8)], "#c76b4a", "#e0a070", 3)],
-        [Ridge(24, -3.2, [(0, 0.3), (0.25, 1.2), (0.5, 0.5), (0.75, 1.4), (1, 0.3)], "#e8b86a", "#d39a4c", 4)],
-        Cacti(18, -4.3, "#3f7d3a", 4),
+        [Ridge(24, -2.2, [(0, 0.7), (0.25, 1.7), (0.5, 1.0), (0.75, 1.9), (1, 0.7)], "#e8b86a", "#d39a4c", 4)],
+        [Ridge(18, -2.3, [(0, 0.3), (0.4, 0.5), (0.75, 0.35), (1, 0.3)], "#d9a557", "#b07a38", 0)]
+        + Cacti(18, -2.1, "#3f7d3a", 4),
         Clouds("Clouds", 0.25, 0.95, 22, 3.0, 3, "#fff4e0b0", 1, 11))
     night = Background(
         3, ("#0d1033", "#4b3a7a"),
         [Ridge(30, -2.0, [(0, 0.5), (0.25, 3.0), (0.5, 1.5), (0.7, 3.8), (1, 0.5)], "#2a2f5c", "#3a3f70", 5)],
-        [Ridge(24, -3.0, [(0, 0.5), (0.3, 1.5), (0.6, 0.8), (0.85, 1.7), (1, 0.5)], "#1f3a3a", "#152828", 6)],
+        [Ridge(24, -2.4, [(0, 0.8), (0.3, 1.8), (0.6, 1.1), (0.85, 2.0), (1, 0.8)], "#1f3a3a", "#152828", 6)],
         City(18, -4.4, 5),
         Clouds("Clouds", 0.3, 0.9, 22, 3.2, 4, "#9aa0c860", 1, 13))
-    # From here on the nearer layers stand higher: the ground of a ride runs about 1 m below the middle of
-    # the screen, and hills or trees lower than that are never seen.
     snow = Background(
         4, SkyBands([(6, "#4f86cc"), (0.5, "#a3c4ea"), (-2, "#e3eefa")]),
         Peaks(30, -1.2, [(0, 0.6), (0.12, 4.6), (0.2, 2.8), (0.33, 5.6), (0.45, 2.2), (0.6, 4.0), (0.72, 1.8),
