@@ -3,6 +3,9 @@
 import math
 
 VERSION = 1
+# How far past its band a drifting layer must be drawn: half the widest screen (21:9 at the ride camera's
+# 5 m half-height) and a puff.
+WRAP_REACH = 13.0
 
 
 def R(v):
@@ -43,8 +46,9 @@ def Layer(name, speed, width, tiles, drawing_layer, order, y=0.0):
 
 
 def Clouds(name, speed, follow, band, y, count, color, order, seed, puffs=None):
-    """A drifting layer. The group wraps by 2 * band when it leaves the band around the camera, so every
-    puff is drawn again one wrap to either side: the sky looks the same before and after the jump."""
+    """A drifting layer. The group wraps by 2 * band when it leaves the band around the camera, so the puffs
+    are drawn again one wrap to either side, as far as the screen can reach past the band: the sky looks the
+    same before and after the jump."""
     shapes = []
     rng = seed
     puffs = puffs or [(-0.8, 0, 0.6), (0, 0.25, 0.85), (0.8, 0, 0.6), (0.2, -0.2, 0.6)]
@@ -54,6 +58,8 @@ def Clouds(name, speed, follow, band, y, count, color, order, seed, puffs=None):
         cy = y + (rng % 100) / 100.0 * 1.5
         s = 0.7 + (rng % 37) / 60.0
         for wrap in (-2 * band, 0, 2 * band):
+            if abs(cx + wrap) > band + WRAP_REACH:
+                continue
             for dx, dy, r in puffs:
                 shapes.append({"kind": "circle", "center": [R(cx + wrap + dx * s), R(cy + dy * s)],
                                "radius": R(r * s), "fill": {"kind": "solid", "color": color}})
@@ -198,7 +204,7 @@ def Broadleaves(width, base, count, trunk, crowns, seed=1):
     """Round-crowned trees, each in one of the `crowns` (light, dark) colour pairs."""
     shapes = []
     for i in range(count):
-        x = -width / 2 + width * (i + 0.5) / count + ((i * 29 + seed) % 5 - 2) * 0.15
+        x = -width / 2 + width * (i + 0.5) / count + ((i * 29 + seed) % 5 - 2) * 0.1
         h = 1.3 + ((i * 7 + seed) % 5) * 0.22
         light, dark = crowns[(i * 3 + seed) % len(crowns)]
         shapes.append({"kind": "roundedRect", "center": [R(x), R(base + h / 2)], "size": [0.26, R(h)],
@@ -285,15 +291,22 @@ def Palms(width, base, count, trunk, fronds, seed=1):
             pts.append([R(x + lean * t * t), R(base + h * t)])
         shapes.append({"kind": "line", "points": pts, "outlineColor": trunk, "outlineWidth": 0.2})
         tx, ty = pts[-1]
-        for a in (15, 45, 80, 120, 150, 175, -10):
+        # Each frond arcs out from the top of the trunk and droops, widest in its middle.
+        for k, a in enumerate((10, 40, 75, 110, 145, 172, -12)):
             rad = a * math.pi / 180.0
-            length = 1.3 + (a % 3) * 0.15
-            ex, ey = tx + length * math.cos(rad), ty + length * math.sin(rad) * 0.55 - 0.55
-            mx, my = tx + length * 0.5 * math.cos(rad), ty + length * 0.5 * math.sin(rad) * 0.55 + 0.2
-            nx, ny = -(ey - ty), ex - tx
-            n = max(1e-3, (nx * nx + ny * ny) ** 0.5)
-            nx, ny = nx / n * 0.22, ny / n * 0.22
-            shapes.append(Poly([(tx, ty), (mx + nx, my + ny), (ex, ey), (mx - nx, my - ny)], Solid(fronds)))
+            length = 1.4 + (k % 3) * 0.18
+            upper, lower = [], []
+            for j in range(7):
+                t = j / 6.0
+                px = tx + length * t * math.cos(rad)
+                py = ty + length * t * math.sin(rad) * 0.6 - 0.7 * t * t
+                dx = length * math.cos(rad)
+                dy = length * math.sin(rad) * 0.6 - 1.4 * t
+                n = max(1e-3, math.hypot(dx, dy))
+                w = 0.2 * math.sin(math.pi * min(t, 0.98))
+                upper.append((px - dy / n * w, py + dx / n * w))
+                lower.append((px + dy / n * w, py - dx / n * w))
+            shapes.append(Poly(upper + lower[::-1], Solid(fronds)))
         for dx in (-0.12, 0.1):
             shapes.append({"kind": "circle", "center": [R(tx + dx), R(ty - 0.18)], "radius": 0.12,
                            "fill": Solid("#3a2414")})
@@ -345,7 +358,7 @@ def Backgrounds():
         [Ridge(18, -2.3, [(0, 0.3), (0.3, 0.6), (0.7, 0.4), (1, 0.3)], "#c9d7e8", "#8ea3c0", 0)]
         + Pines(18, -2.1, 5, "#1d4536", "#2f6a50", snow="#f4f8ff", seed=3),
         [Clouds("Clouds", 0.3, 0.93, 22, 3.0, 4, "#ffffffc0", 1, 17),
-         Clouds("Snowfall", -0.6, 0.7, 14, -3.5, 26, "#ffffffb0", 4, 23, puffs=[(0, 0, 0.06), (0.4, 3.1, 0.05),
+         Clouds("Snowfall", -0.6, 0.7, 14, -3.5, 20, "#ffffffb0", 4, 23, puffs=[(0, 0, 0.06), (0.4, 3.1, 0.05),
                                                                           (-0.5, 5.8, 0.07)])])
     autumn = Background(
         5, SkyBands([(6, "#6f9fd4"), (0.5, "#c5d9e8"), (-2, "#f6e2bd")]),
@@ -393,7 +406,7 @@ def Backgrounds():
                                                                          (0.45, 0.05, 0.42), (1.2, -0.02, 0.3)]))
     volcano = Background(
         8, SkyBands([(7, "#07040c"), (2.0, "#261018"), (-1.5, "#5a1a12")]) + Stars(40, 2.5, 12, 26, "#ffd8c080", 43),
-        [Glow(0.0, 3.4, 5.5, "#ff5a1a90", "#ff5a1a00"),
+        [Glow(0.0, 3.4, 4.5, "#ff5a1a90", "#ff5a1a00"),
          Ridge(30, -1.4, [(0, 0.4), (0.2, 1.0), (0.42, 4.6), (0.47, 4.3), (0.53, 4.3), (0.58, 4.7), (0.8, 1.2),
                           (1, 0.4)], "#4a2a28", "#24141a", 0),
          Poly([(-0.6, 2.9), (-0.3, 2.9), (-1.1, 1.0), (-2.0, -1.2), (-1.65, -1.2), (-0.8, 1.2)],
