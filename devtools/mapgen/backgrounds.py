@@ -1,5 +1,5 @@
-"""The backgrounds "BG/Background n": a gradient sky, drifting clouds and three parallax depths of scenery
-(see docs/maps.md)."""
+"""The backgrounds "BG/Background n", one per region of ten maps: a gradient sky, clouds and other drifting
+layers (snow, leaves, ash) and three parallax depths of scenery that tile (see docs/maps.md)."""
 import math
 
 VERSION = 1
@@ -191,9 +191,9 @@ def Pines(width, base, count, dark, light, snow=None, seed=1):
             tw = w * (1.0 - tier * 0.25)
             shapes.append(Poly([(x - tw / 2, y0), (x + tw / 2, y0), (x, y1)], Vertical(light, dark, y1, y0)))
             if snow:
-                shapes.append(Poly([(x - tw * 0.22, y1 - (y1 - y0) * 0.45), (x, y1), (x + tw * 0.22, y1 - (y1 - y0) * 0.45),
-                                    (x + tw * 0.05, y1 - (y1 - y0) * 0.36), (x - tw * 0.08, y1 - (y1 - y0) * 0.4)],
-                                   Solid(snow)))
+                th = y1 - y0
+                shapes.append(Poly([(x - tw * 0.22, y1 - th * 0.45), (x, y1), (x + tw * 0.22, y1 - th * 0.45),
+                                    (x + tw * 0.05, y1 - th * 0.36), (x - tw * 0.08, y1 - th * 0.4)], Solid(snow)))
             if snow and tier == 0:
                 shapes.append(Poly([(x - tw / 2, y0), (x + tw / 2, y0), (x + tw * 0.3, y0 + 0.12),
                                     (x - tw * 0.3, y0 + 0.1)], Solid(snow)))
@@ -216,7 +216,8 @@ def Broadleaves(width, base, count, trunk, crowns, seed=1):
             cx, cy = x + dx * r, base + h + 0.25 + dy * r
             shapes.append({"kind": "circle", "center": [R(cx), R(cy)], "radius": R(r * k),
                            "fill": {"kind": "radial", "color": light, "color2": dark,
-                                    "from": [R(cx - 0.25 * r), R(cy + 0.35 * r)], "to": [R(cx + 0.6 * r), R(cy - 0.4 * r)]}})
+                                    "from": [R(cx - 0.25 * r), R(cy + 0.35 * r)],
+                                    "to": [R(cx + 0.6 * r), R(cy - 0.4 * r)]}})
     return shapes
 
 
@@ -231,7 +232,8 @@ def Mesas(width, base, mesas, rock, rim, strata):
             return wb / 2 - (wb - wt) / 2 * y / h
 
         shapes.append(Poly([(x - wb / 2, base - 6), (x + wb / 2, base - 6), (x + wb / 2, base), (x + wt / 2, base + h),
-                            (x - wt / 2, base + h), (x - wb / 2, base)], Vertical(rock[0], rock[1], base + h, base - 2)))
+                            (x - wt / 2, base + h), (x - wb / 2, base)],
+                           Vertical(rock[0], rock[1], base + h, base - 2)))
         for f in (0.35, 0.62):
             y0, y1 = h * f, h * f + 0.25
             shapes.append(Poly([(x - half(y0), base + y0), (x + half(y0), base + y0), (x + half(y1), base + y1),
@@ -248,8 +250,9 @@ def Hoodoos(width, base, count, rock, shade, bush):
         x = -width / 2 + width * (i + 0.5) / count
         h = 1.4 + (i * 7 % 4) * 0.45
         w = 0.8 + (i % 2) * 0.3
-        shapes.append(Poly([(x - w / 2, base), (x + w / 2, base), (x + w * 0.32, base + h * 0.5), (x + w * 0.4, base + h),
-                            (x - w * 0.4, base + h), (x - w * 0.3, base + h * 0.5)], Vertical(rock, shade, base + h, base)))
+        shapes.append(Poly([(x - w / 2, base), (x + w / 2, base), (x + w * 0.32, base + h * 0.5),
+                            (x + w * 0.4, base + h), (x - w * 0.4, base + h), (x - w * 0.3, base + h * 0.5)],
+                           Vertical(rock, shade, base + h, base)))
         shapes.append({"kind": "roundedRect", "center": [R(x), R(base + h + 0.12)], "size": [R(w * 1.15), 0.3],
                        "cornerRadius": 0.12, "fill": Solid(shade)})
         bx = x + width / count * 0.4
@@ -270,7 +273,8 @@ def Crags(width, base, count, rock, shade, glow):
                (x + w * 0.02, base + h), (x + w * 0.18, base + h * 0.62), (x + w * 0.3, base + h * 0.7),
                (x + w / 2, base)]
         shapes.append(Poly(pts, Vertical(rock, shade, base + h, base)))
-        shapes.append(Poly([(x - w * 0.05, base + h * 0.15), (x + w * 0.02, base + h * 0.55), (x + w * 0.06, base + h * 0.5),
+        shapes.append(Poly([(x - w * 0.05, base + h * 0.15), (x + w * 0.02, base + h * 0.55),
+                            (x + w * 0.06, base + h * 0.5),
                             (x + w * 0.02, base + h * 0.15)], Solid(glow)))
         sx = x + width / count * 0.42
         shapes.append(Poly([(sx - 0.5, base), (sx - 0.1, base + 0.7), (sx + 0.15, base + 0.45), (sx + 0.45, base)],
@@ -362,7 +366,8 @@ def Backgrounds():
                                                                           (-0.5, 5.8, 0.07)])])
     autumn = Background(
         5, SkyBands([(6, "#6f9fd4"), (0.5, "#c5d9e8"), (-2, "#f6e2bd")]),
-        [Ridge(30, -1.2, [(0, 0.6), (0.2, 2.6), (0.4, 1.6), (0.62, 3.2), (0.82, 1.4), (1, 0.6)], "#8f8fb0", "#b9b3c4", 0)],
+        [Ridge(30, -1.2, [(0, 0.6), (0.2, 2.6), (0.4, 1.6), (0.62, 3.2), (0.82, 1.4), (1, 0.6)],
+               "#8f8fb0", "#b9b3c4", 0)],
         [Ridge(24, -2.2, [(0, 0.8), (0.2, 1.9), (0.45, 1.2), (0.7, 2.2), (1, 0.8)], "#c98a3a", "#9c6428", 0)]
         + Broadleaves(24, -1.6, 8, "#5a3a22", [("#d8a04a", "#b0702a"), ("#c8703a", "#9a4a22")], seed=5),
         [Ridge(18, -2.3, [(0, 0.3), (0.35, 0.6), (0.7, 0.35), (1, 0.3)], "#8a5a2a", "#5a3a1c", 0)]
@@ -397,7 +402,8 @@ def Backgrounds():
            Poly([(-20.2, -15.0), (20.2, -15.0), (20.2, 0.4), (-20.2, 0.4)], Vertical("#7a5a96", "#263868", 0.4, -3.0))]
         + glints,
         # A headland and a far island on the horizon; the open sea between them.
-        [Poly([(-13.0, 0.3), (-11.0, 0.9), (-9.0, 1.3), (-7.0, 0.8), (-5.5, 0.3)], Vertical("#5a3a6a", "#4a3460", 1.3, 0.3)),
+        [Poly([(-13.0, 0.3), (-11.0, 0.9), (-9.0, 1.3), (-7.0, 0.8), (-5.5, 0.3)],
+              Vertical("#5a3a6a", "#4a3460", 1.3, 0.3)),
          Poly([(6.5, 0.3), (7.5, 0.65), (9.0, 0.75), (10.5, 0.3)], Vertical("#6a4a7a", "#584070", 0.75, 0.3))],
         [Ridge(24, -2.2, [(0, 0.9), (0.3, 1.3), (0.55, 1.0), (0.8, 1.4), (1, 0.9)], "#f0c088", "#c88a56", 0)],
         [Ridge(18, -2.3, [(0, 0.3), (0.4, 0.5), (0.75, 0.35), (1, 0.3)], "#e0a86e", "#b07a48", 0)]
