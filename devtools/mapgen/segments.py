@@ -19,10 +19,18 @@ LOOKS = {
              "fill": "#5c6168", "fill2": "#2c2f33"},
     "sand": {"kind": "stripes", "top": "#f0cf84", "base": "#d9a957", "accent": "#b8873c",
              "fill": "#c79546", "fill2": "#7a5424"},
-    "snow": {"kind": "grass", "top": "#f4f8ff", "base": "#c9d6e6", "accent": "#9fb3cc",
-             "fill": "#8a9bb3", "fill2": "#3d4a5e"},
-    "ash": {"kind": "rock", "top": "#5a4a48", "base": "#3b2f2e", "accent": "#c2410c",
-            "fill": "#2f2524", "fill2": "#120c0b"},
+    # Packed snow over frozen earth: the white band reads against the pale sky of the mountains.
+    "snow": {"kind": "grass", "top": "#f6f9ff", "base": "#6d6470", "accent": "#8e8a99",
+             "fill": "#56596a", "fill2": "#23262f"},
+    # Grey ash over dark rock with glowing cracks; the light top edge keeps the ground clear on a night sky.
+    "ash": {"kind": "rock", "top": "#9a908a", "base": "#3a302e", "accent": "#a63c16",
+            "fill": "#2c2220", "fill2": "#0e0807"},
+    # Fallen leaves over forest earth.
+    "autumn": {"kind": "grass", "top": "#e08a2e", "base": "#7a4c2a", "accent": "#5a361c",
+               "fill": "#6a4226", "fill2": "#2c1a0e"},
+    # Sandstone of the canyon: a sunlit rim over layered red rock.
+    "red rock": {"kind": "rock", "top": "#e8946a", "base": "#b0563a", "accent": "#84361f",
+                 "fill": "#96452c", "fill2": "#3a160c"},
 }
 
 

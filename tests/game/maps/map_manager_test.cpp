@@ -57,7 +57,7 @@ TEST_F(MapManagerTest, EveryMapSegmentAndBackgroundLoadsAndBuilds) {
         }
         home.DestroyImmediate(map->object());
     }
-    for (int bg = 1; bg <= 3; ++bg)
+    for (int bg = 1; bg <= 8; ++bg)
         EXPECT_NE(resources->Load("BG/Background " + std::to_string(bg)), nullptr);
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
