@@ -24,10 +24,10 @@ REGION_LOOKS = {
     2: ["sand", "sand", "dirt"],
     3: ["dirt", "rock", "grass"],
     4: ["snow", "snow", "rock"],
-    5: ["grass", "dirt", "grass"],
-    6: ["rock", "dirt", "rock"],
+    5: ["autumn", "dirt", "autumn"],
+    6: ["red rock", "dirt", "red rock"],
     7: ["sand", "rock", "sand"],
-    8: ["rock", "ash", "rock"],
+    8: ["ash", "rock", "ash"],
 }
 
 
