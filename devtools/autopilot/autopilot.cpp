@@ -114,6 +114,11 @@ AutopilotView Autopilot::Look(const PlayerManager& rider) {
         Vec2 from{view.groundX0 + i * SAMPLE_STEP, view.position.y + RAY_ABOVE};
         float left = RAY_LENGTH;
         auto hit = world->Raycast(from, Vec2{0.0f, -1.0f}, left, track);
+        if (!hit) {
+            // A ray straight through a vertex of the ground can slip between its two edges.
+            from.x += RAY_NUDGE;
+            hit = world->Raycast(from, Vec2{0.0f, -1.0f}, left, track);
+        }
         // Look past the rock of a ceiling to the ground below it.
         for (int pass = 0; hit && IsCeiling(*hit) && pass < 3; ++pass) {
             left -= from.y - hit->point.y + 0.02f;

@@ -59,6 +59,7 @@ class Autopilot {
     static constexpr float SAMPLE_AHEAD = 36.0f;  // m of ground looked at ahead
     static constexpr float RAY_ABOVE = 20.0f;     // rays start this far above the frame
     static constexpr float RAY_LENGTH = 60.0f;
+    static constexpr float RAY_NUDGE = 0.002f;     // m a ray that found nothing moves over for a second try
     static constexpr float CEILING_REACH = 6.0f;   // m above the ground looked at for a ceiling
     static constexpr float CONTACT_SLACK = 0.05f;  // m between a tyre and the track that still counts as down
 
