@@ -38,6 +38,7 @@ bool IsCeiling(const RaycastHit& hit) {
     float bestDistance = std::numeric_limits<float>::infinity();
     for (size_t i = 0; i + 1 < chain->points.size(); ++i) {
         const Vec2 a = chain->points[i], b = chain->points[i + 1];
+        if (std::min(a.x, b.x) > p.x + 0.01f || std::max(a.x, b.x) < p.x - 0.01f) continue;
         const Vec2 ab = b - a;
         const float length2 = ab.LengthSquared();
         const float t = length2 > 0.0f ? std::clamp(Dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
@@ -132,10 +133,10 @@ AutopilotView Autopilot::Look(const PlayerManager& rider) {
     view.ceiling.reserve(samples);
     for (int i = 0; i < samples; ++i) {
         const float g = view.ground[i];
+        const float x = view.groundX0 + i * SAMPLE_STEP;
         std::optional<RaycastHit> hit;
-        if (!std::isnan(g))
-            hit = world->Raycast(Vec2{view.groundX0 + i * SAMPLE_STEP, g + 0.05f}, Vec2{0.0f, 1.0f},
-                                 CEILING_REACH, overhead);
+        if (!std::isnan(g) && x < view.position.x + CEILING_AHEAD)
+            hit = world->Raycast(Vec2{x, g + 0.05f}, Vec2{0.0f, 1.0f}, CEILING_REACH, overhead);
         view.ceiling.push_back(hit ? hit->point.y : NaN);
     }
     return view;

@@ -40,7 +40,7 @@ struct AutopilotView {
     // nothing (a gap).
     std::vector<float> ground;
     // The underside of ground overhead at the same x (a tunnel's ceiling), looked for up to CEILING_REACH
-    // above the ground; NaN where the sky is open.
+    // above the ground and CEILING_AHEAD ahead; NaN where the sky is open or it does not look.
     std::vector<float> ceiling;
     float groundX0 = 0.0f;  // x of ground[0]
 
@@ -61,6 +61,7 @@ class Autopilot {
     static constexpr float RAY_LENGTH = 60.0f;
     static constexpr float RAY_NUDGE = 0.002f;     // m a ray that found nothing moves over for a second try
     static constexpr float CEILING_REACH = 6.0f;   // m above the ground looked at for a ceiling
+    static constexpr float CEILING_AHEAD = 20.0f;  // m ahead looked at for a ceiling
     static constexpr float CONTACT_SLACK = 0.05f;  // m between a tyre and the track that still counts as down
 
     // --- how it rides ------------------------------------------------------------------------------------
