@@ -149,17 +149,17 @@ def drop(height, fall, length):
     return build
 
 
-def launch(height, angle, width, land):
+def launch(height, angle, width, fall):
     """A big ramp for a long flight: up by `height` to a lip at `angle` degrees, a pit `width` wide, and a
-    landing ramp from 4 m under the lip falling to `land` metres below the start's level, steep where the
-    flights come down and level at its foot. Clearing the pit takes a flight of about 1.5 s or more."""
+    landing ramp from 4 m under the lip falling `fall` metres more, steep where the flights come down and
+    level at its foot. Clearing the pit takes a flight of about 1.5 s or more; the landing ramp is long
+    enough for a rider who takes off flat out."""
 
     def build(x, y):
         ramp = _Curve(x, y, height * 2.6, height, angle)
         lx, ly = ramp[-1]
         far = lx + width
         top = ly - 4.0
-        fall = top - (y - land)
         run = fall / math.tan(math.radians(30.0)) * 1.6
         pts = ramp + [(lx + 0.2, ly - 8.0), BREAK, (far, top - 8.0), (far, top)]
         n = max(6, int(run))
