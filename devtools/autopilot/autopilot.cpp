@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/object.h"
+#include "engine/physics/chain_collider.h"
+#include "engine/physics/circle_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
@@ -25,6 +28,41 @@ float Wrap180(float deg) {
     return deg;
 }
 
+// Whether a ray's hit is the underside of a ceiling: a chain written right to left there, solid below, as the
+// rock of a tunnel's roof shows.
+bool IsCeiling(const RaycastHit& hit) {
+    const auto* chain = dynamic_cast<const ChainCollider*>(hit.collider);
+    if (!chain || chain->loop || chain->points.size() < 2) return false;
+    const Vec2 p = chain->object().InverseTransformPoint(hit.point) - chain->offset;
+    size_t best = 0;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i + 1 < chain->points.size(); ++i) {
+        const Vec2 a = chain->points[i], b = chain->points[i + 1];
+        if (std::min(a.x, b.x) > p.x + 0.01f || std::max(a.x, b.x) < p.x - 0.01f) continue;
+        const Vec2 ab = b - a;
+        const float length2 = ab.LengthSquared();
+        const float t = length2 > 0.0f ? std::clamp(Dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+        const float distance = (a + ab * t - p).LengthSquared();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return chain->points[best + 1].x < chain->points[best].x;
+}
+
+// Whether the wheel is on something, as a player sees it: the tyre against the track. The wheel's own contact
+// flag only holds between the world step and the controller's step, which a frame boundary never falls in.
+bool Touches(const Wheel* wheel, const PhysicsWorld& world, uint32_t track) {
+    if (!wheel) return false;
+    if (!wheel->isJump) return true;
+    const Rigidbody* body = wheel->object().GetComponent<Rigidbody>();
+    const CircleCollider* tyre = wheel->object().GetComponent<CircleCollider>();
+    if (!body || !tyre || !body->hasBody()) return false;
+    return !world.OverlapCircle(body->position(), tyre->radius + Autopilot::CONTACT_SLACK, track, false)
+                .empty();
+}
+
 }  // namespace
 
 float AutopilotView::GroundAt(float x) const {
@@ -42,6 +80,17 @@ float AutopilotView::SlopeAt(float x) const {
     return std::atan2(b - a, 1.5f) * 180.0f / 3.14159265f;
 }
 
+float AutopilotView::ClearanceOver(float x0, float x1) const {
+    float room = std::numeric_limits<float>::infinity();
+    if (ceiling.size() != ground.size()) return room;
+    for (size_t i = 0; i < ground.size(); ++i) {
+        const float x = groundX0 + static_cast<float>(i) * Autopilot::SAMPLE_STEP;
+        if (x < x0 || x > x1 || std::isnan(ceiling[i]) || std::isnan(ground[i])) continue;
+        room = std::min(room, ceiling[i] - ground[i]);
+    }
+    return room;
+}
+
 AutopilotView Autopilot::Look(const PlayerManager& rider) {
     AutopilotView view;
     MotoController* controller = rider.motoControl.Get();
@@ -54,18 +103,41 @@ AutopilotView Autopilot::Look(const PlayerManager& rider) {
     view.angle = Wrap180(frame->rotation());
     view.velocity = frame->velocity();
     view.spin = frame->angularVelocity();
-    if (Wheel* back = controller->wheel1.Get()) view.backDown = !back->isJump;
-    if (Wheel* front = controller->wheel2.Get()) view.frontDown = !front->isJump;
-
     // The ground and everything that can be ridden on: what a player reads as the track.
     const uint32_t track = world->layers().GetMask({"Ground", "Platform", "Breakable", "Props"});
+    view.backDown = Touches(controller->wheel1.Get(), *world, track);
+    view.frontDown = Touches(controller->wheel2.Get(), *world, track);
+
     view.groundX0 = view.position.x - SAMPLE_BEHIND;
     const int samples = static_cast<int>((SAMPLE_BEHIND + SAMPLE_AHEAD) / SAMPLE_STEP) + 1;
     view.ground.reserve(samples);
     for (int i = 0; i < samples; ++i) {
-        const Vec2 from{view.groundX0 + i * SAMPLE_STEP, view.position.y + RAY_ABOVE};
-        auto hit = world->Raycast(from, Vec2{0.0f, -1.0f}, RAY_LENGTH, track);
+        Vec2 from{view.groundX0 + i * SAMPLE_STEP, view.position.y + RAY_ABOVE};
+        float left = RAY_LENGTH;
+        auto hit = world->Raycast(from, Vec2{0.0f, -1.0f}, left, track);
+        if (!hit) {
+            // A ray straight through a vertex of the ground can slip between its two edges.
+            from.x += RAY_NUDGE;
+            hit = world->Raycast(from, Vec2{0.0f, -1.0f}, left, track);
+        }
+        // Look past the rock of a ceiling to the ground below it.
+        for (int pass = 0; hit && IsCeiling(*hit) && pass < 3; ++pass) {
+            left -= from.y - hit->point.y + 0.02f;
+            from.y = hit->point.y - 0.02f;
+            hit = left > 0.0f ? world->Raycast(from, Vec2{0.0f, -1.0f}, left, track) : std::nullopt;
+        }
         view.ground.push_back(hit ? hit->point.y : NaN);
+    }
+    // What hangs over the ground: rays up from it find the underside of a ceiling.
+    const uint32_t overhead = world->layers().GetMask({"Ground"});
+    view.ceiling.reserve(samples);
+    for (int i = 0; i < samples; ++i) {
+        const float g = view.ground[i];
+        const float x = view.groundX0 + i * SAMPLE_STEP;
+        std::optional<RaycastHit> hit;
+        if (!std::isnan(g) && x < view.position.x + CEILING_AHEAD)
+            hit = world->Raycast(Vec2{x, g + 0.05f}, Vec2{0.0f, 1.0f}, CEILING_REACH, overhead);
+        view.ceiling.push_back(hit ? hit->point.y : NaN);
     }
     return view;
 }
@@ -101,24 +173,42 @@ AutopilotControls Autopilot::OnGround(const AutopilotView& view) {
     const float x = view.position.x;
     const float slope = view.SlopeAt(x);
     const float pitch = view.angle - slope;  // nose-up over the ground under the bike
-    const float speed = view.velocity.x;
+    float speed = view.velocity.x;
 
-    // How fast the ground ahead allows: slow down for a drop or a gap within the next second or two.
+    // How fast the ground ahead allows: the speed that clears an edge ahead within the next second or two;
+    // slow over an edge whose far side it cannot see.
     float wanted = CRUISE_SPEED;
+    float brakeMargin = BRAKE_MARGIN;
     const float here = view.GroundAt(x);
     const float reach = std::clamp(speed * 1.5f, 6.0f, SAMPLE_AHEAD);
-    for (float d = 1.0f; d <= reach; d += SAMPLE_STEP) {
-        const float g = view.GroundAt(x + d);
-        if (std::isnan(g) || (!std::isnan(here) && here - g > DROP_HEIGHT)) {
-            wanted = DROP_SPEED;
-            break;
-        }
+    float lipX = 0.0f;
+    const bool edge = FindEdge(view, x, reach, lipX);
+    const float jump = edge ? JumpSpeed(view, lipX) : NaN;
+    if (!std::isnan(jump) && !std::isnan(here)) {
+        // The speed now that leaves the lip at the jump's speed, the climb (or the run down) to it
+        // counted; measured along the ground, where the climb takes it.
+        const float lift = view.GroundAt(lipX) - here;
+        wanted = std::sqrt(std::max(0.0f, jump * jump + 2.0f * GRAVITY * lift));
+        speed = view.velocity.Length();
+        brakeMargin = JUMP_BRAKE_MARGIN;
+    } else if (edge && lipX - x < JUMP_DECIDE_DISTANCE) {
+        // An edge close by whose far side is out of sight: go over it slowly.
+        wanted = DROP_SPEED;
     }
 
-    c.gas = speed < wanted;
-    c.brake = speed > wanted + BRAKE_MARGIN;
+    // Under a low ceiling a hop or a wheelie puts the rider's head into the rock.
+    // The tighter the room, the slower: bumps under it throw the bike up.
+    const float room = view.ClearanceOver(x - 1.5f, x + std::max(4.0f, speed));
+    const bool lowCeiling = room < LOW_CEILING;
+    if (lowCeiling) wanted = std::min(wanted, CEILING_SPEED * std::clamp((room - 1.8f) / 1.7f, 0.5f, 1.0f));
 
-    if (pitch > LOOP_OUT_PITCH) {
+    c.gas = speed < wanted;
+    c.brake = speed > wanted + brakeMargin;
+
+    if (lowCeiling && pitch > CEILING_PITCH) {
+        c.gas = pitch < LOOP_OUT_PITCH * 0.5f && c.gas;
+        c.lean = -1;
+    } else if (pitch > LOOP_OUT_PITCH) {
         c.gas = false;
         c.lean = -1;
     } else if (pitch > NOSE_HIGH_PITCH) {
@@ -127,6 +217,83 @@ AutopilotControls Autopilot::OnGround(const AutopilotView& view) {
         c.lean = 1;
     }
     return c;
+}
+
+bool Autopilot::FindEdge(const AutopilotView& view, float x, float reach, float& lipX) {
+    for (float d = 0.5f; d <= reach; d += SAMPLE_STEP) {
+        const float g = view.GroundAt(x + d);
+        if (std::isnan(g)) continue;  // behind a gap already
+        // The lip is the last ground before the sky opens or a face falls away.
+        const float next = view.GroundAt(x + d + SAMPLE_STEP);
+        if (std::isnan(next)) {
+            lipX = x + d;
+            return true;
+        }
+        if (g - next < 0.5f) continue;
+        for (float run = SAMPLE_STEP; run <= EDGE_RUN + 1e-3f; run += SAMPLE_STEP) {
+            const float past = view.GroundAt(x + d + run);
+            if (std::isnan(past) || g - past >= EDGE_FALL) {
+                lipX = x + d;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// A place to come down on: ground on both sides of it without a step, and no wall just after it (the far
+// side of a pit that the flight fell short of).
+bool GoodFooting(const AutopilotView& view, float x) {
+    const float g = view.GroundAt(x);
+    if (std::isnan(g)) return false;
+    for (float dx = -Autopilot::LANDING_FOOTING; dx <= Autopilot::LANDING_FOOTING;
+         dx += Autopilot::SAMPLE_STEP) {
+        const float h = view.GroundAt(x + dx);
+        if (std::isnan(h) || std::fabs(h - g) > 1.0f) return false;
+    }
+    for (float dx = Autopilot::SAMPLE_STEP; dx <= 3.0f; dx += Autopilot::SAMPLE_STEP) {
+        const float h = view.GroundAt(x + dx);
+        if (!std::isnan(h) && h - g > 0.8f * dx + 0.5f) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+float Autopilot::JumpSpeed(const AutopilotView& view, float lipX) {
+    const float lip = view.GroundAt(lipX);
+    const float before = view.GroundAt(lipX - 1.0f);
+    const float standing = view.position.y - view.GroundAt(view.position.x);
+    if (std::isnan(lip) || std::isnan(before) || std::isnan(standing)) return NaN;
+    const float takeOff = std::atan2(lip - before, 1.0f);
+    const float height = std::clamp(standing, 0.3f, 1.2f);
+    float best = NaN, bestScore = std::numeric_limits<float>::infinity();
+    for (float v = JUMP_SPEED_MIN; v <= JUMP_SPEED_MAX + 1e-3f; v += 0.5f) {
+        Vec2 p{lipX, lip + height};
+        Vec2 vel{v * std::cos(takeOff), v * std::sin(takeOff)};
+        constexpr float dt = 0.02f;
+        for (int i = 0; i < 250; ++i) {
+            p.x += vel.x * dt;
+            p.y += vel.y * dt;
+            vel.y -= GRAVITY * dt;
+            const float g = view.GroundAt(p.x);
+            if (p.x < lipX + 0.5f || std::isnan(g) || p.y > g + height) continue;
+            if (GoodFooting(view, p.x)) {
+                // The softest landing: the least speed into the ground, then the slower take-off.
+                const float slope = view.SlopeAt(p.x) * 3.14159265f / 180.0f;
+                const float into = -(vel.x * -std::sin(slope) + vel.y * std::cos(slope));
+                const float score = std::max(0.0f, into) + 0.1f * v;
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = v;
+                }
+            }
+            break;
+        }
+    }
+    return best;
 }
 
 bool Autopilot::PredictLanding(const AutopilotView& view, Vec2& landing) {

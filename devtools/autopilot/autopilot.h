@@ -4,9 +4,10 @@
 // or pushes it, and it knows nothing of how a map was made.
 //
 // On the ground it holds gas, eases off when the nose lifts too far for the slope (a loop-out) or the bike is
-// faster than the ground ahead allows, brakes before drops, and leans to keep both wheels down. In the air it
-// leans to meet the ground where the flight will end parallel to it. A bike that stalls rolls back a little
-// and tries again.
+// faster than the ground ahead allows, and leans to keep both wheels down. Before an edge (a pit, a cliff) it
+// works out the speed whose flight comes down softest on ground beyond it and rides at that speed; under a
+// low ceiling it rides slow and flat. In the air it leans to meet the ground where the
+// flight will end parallel to it. A bike that stalls rolls back a little and tries again.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +39,15 @@ struct AutopilotView {
     // Ground heights every SAMPLE_STEP metres from SAMPLE_BEHIND behind the frame; NaN where a ray finds
     // nothing (a gap).
     std::vector<float> ground;
+    // The underside of ground overhead at the same x (a tunnel's ceiling), looked for up to CEILING_REACH
+    // above the ground and CEILING_AHEAD ahead; NaN where the sky is open or it does not look.
+    std::vector<float> ceiling;
     float groundX0 = 0.0f;  // x of ground[0]
 
     float GroundAt(float x) const;  // interpolated; NaN over a gap or outside the samples
     float SlopeAt(float x) const;   // deg, of the ground around x; 0 when unknown
+    // The least room between the ground and a ceiling over [x0, x1]; +infinity under open sky.
+    float ClearanceOver(float x0, float x1) const;
     bool grounded() const { return backDown || frontDown; }
 };
 
@@ -53,11 +59,14 @@ class Autopilot {
     static constexpr float SAMPLE_AHEAD = 36.0f;  // m of ground looked at ahead
     static constexpr float RAY_ABOVE = 20.0f;     // rays start this far above the frame
     static constexpr float RAY_LENGTH = 60.0f;
+    static constexpr float RAY_NUDGE = 0.002f;     // m a ray that found nothing moves over for a second try
+    static constexpr float CEILING_REACH = 6.0f;   // m above the ground looked at for a ceiling
+    static constexpr float CEILING_AHEAD = 20.0f;  // m ahead looked at for a ceiling
+    static constexpr float CONTACT_SLACK = 0.05f;  // m between a tyre and the track that still counts as down
 
     // --- how it rides ------------------------------------------------------------------------------------
     static constexpr float CRUISE_SPEED = 16.0f;     // m/s on open ground
-    static constexpr float DROP_SPEED = 7.0f;        // m/s when the ground ahead falls away
-    static constexpr float DROP_HEIGHT = 1.5f;       // m of fall within the look-ahead that counts as a drop
+    static constexpr float DROP_SPEED = 7.0f;        // m/s over an edge whose far side is out of sight
     static constexpr float BRAKE_MARGIN = 2.5f;      // m/s over the wanted speed before braking
     static constexpr float LOOP_OUT_PITCH = 22.0f;   // deg nose-up over the slope: gas off, lean forward
     static constexpr float NOSE_HIGH_PITCH = 8.0f;   // deg nose-up over the slope: lean forward
@@ -68,6 +77,19 @@ class Autopilot {
     static constexpr float STALL_SPEED = 0.4f;       // m/s
     static constexpr float STALL_SECONDS = 1.5f;     // stalled this long: back off and try again
     static constexpr float RECOVER_SECONDS = 0.6f;
+
+    // --- edges and ceilings -----------------------------------------------------------------------------
+    static constexpr float EDGE_FALL = 1.5f;          // m the ground falls within EDGE_RUN past an edge
+    static constexpr float EDGE_RUN = 1.5f;           // m
+    static constexpr float JUMP_SPEED_MIN = 4.0f;     // m/s, the range of take-off speeds tried at an edge
+    static constexpr float JUMP_SPEED_MAX = 24.0f;    // m/s
+    static constexpr float LANDING_FOOTING = 1.2f;    // m of ground wanted on both sides of a landing
+    static constexpr float JUMP_BRAKE_MARGIN = 0.8f;  // m/s over the jump's speed before braking
+    static constexpr float JUMP_DECIDE_DISTANCE = 12.0f;  // m: an edge nearer than this whose landing is not
+                                                          // in sight is ridden as a drop
+    static constexpr float LOW_CEILING = 4.5f;            // m of room under a ceiling that calls for care
+    static constexpr float CEILING_SPEED = 9.0f;          // m/s under a low ceiling
+    static constexpr float CEILING_PITCH = 3.0f;          // deg nose-up under a low ceiling: lean forward
 
     AutopilotControls Decide(const PlayerManager& rider, float frameSeconds = 1.0f / 40.0f);
     AutopilotControls Decide(const AutopilotView& view, float frameSeconds);
@@ -80,6 +102,12 @@ class Autopilot {
     AutopilotControls InAir(const AutopilotView& view);
     // Where a flight from here meets the ground (ballistic, no drag); false if it finds none in sight.
     static bool PredictLanding(const AutopilotView& view, Vec2& landing);
+    // The first edge within `reach` ahead of x: where the ground ends (a gap) or falls EDGE_FALL within
+    // EDGE_RUN (a cliff). False if there is none.
+    static bool FindEdge(const AutopilotView& view, float x, float reach, float& lipX);
+    // The take-off speed at the edge at lipX whose flight lands softest on solid footing; NaN if no speed
+    // in range lands anywhere in sight.
+    static float JumpSpeed(const AutopilotView& view, float lipX);
 
     float stalled_ = 0.0f;
     float recovering_ = 0.0f;

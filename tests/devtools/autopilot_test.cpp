@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "devtools/autopilot/autopilot.h"
@@ -24,18 +25,32 @@ class AutopilotTest : public ::testing::Test {
     ~AutopilotTest() override { Log::SetStderr(true); }
 };
 
-TEST_F(AutopilotTest, RidesTheProvingGroundOverThePitsAndTheBigKicker) {
+TEST_F(AutopilotTest, RidesTheWholeProvingGroundAndLandsTheLongFlightOnItsWheels) {
     BikeScenario scenario;
     ASSERT_NE(scenario.rider(), nullptr);
     ScriptedRide ride(scenario.engine(), *scenario.rider(), InputScript{});
     MapRide::Pilot pilot = MapRide::AutopilotPilot();
-    while (ride.rideSeconds() < 60.0 && ride.stats().crashes == 0 &&
-           ride.stats().distance < TestTerrain::END - 30.0f) {
+    float flight = 0.0f, longestFlight = 0.0f, longestFrom = 0.0f, from = 0.0f;
+    while (ride.rideSeconds() < 90.0 && ride.stats().crashes == 0 &&
+           ride.stats().distance < TestTerrain::END - 15.0f) {
         pilot(ride);
         ride.Frame();
+        const AutopilotView view = Autopilot::Look(*scenario.rider());
+        if (view.grounded()) {
+            flight = 0.0f;
+            continue;
+        }
+        if (flight == 0.0f) from = view.position.x;
+        flight += static_cast<float>(scenario.engine().time().deltaTime);
+        if (flight > longestFlight) longestFlight = flight, longestFrom = from;
     }
     EXPECT_EQ(ride.stats().crashes, 0);
-    EXPECT_GT(ride.stats().distance, TestTerrain::BIG_LANDING) << "past the big kicker's landing";
+    EXPECT_GT(ride.stats().distance, TestTerrain::END - 15.0f)
+        << "through the tunnel and over the launch pit, in " << ride.rideSeconds() << " s";
+    // Long enough in the air for a flip, and the flight is the launch ramp's, not a tumble elsewhere.
+    EXPECT_GT(longestFlight, 1.5f);
+    EXPECT_NEAR(longestFrom, TestTerrain::LAUNCH_LIP, 3.0f);
+    EXPECT_EQ(ride.stats().upsideDownSeconds, 0.0f) << "it lands on its wheels";
     // Only the four controls: every press it made is in its recording, and there are some of each kind.
     bool gas = false, lean = false;
     for (const RideEvent& e : ride.recorded().events) {
@@ -45,14 +60,42 @@ TEST_F(AutopilotTest, RidesTheProvingGroundOverThePitsAndTheBigKicker) {
     EXPECT_TRUE(gas && lean);
 }
 
-TEST_F(AutopilotTest, SeesTheGroundAheadAndAGapAsNothing) {
+TEST_F(AutopilotTest, SeesTheGroundAheadItsWheelsOnItAndAGapAsNothing) {
     BikeScenario scenario;
+    scenario.engine().RunFrames(20);  // settled on its wheels
     AutopilotView view = Autopilot::Look(*scenario.rider());
     ASSERT_TRUE(view.valid);
+    EXPECT_TRUE(view.backDown && view.frontDown) << "standing on flat ground";
     EXPECT_NEAR(view.GroundAt(10.0f), TestTerrain::GroundHeight(10.0f), 0.05f);
     EXPECT_NEAR(view.SlopeAt(view.position.x), 0.0f, 1.0f) << "the start is flat";
     EXPECT_TRUE(std::isnan(view.GroundAt(view.position.x + Autopilot::SAMPLE_AHEAD + 5.0f)))
         << "out of sight";
+    EXPECT_EQ(view.ClearanceOver(0.0f, 20.0f), std::numeric_limits<float>::infinity()) << "open sky";
+
+    // Before the launch ramp's lip: the pit beyond is nothing, the landing past it is ground again.
+    scenario.Respawn(Vec2{TestTerrain::LAUNCH_LIP - 4.0f,
+                          TestTerrain::GroundHeight(TestTerrain::LAUNCH_LIP - 4.0f) + 2.0f});
+    scenario.engine().RunFrames(2);
+    view = Autopilot::Look(*scenario.rider());
+    EXPECT_FALSE(view.grounded()) << "dropped from 2 m";
+    EXPECT_TRUE(std::isnan(view.GroundAt(TestTerrain::LAUNCH_LIP + 5.0f)));
+    EXPECT_NEAR(view.GroundAt(TestTerrain::LAUNCH_LANDING + 2.0f),
+                TestTerrain::GroundHeight(TestTerrain::LAUNCH_LANDING + 2.0f), 0.05f);
+}
+
+TEST_F(AutopilotTest, SeesTheFloorOfATunnelAndTheRoomUnderItsCeiling) {
+    BikeScenario scenario;
+    const float x = TestTerrain::TUNNEL_START - 6.0f;
+    scenario.Respawn(Vec2{x, 0.05f});
+    scenario.engine().RunFrames(2);
+    const AutopilotView view = Autopilot::Look(*scenario.rider());
+    ASSERT_TRUE(view.valid);
+    // Rays from above meet the roof first; the floor under it is the ground, not the rock on top.
+    for (float at : {TestTerrain::TUNNEL_START + 2.0f, TestTerrain::TUNNEL_START + 15.0f})
+        EXPECT_NEAR(view.GroundAt(at), TestTerrain::GroundHeight(at), 0.05f) << "at " << at;
+    EXPECT_NEAR(view.ClearanceOver(TestTerrain::TUNNEL_START, TestTerrain::TUNNEL_START + 4.0f),
+                TestTerrain::TUNNEL_ROOM, 0.05f);
+    EXPECT_EQ(view.ClearanceOver(x - 2.0f, x + 2.0f), std::numeric_limits<float>::infinity());
 }
 
 class MapsTest : public AutopilotTest, public ::testing::WithParamInterface<int> {
