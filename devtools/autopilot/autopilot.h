@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/math.h"
@@ -39,6 +40,10 @@ struct AutopilotView {
     // nothing (a gap).
     std::vector<float> ground;
     float groundX0 = 0.0f;  // x of ground[0]
+    // m from the front of the bike to the first thing ahead it must stop for: something standing in its way
+    // (a wall, a closed gate or barrier, a blade) or the edge of water it would drop into. NaN: the way is
+    // clear.
+    float blockedAhead = std::numeric_limits<float>::quiet_NaN();
 
     float GroundAt(float x) const;  // interpolated; NaN over a gap or outside the samples
     float SlopeAt(float x) const;   // deg, of the ground around x; 0 when unknown
@@ -69,6 +74,14 @@ class Autopilot {
     static constexpr float STALL_SECONDS = 1.5f;     // stalled this long: back off and try again
     static constexpr float RECOVER_SECONDS = 0.6f;
 
+    // --- what it stops for -------------------------------------------------------------------------------
+    static constexpr float BLOCK_LOOK = 30.0f;  // m ahead of the frame looked along for things in the way
+    static constexpr float FRONT_REACH = 1.1f;  // m from the frame to the front of the front tyre
+    static constexpr float WALL_NORMAL = 0.8f;  // a face turned at least this much towards the bike is a wall
+    static constexpr float POND_DROP = 2.0f;    // m the ground falls between two rays at a pond's edge
+    static constexpr float STOP_MARGIN = 0.6f;  // m left between the front tyre and what it stops for
+    static constexpr float STOP_DECEL = 2.5f;   // m/s^2 of braking it plans with
+
     AutopilotControls Decide(const PlayerManager& rider, float frameSeconds = 1.0f / 40.0f);
     AutopilotControls Decide(const AutopilotView& view, float frameSeconds);
 
@@ -80,6 +93,11 @@ class Autopilot {
     AutopilotControls InAir(const AutopilotView& view);
     // Where a flight from here meets the ground (ballistic, no drag); false if it finds none in sight.
     static bool PredictLanding(const AutopilotView& view, Vec2& landing);
+    // Fills view.blockedAhead: feelers along the ground ahead at wheel, frame and head height, and a look
+    // for water below a sudden drop.
+    // Eases off and brakes for what blockedAhead reports, whatever the rest of the ride asks for.
+    static AutopilotControls Hold(const AutopilotView& view, AutopilotControls c);
+    static void LookForBlocks(AutopilotView& view, const PhysicsWorld& world);
 
     float stalled_ = 0.0f;
     float recovering_ = 0.0f;
