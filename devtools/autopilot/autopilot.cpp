@@ -88,8 +88,9 @@ void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world) {
         if (std::isnan(nearest) || d < nearest) nearest = d;
     };
 
-    // Feelers along the ground: what a rider sees standing in front of the bike.
-    for (float h : {0.25f, 0.9f, 1.7f}) {
+    // Feelers along the ground: what a rider sees standing in front of the bike. A step lower than the
+    // lowest one is ridden over.
+    for (float h = 0.45f; h < 2.5f; h += 0.3f) {
         const Vec2 from{x, here + h};
         auto hit = world.Raycast(from, along, BLOCK_LOOK, solid);
         if (!hit || !hit->collider) continue;
@@ -151,7 +152,7 @@ AutopilotControls Autopilot::Hold(const AutopilotView& view, AutopilotControls c
     const float stopSpeed = std::sqrt(2.0f * STOP_DECEL * room);
     const float speed = view.velocity.x;
     if (speed >= stopSpeed) c.gas = false;
-    c.brake = c.brake || speed > stopSpeed + 0.3f;
+    c.brake = c.brake || room <= 0.0f || speed > stopSpeed + 0.3f;
     return c;
 }
 

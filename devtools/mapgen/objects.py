@@ -338,11 +338,145 @@ def _Saw(rng, d):
 
 
 def _WakingSaw(rng, d):
-    """A saw that wakes as the bike passes and runs back along the road after it."""
+    """A saw lying past a kicker wakes as the bike flies over and runs back underneath it."""
+    height = _Level(rng, 1.3, 1.6, d)
+    drop = _Level(rng, 1.0, 1.3, d)
 
     def build(x, y):
-        sx = x + rng.uniform(14, 20)
-        return Laid([(sx + RUN_OUT, y)], [_At("Saws/Waking Saw", sx - 5.0, y + 3.2)])
+        pts = sequence(flat(rng.uniform(6, 10)), kicker(12, height, drop))(x, y)
+        lx, ly = pts.points[-1]
+        sx = lx + rng.uniform(5.5, 6.5)
+        objs = [_At("Saws/Waking Saw", sx, ly - 0.3),
+                _At("Mechanisms/Spinning Star", lx - 0.5, ly + drop + 3.0)]
+        return Laid(pts.points + [(lx + 20, ly)], objs)
+
+    return build
+
+
+def _TntJump(rng, d):
+    """TNT crates in ditches past a kicker: jump clear, or be blown back."""
+    count = _Int(rng, 1, 2, d)
+    height = _Level(rng, 1.3, 1.6, d)
+    drop = _Level(rng, 1.0, 1.3, d)
+
+    def build(x, y):
+        pts = sequence(flat(rng.uniform(6, 10)), kicker(12, height, drop))(x, y)
+        lx, ly = pts.points[-1]
+        points = list(pts.points)
+        objs = []
+        dx = lx + rng.uniform(1.0, 1.6)
+        for _ in range(count):
+            # A ditch as deep as a crate, the crate sitting in it.
+            points += [(dx, ly), (dx, ly - 1.0), (dx + 1.6, ly - 1.0), (dx + 1.6, ly)]
+            objs.append(_At("Explosives/TNT", dx + 0.8, ly - 0.5))
+            dx += 1.6 + rng.uniform(0.6, 1.2)
+        return Laid(points + [(dx + 16, ly)], objs)
+
+    return build
+
+
+def _RocketJump(rng, d):
+    """Rocket pads spin the back wheel up before a kicker over a saw pit."""
+    pads = _Int(rng, 1, 2, d)
+    width = _Level(rng, 4.0, 6.0, d)
+
+    def build(x, y):
+        px = x + rng.uniform(6, 10)
+        objs = []
+        for _ in range(pads):
+            objs.append(_At("Explosives/Rocket Pad", px + 1.2, y))
+            px += 2.4 + rng.uniform(1.0, 3.0)
+        laid = kicker(10, 1.0, 0.3)(px, y)
+        lx, ly = laid[-1]
+        pts = [(px, y)] + laid + [(lx + 0.3, ly - 3.0), (lx + width, ly - 3.0), (lx + width, ly)]
+        for i in range(int(width // 2)):
+            objs.append(_At("Saws/Spinning Saw", lx + 1.2 + 2.0 * i, ly - 2.6))
+        return Laid(pts + [(lx + width + 16, ly)], objs)
+
+    return build
+
+
+def _Cannon(rng, d):
+    """A cannon by the road fires as the rider comes up to it; the ball flies on ahead."""
+    count = _Int(rng, 1, 2, d)
+
+    def build(x, y):
+        objs = []
+        cx = x + rng.uniform(12, 16)
+        for _ in range(count):
+            objs.append(_At("Explosives/Cannon", cx, y + 0.95))
+            cx += rng.uniform(14, 20)
+        return Laid([(cx + RUN_OUT, y)], objs)
+
+    return build
+
+
+def _Tank(rng, d):
+    """A tank hangs over the road and drops as the bike comes: be under it and gone first."""
+    height = _Level(rng, 7.0, 5.5, d)
+
+    def build(x, y):
+        tx = x + rng.uniform(14, 20)
+        return Laid([(tx + 4 + RUN_OUT, y)], [_At("Explosives/Tank", tx, y + height)])
+
+    return build
+
+
+def _Cart(rng, d):
+    """A mine cart stands on the road; as the rider comes it is let go, rolls off into the trench ahead of it
+    and the bike rides over it."""
+    count = _Int(rng, 1, 2, d)
+
+    def build(x, y):
+        pts, objs = [], []
+        cx = x + rng.uniform(14, 20)
+        for _ in range(count):
+            # The cart is 2 x 0.8 m. Let go, it rolls off its 0.4 m of ground and drops into the trench,
+            # which is just wider than it, its top level with the road.
+            tx = cx + 1.4
+            pts += [(tx, y), (tx, y - 0.8), (tx + 2.1, y - 0.8), (tx + 2.1, y)]
+            objs.append(_At("Props/Cart", cx, y + 0.4))
+            cx = tx + 2.1 + rng.uniform(10, 16)
+        pts.append((cx - 10 + RUN_OUT, y))
+        return Laid(pts, objs)
+
+    return build
+
+
+def _Crusher(rng, d):
+    """A crusher stamping over the road: go under while it is up."""
+    count = _Int(rng, 1, 2, d)
+    low = _Level(rng, 2.5, 2.2, d)  # the blade's lowest point over the road
+
+    def build(x, y):
+        objs = []
+        cx = x + rng.uniform(12, 18)
+        for _ in range(count):
+            objs.append(_At("Saws/Crusher", cx, y + low + 3.5))
+            cx += rng.uniform(8, 12)
+        return Laid([(cx + RUN_OUT, y)], objs)
+
+    return build
+
+
+def _SplineSaw(rng, d):
+    """A saw leaping out of a slot in the road and back in."""
+    top = _Level(rng, 0.6, 1.0, d)  # how far the blade's top rises over the road
+
+    def build(x, y):
+        sx = x + rng.uniform(12, 18)
+        base = y + top - 1.5 - 0.57
+        return Laid([(sx + 5 + RUN_OUT, y)], [_At("Saws/Spline Saw", sx, base)])
+
+    return build
+
+
+def _ThrownSaw(rng, d):
+    """A saw hidden under the road is flung up as the rider passes over."""
+
+    def build(x, y):
+        sx = x + rng.uniform(12, 18)
+        return Laid([(sx + 3 + RUN_OUT, y)], [_At("Saws/Thrown Saw", sx, y + 0.6)])
 
     return build
 
@@ -368,4 +502,13 @@ OBJECT_FEATURES = [
     Feature("windmill", _Windmill),
     Feature("jump saws", _JumpSaws),
     Feature("saw", _Saw),
+    Feature("waking saw", _WakingSaw),
+    Feature("tnt jump", _TntJump),
+    Feature("rocket jump", _RocketJump),
+    Feature("cannon", _Cannon),
+    Feature("tank", _Tank),
+    Feature("cart", _Cart),
+    Feature("crusher", _Crusher),
+    Feature("spline saw", _SplineSaw),
+    Feature("thrown saw", _ThrownSaw),
 ]
