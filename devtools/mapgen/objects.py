@@ -481,6 +481,7 @@ def _ThrownSaw(rng, d):
     return build
 
 
+# Easiest first: the maps bring them in one by one in this order.
 OBJECT_FEATURES = [
     Feature("plank bridge", _PlankBridge),
     Feature("sinking boulder", _SinkingBoulder),
@@ -490,25 +491,25 @@ OBJECT_FEATURES = [
     Feature("barrier switch", _BarrierSwitch),
     Feature("rising gate", _RisingGate),
     Feature("broken bridge", _BrokenBridge),
+    Feature("cannon", _Cannon),
     Feature("tipping ramp", _TippingRamp),
+    Feature("cart", _Cart),
     Feature("plank shuttle", _PlankShuttle),
     Feature("chasing plank", _ChasingPlank),
     Feature("drawbridge", _Drawbridge),
     Feature("spline girder", _SplineGirder),
     Feature("hanging swing", _Swing),
+    Feature("thrown saw", _ThrownSaw),
     Feature("dropping floor", _DroppingFloor),
     Feature("falling crates", _FallingCrates),
+    Feature("jump saws", _JumpSaws),
     Feature("rotating bar", _RotatingBar),
     Feature("windmill", _Windmill),
-    Feature("jump saws", _JumpSaws),
-    Feature("saw", _Saw),
-    Feature("waking saw", _WakingSaw),
     Feature("tnt jump", _TntJump),
     Feature("rocket jump", _RocketJump),
-    Feature("cannon", _Cannon),
+    Feature("waking saw", _WakingSaw),
     Feature("tank", _Tank),
-    Feature("cart", _Cart),
-    Feature("crusher", _Crusher),
+    Feature("saw", _Saw),
     Feature("spline saw", _SplineSaw),
-    Feature("thrown saw", _ThrownSaw),
+    Feature("crusher", _Crusher),
 ]
