@@ -6,7 +6,8 @@
 // On the ground it holds gas, eases off when the nose lifts too far for the slope (a loop-out) or the bike is
 // faster than the ground ahead allows, brakes before drops, and leans to keep both wheels down. In the air it
 // leans to meet the ground where the flight will end parallel to it. A bike that stalls rolls back a little
-// and tries again.
+// and tries again. Whatever it is doing, it comes to rest short of a wall, a shut gate or a blade standing in
+// its way, and at the edge of water, and waits there until the way is open.
 #pragma once
 
 #include <cstdint>
@@ -93,11 +94,11 @@ class Autopilot {
     AutopilotControls InAir(const AutopilotView& view);
     // Where a flight from here meets the ground (ballistic, no drag); false if it finds none in sight.
     static bool PredictLanding(const AutopilotView& view, Vec2& landing);
-    // Fills view.blockedAhead: feelers along the ground ahead at wheel, frame and head height, and a look
-    // for water below a sudden drop.
+    // Fills view.blockedAhead: feelers along the ground ahead from wheel to head height, and a look for
+    // water below a sudden drop.
+    static void LookForBlocks(AutopilotView& view, const PhysicsWorld& world);
     // Eases off and brakes for what blockedAhead reports, whatever the rest of the ride asks for.
     static AutopilotControls Hold(const AutopilotView& view, AutopilotControls c);
-    static void LookForBlocks(AutopilotView& view, const PhysicsWorld& world);
 
     float stalled_ = 0.0f;
     float recovering_ = 0.0f;

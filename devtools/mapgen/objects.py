@@ -3,7 +3,10 @@ terrain.Feature). Listed in the order the maps bring them in, easiest first.
 
 Ponds are pits with water at the bottom: falling in ends the ride, so whatever spans one (a plank, a bridge,
 a platform) is the only way over. The objects' own sizes and reach are those of their templates under
-data/Objects; the numbers below place them against that."""
+data/Objects; the numbers below place them against that. A piece that draws numbers as it is laid takes them
+from its own generator, seeded when the feature is made, so that laying it twice lays the same ground."""
+import random
+
 from terrain import Feature, Laid, _Level, flat, kicker, rise, sequence
 
 POND_DEPTH = 3.0  # m from the rim to a pond's floor
@@ -82,12 +85,15 @@ def _VanishingPlanks(rng, d):
     count = _Int(rng, 2, 4, d)
     run_up = rng.uniform(8, 14)
 
+    seed = rng.random()
+
     def build(x, y):
+        draw = random.Random(seed)
         x0 = x + run_up
         width = 3.0 * count
         pts, objs = _Pond(x0, width, y)
         for i in range(count):
-            lift = 0.0 if i == 0 else rng.uniform(-0.15, 0.15) * d
+            lift = 0.0 if i == 0 else draw.uniform(-0.15, 0.15) * d
             objs.append(_At("Mechanisms/Vanishing Plank", x0 + 1.5 + 3.0 * i, y - 0.15 + lift))
         return Laid([(x0, y)] + pts + [(x0 + width + RUN_OUT, y)], objs)
 
@@ -146,9 +152,12 @@ def _BarrierSwitch(rng, d):
     count = _Int(rng, 1, 3, d)
     gaps = [rng.uniform(14, 22) - 8 * d for _ in range(count)]
 
+    seed = rng.random()
+
     def build(x, y):
+        draw = random.Random(seed)
         pts, objs = [], []
-        cx = x + rng.uniform(8, 12)
+        cx = x + draw.uniform(8, 12)
         for gap in gaps:
             objs.append(_At("Mechanisms/Barrier Switch", cx, y))
             cx += 4.0 + gap
@@ -174,12 +183,15 @@ def _RisingGate(rng, d):
     """Gates that lift as the rider comes up to them."""
     count = _Int(rng, 1, 2, d)
 
+    seed = rng.random()
+
     def build(x, y):
+        draw = random.Random(seed)
         objs = []
-        gx = x + rng.uniform(10, 16)
+        gx = x + draw.uniform(10, 16)
         for _ in range(count):
             objs.append(_At("Mechanisms/Rising Gate", gx, y))
-            gx += rng.uniform(10, 18)
+            gx += draw.uniform(10, 18)
         return Laid([(gx + RUN_OUT, y)], objs)
 
     return build
@@ -256,7 +268,10 @@ def _TippingRamp(rng, d):
     run_up = rng.uniform(8, 14)
     drop = 4.0 * 0.342  # the board's end after its 20 degree tip
 
+    seed = rng.random()
+
     def build(x, y):
+        draw = random.Random(seed)
         pts, objs = [(x + run_up, y)], []
         px = x + run_up
         for _ in range(count):
@@ -264,7 +279,7 @@ def _TippingRamp(rng, d):
             # Under the ledge the ground falls away; the board's end comes down onto the lower ground.
             low = y - drop
             pts += [(px + 0.1, low - 0.5), (px + 3.7, low - 0.5), (px + 3.76, low)]
-            px, y = px + 3.76 + rng.uniform(6, 10), low
+            px, y = px + 3.76 + draw.uniform(6, 10), low
             pts.append((px, y))
         pts.append((px + RUN_OUT, y))
         return Laid(pts, objs)
@@ -289,8 +304,11 @@ def _RotatingBar(rng, d):
     """A bar turning slowly over the road, low enough to catch a careless rider."""
     height = _Level(rng, 5.2, 4.6, d)
 
+    seed = rng.random()
+
     def build(x, y):
-        bx = x + rng.uniform(12, 18)
+        draw = random.Random(seed)
+        bx = x + draw.uniform(12, 18)
         return Laid([(bx + 3 + RUN_OUT, y)], [_At("Platforms/Rotating Bar", bx, y + height)])
 
     return build
@@ -300,8 +318,11 @@ def _Windmill(rng, d):
     """A cross over the road that starts to turn as the rider rides in under it."""
     height = _Level(rng, 4.9, 4.5, d)
 
+    seed = rng.random()
+
     def build(x, y):
-        wx = x + rng.uniform(12, 18)
+        draw = random.Random(seed)
+        wx = x + draw.uniform(12, 18)
         return Laid([(wx + 3 + RUN_OUT, y)], [_At("Platforms/Trigger Windmill", wx, y + height)])
 
     return build
@@ -313,11 +334,14 @@ def _JumpSaws(rng, d):
     height = _Level(rng, 1.3, 1.7, d)
     drop = _Level(rng, 1.0, 1.3, d)
 
+    seed = rng.random()
+
     def build(x, y):
-        pts = sequence(flat(rng.uniform(6, 10)), kicker(12, height, drop))(x, y)
+        draw = random.Random(seed)
+        pts = sequence(flat(draw.uniform(6, 10)), kicker(12, height, drop))(x, y)
         lx, ly = pts.points[-1]
         objs = []
-        sx = lx + rng.uniform(1.2, 1.8)
+        sx = lx + draw.uniform(1.2, 1.8)
         for _ in range(count):
             objs.append(_At("Saws/Spinning Saw", sx, ly - 0.45))
             sx += 2.0
@@ -330,8 +354,11 @@ def _Saw(rng, d):
     """A saw bobbing over the road: pass under it while it is up."""
     low = _Level(rng, 3.2, 2.9, d)
 
+    seed = rng.random()
+
     def build(x, y):
-        sx = x + rng.uniform(12, 20)
+        draw = random.Random(seed)
+        sx = x + draw.uniform(12, 20)
         return Laid([(sx + RUN_OUT, y)], [_At("Saws/Saw", sx, y + low)])
 
     return build
@@ -342,10 +369,13 @@ def _WakingSaw(rng, d):
     height = _Level(rng, 1.3, 1.6, d)
     drop = _Level(rng, 1.0, 1.3, d)
 
+    seed = rng.random()
+
     def build(x, y):
-        pts = sequence(flat(rng.uniform(6, 10)), kicker(12, height, drop))(x, y)
+        draw = random.Random(seed)
+        pts = sequence(flat(draw.uniform(6, 10)), kicker(12, height, drop))(x, y)
         lx, ly = pts.points[-1]
-        sx = lx + rng.uniform(5.5, 6.5)
+        sx = lx + draw.uniform(5.5, 6.5)
         objs = [_At("Saws/Waking Saw", sx, ly - 0.3),
                 _At("Mechanisms/Spinning Star", lx - 0.5, ly + drop + 3.0)]
         return Laid(pts.points + [(lx + 20, ly)], objs)
@@ -359,17 +389,20 @@ def _TntJump(rng, d):
     height = _Level(rng, 1.3, 1.6, d)
     drop = _Level(rng, 1.0, 1.3, d)
 
+    seed = rng.random()
+
     def build(x, y):
-        pts = sequence(flat(rng.uniform(6, 10)), kicker(12, height, drop))(x, y)
+        draw = random.Random(seed)
+        pts = sequence(flat(draw.uniform(6, 10)), kicker(12, height, drop))(x, y)
         lx, ly = pts.points[-1]
         points = list(pts.points)
         objs = []
-        dx = lx + rng.uniform(1.0, 1.6)
+        dx = lx + draw.uniform(1.0, 1.6)
         for _ in range(count):
             # A ditch as deep as a crate, the crate sitting in it.
             points += [(dx, ly), (dx, ly - 1.0), (dx + 1.6, ly - 1.0), (dx + 1.6, ly)]
             objs.append(_At("Explosives/TNT", dx + 0.8, ly - 0.5))
-            dx += 1.6 + rng.uniform(0.6, 1.2)
+            dx += 1.6 + draw.uniform(0.6, 1.2)
         return Laid(points + [(dx + 16, ly)], objs)
 
     return build
@@ -380,12 +413,15 @@ def _RocketJump(rng, d):
     pads = _Int(rng, 1, 2, d)
     width = _Level(rng, 4.0, 6.0, d)
 
+    seed = rng.random()
+
     def build(x, y):
-        px = x + rng.uniform(6, 10)
+        draw = random.Random(seed)
+        px = x + draw.uniform(6, 10)
         objs = []
         for _ in range(pads):
             objs.append(_At("Explosives/Rocket Pad", px + 1.2, y))
-            px += 2.4 + rng.uniform(1.0, 3.0)
+            px += 2.4 + draw.uniform(1.0, 3.0)
         laid = kicker(10, 1.0, 0.3)(px, y)
         lx, ly = laid[-1]
         pts = [(px, y)] + laid + [(lx + 0.3, ly - 3.0), (lx + width, ly - 3.0), (lx + width, ly)]
@@ -400,12 +436,15 @@ def _Cannon(rng, d):
     """A cannon by the road fires as the rider comes up to it; the ball flies on ahead."""
     count = _Int(rng, 1, 2, d)
 
+    seed = rng.random()
+
     def build(x, y):
+        draw = random.Random(seed)
         objs = []
-        cx = x + rng.uniform(12, 16)
+        cx = x + draw.uniform(12, 16)
         for _ in range(count):
             objs.append(_At("Explosives/Cannon", cx, y + 0.95))
-            cx += rng.uniform(14, 20)
+            cx += draw.uniform(14, 20)
         return Laid([(cx + RUN_OUT, y)], objs)
 
     return build
@@ -415,8 +454,11 @@ def _Tank(rng, d):
     """A tank hangs over the road and drops as the bike comes: be under it and gone first."""
     height = _Level(rng, 7.0, 5.5, d)
 
+    seed = rng.random()
+
     def build(x, y):
-        tx = x + rng.uniform(14, 20)
+        draw = random.Random(seed)
+        tx = x + draw.uniform(14, 20)
         return Laid([(tx + 4 + RUN_OUT, y)], [_At("Explosives/Tank", tx, y + height)])
 
     return build
@@ -427,16 +469,19 @@ def _Cart(rng, d):
     and the bike rides over it."""
     count = _Int(rng, 1, 2, d)
 
+    seed = rng.random()
+
     def build(x, y):
+        draw = random.Random(seed)
         pts, objs = [], []
-        cx = x + rng.uniform(14, 20)
+        cx = x + draw.uniform(14, 20)
         for _ in range(count):
             # The cart is 2 x 0.8 m. Let go, it rolls off its 0.4 m of ground and drops into the trench,
             # which is just wider than it, its top level with the road.
             tx = cx + 1.4
             pts += [(tx, y), (tx, y - 0.8), (tx + 2.1, y - 0.8), (tx + 2.1, y)]
             objs.append(_At("Props/Cart", cx, y + 0.4))
-            cx = tx + 2.1 + rng.uniform(10, 16)
+            cx = tx + 2.1 + draw.uniform(10, 16)
         pts.append((cx - 10 + RUN_OUT, y))
         return Laid(pts, objs)
 
@@ -448,12 +493,15 @@ def _Crusher(rng, d):
     count = _Int(rng, 1, 2, d)
     low = _Level(rng, 2.5, 2.2, d)  # the blade's lowest point over the road
 
+    seed = rng.random()
+
     def build(x, y):
+        draw = random.Random(seed)
         objs = []
-        cx = x + rng.uniform(12, 18)
+        cx = x + draw.uniform(12, 18)
         for _ in range(count):
             objs.append(_At("Saws/Crusher", cx, y + low + 3.5))
-            cx += rng.uniform(8, 12)
+            cx += draw.uniform(8, 12)
         return Laid([(cx + RUN_OUT, y)], objs)
 
     return build
@@ -463,8 +511,11 @@ def _SplineSaw(rng, d):
     """A saw leaping out of a slot in the road and back in."""
     top = _Level(rng, 0.6, 1.0, d)  # how far the blade's top rises over the road
 
+    seed = rng.random()
+
     def build(x, y):
-        sx = x + rng.uniform(12, 18)
+        draw = random.Random(seed)
+        sx = x + draw.uniform(12, 18)
         base = y + top - 1.5 - 0.57
         return Laid([(sx + 5 + RUN_OUT, y)], [_At("Saws/Spline Saw", sx, base)])
 
@@ -474,8 +525,11 @@ def _SplineSaw(rng, d):
 def _ThrownSaw(rng, d):
     """A saw hidden under the road is flung up as the rider passes over."""
 
+    seed = rng.random()
+
     def build(x, y):
-        sx = x + rng.uniform(12, 18)
+        draw = random.Random(seed)
+        sx = x + draw.uniform(12, 18)
         return Laid([(sx + 3 + RUN_OUT, y)], [_At("Saws/Thrown Saw", sx, y + 0.6)])
 
     return build
