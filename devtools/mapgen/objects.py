@@ -84,7 +84,6 @@ def _VanishingPlanks(rng, d):
     """A row of planks over a pond that fade and go soon after the rider rides onto each."""
     count = _Int(rng, 2, 4, d)
     run_up = rng.uniform(8, 14)
-
     seed = rng.random()
 
     def build(x, y):
@@ -151,7 +150,6 @@ def _BarrierSwitch(rng, d):
     """Barriers across the way, each opened by a switch the rider passes just before it."""
     count = _Int(rng, 1, 3, d)
     gaps = [rng.uniform(14, 22) - 8 * d for _ in range(count)]
-
     seed = rng.random()
 
     def build(x, y):
@@ -182,7 +180,6 @@ def _DroppingFloor(rng, d):
 def _RisingGate(rng, d):
     """Gates that lift as the rider comes up to them."""
     count = _Int(rng, 1, 2, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -267,7 +264,6 @@ def _TippingRamp(rng, d):
     count = _Int(rng, 1, 2, d)
     run_up = rng.uniform(8, 14)
     drop = 4.0 * 0.342  # the board's end after its 20 degree tip
-
     seed = rng.random()
 
     def build(x, y):
@@ -303,7 +299,6 @@ def _Swing(rng, d):
 def _RotatingBar(rng, d):
     """A bar turning slowly over the road, low enough to catch a careless rider."""
     height = _Level(rng, 5.2, 4.6, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -317,7 +312,6 @@ def _RotatingBar(rng, d):
 def _Windmill(rng, d):
     """A cross over the road that starts to turn as the rider rides in under it."""
     height = _Level(rng, 4.9, 4.5, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -333,7 +327,6 @@ def _JumpSaws(rng, d):
     count = _Int(rng, 1, 2, d)
     height = _Level(rng, 1.3, 1.7, d)
     drop = _Level(rng, 1.0, 1.3, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -351,15 +344,18 @@ def _JumpSaws(rng, d):
 
 
 def _Saw(rng, d):
-    """A saw bobbing over the road: pass under it while it is up."""
+    """Saws bobbing over the road, one or two: pass under each while it is up."""
     low = _Level(rng, 3.2, 2.9, d)
-
+    count = _Int(rng, 1, 2, d)
     seed = rng.random()
 
     def build(x, y):
         draw = random.Random(seed)
-        sx = x + draw.uniform(12, 20)
-        return Laid([(sx + RUN_OUT, y)], [_At("Saws/Saw", sx, y + low)])
+        sx, objs = x + draw.uniform(12, 20), []
+        for _ in range(count):
+            objs.append(_At("Saws/Saw", sx, y + low))
+            sx += draw.uniform(6, 10)
+        return Laid([(sx + RUN_OUT, y)], objs)
 
     return build
 
@@ -368,7 +364,6 @@ def _WakingSaw(rng, d):
     """A saw lying past a kicker wakes as the bike flies over and runs back underneath it."""
     height = _Level(rng, 1.3, 1.6, d)
     drop = _Level(rng, 1.0, 1.3, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -388,7 +383,6 @@ def _TntJump(rng, d):
     count = _Int(rng, 1, 2, d)
     height = _Level(rng, 1.3, 1.6, d)
     drop = _Level(rng, 1.0, 1.3, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -412,7 +406,6 @@ def _RocketJump(rng, d):
     """Rocket pads spin the back wheel up before a kicker over a saw pit."""
     pads = _Int(rng, 1, 2, d)
     width = _Level(rng, 4.0, 6.0, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -435,7 +428,6 @@ def _RocketJump(rng, d):
 def _Cannon(rng, d):
     """A cannon by the road fires as the rider comes up to it; the ball flies on ahead."""
     count = _Int(rng, 1, 2, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -453,7 +445,6 @@ def _Cannon(rng, d):
 def _Tank(rng, d):
     """A tank hangs over the road and drops as the bike comes: be under it and gone first."""
     height = _Level(rng, 7.0, 5.5, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -468,7 +459,6 @@ def _Cart(rng, d):
     """A mine cart stands on the road; as the rider comes it is let go, rolls off into the trench ahead of it
     and the bike rides over it."""
     count = _Int(rng, 1, 2, d)
-
     seed = rng.random()
 
     def build(x, y):
@@ -492,7 +482,6 @@ def _Crusher(rng, d):
     """A crusher stamping over the road: go under while it is up."""
     count = _Int(rng, 1, 2, d)
     low = _Level(rng, 2.5, 2.2, d)  # the blade's lowest point over the road
-
     seed = rng.random()
 
     def build(x, y):
@@ -508,29 +497,36 @@ def _Crusher(rng, d):
 
 
 def _SplineSaw(rng, d):
-    """A saw leaping out of a slot in the road and back in."""
-    top = _Level(rng, 0.6, 1.0, d)  # how far the blade's top rises over the road
-
+    """Saws leaping out of the road and back in, one or two."""
+    top = _Level(rng, 0.6, 0.9, d)  # how far the blade's top rises over the road
+    count = _Int(rng, 1, 2, d)
     seed = rng.random()
 
     def build(x, y):
         draw = random.Random(seed)
-        sx = x + draw.uniform(12, 18)
+        sx, objs = x + draw.uniform(12, 18), []
+        # The rail arcs 1.5 m up from its ends; the blade is 0.57 m across the middle.
         base = y + top - 1.5 - 0.57
-        return Laid([(sx + 5 + RUN_OUT, y)], [_At("Saws/Spline Saw", sx, base)])
+        for _ in range(count):
+            objs.append(_At("Saws/Spline Saw", sx, base))
+            sx += 5 + draw.uniform(4, 8)
+        return Laid([(sx + RUN_OUT, y)], objs)
 
     return build
 
 
 def _ThrownSaw(rng, d):
-    """A saw hidden under the road is flung up as the rider passes over."""
-
+    """Saws hidden under the road are flung up as the rider passes over, one to three."""
+    count = _Int(rng, 1, 3, d)
     seed = rng.random()
 
     def build(x, y):
         draw = random.Random(seed)
-        sx = x + draw.uniform(12, 18)
-        return Laid([(sx + 3 + RUN_OUT, y)], [_At("Saws/Thrown Saw", sx, y + 0.6)])
+        sx, objs = x + draw.uniform(12, 18), []
+        for _ in range(count):
+            objs.append(_At("Saws/Thrown Saw", sx, y + 0.6))
+            sx += draw.uniform(5, 9)
+        return Laid([(sx + 3 + RUN_OUT, y)], objs)
 
     return build
 
