@@ -8,6 +8,8 @@
 #include "engine/object.h"
 #include "engine/physics/chain_collider.h"
 #include "engine/physics/circle_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
@@ -139,7 +141,53 @@ AutopilotView Autopilot::Look(const PlayerManager& rider) {
             hit = world->Raycast(Vec2{x, g + 0.05f}, Vec2{0.0f, 1.0f}, CEILING_REACH, overhead);
         view.ceiling.push_back(hit ? hit->point.y : NaN);
     }
+    LookForBlocks(view, *world);
     return view;
+}
+
+void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world) {
+    const PhysicsLayers& layers = world.layers();
+    const uint32_t solid = layers.GetMask({"Ground", "Platform", "Breakable", "Props", "Trap", "Saw"});
+    const uint32_t blades = layers.GetMask({"Trap", "Saw"});
+    const float x = view.position.x;
+    float here = view.GroundAt(x);
+    if (std::isnan(here)) here = view.position.y - 0.75f;
+    const float rad = view.SlopeAt(x) * 3.14159265f / 180.0f;
+    const Vec2 along{std::cos(rad), std::sin(rad)};
+    float nearest = NaN;
+    auto consider = [&](float d) {
+        d = std::max(0.0f, d);
+        if (std::isnan(nearest) || d < nearest) nearest = d;
+    };
+
+    // Feelers along the ground: what a rider sees standing in front of the bike. A step lower than the
+    // lowest one is ridden over.
+    for (float h = 0.45f; h < 2.5f; h += 0.3f) {
+        const Vec2 from{x, here + h};
+        auto hit = world.Raycast(from, along, BLOCK_LOOK, solid);
+        if (!hit || !hit->collider) continue;
+        const bool blade = (blades >> (hit->collider->object().layer() & 31)) & 1u;
+        if (blade || hit->normal.x < -WALL_NORMAL) consider(hit->distance - FRONT_REACH);
+    }
+
+    // A sudden drop with water below it: stop at the edge until something to ride on spans it.
+    const uint32_t water = layers.GetMask({"Water"});
+    float prev = view.GroundAt(x + 0.5f);
+    for (float d = 1.0f; d <= BLOCK_LOOK; d += SAMPLE_STEP) {
+        const float g = view.GroundAt(x + d);
+        if (std::isnan(g) || std::isnan(prev)) {
+            prev = g;
+            continue;
+        }
+        if (prev - g > POND_DROP) {
+            auto wet =
+                world.Raycast(Vec2{x + d + 0.5f, prev}, Vec2{0.0f, -1.0f}, prev - g + 1.0f, water, true);
+            if (wet) consider(d - SAMPLE_STEP - FRONT_REACH);
+            break;
+        }
+        prev = g;
+    }
+    view.blockedAhead = nearest;
 }
 
 AutopilotControls Autopilot::Decide(const PlayerManager& rider, float frameSeconds) {
@@ -156,7 +204,8 @@ AutopilotControls Autopilot::Decide(const AutopilotView& view, float frameSecond
         back.lean = view.angle > view.SlopeAt(view.position.x) ? -1 : 1;
         return back;
     }
-    if (view.grounded() && std::fabs(view.velocity.x) < STALL_SPEED)
+    const bool waiting = !std::isnan(view.blockedAhead) && view.blockedAhead < STOP_MARGIN + 1.0f;
+    if (view.grounded() && std::fabs(view.velocity.x) < STALL_SPEED && !waiting)
         stalled_ += frameSeconds;
     else
         stalled_ = 0.0f;
@@ -165,7 +214,18 @@ AutopilotControls Autopilot::Decide(const AutopilotView& view, float frameSecond
         recovering_ = RECOVER_SECONDS;
         return {};
     }
-    return view.grounded() ? OnGround(view) : InAir(view);
+    return Hold(view, view.grounded() ? OnGround(view) : InAir(view));
+}
+
+AutopilotControls Autopilot::Hold(const AutopilotView& view, AutopilotControls c) {
+    if (std::isnan(view.blockedAhead)) return c;
+    // Slow so as to come to rest short of it, and wait there until it has gone.
+    const float room = std::max(0.0f, view.blockedAhead - STOP_MARGIN);
+    const float stopSpeed = std::sqrt(2.0f * STOP_DECEL * room);
+    const float speed = view.velocity.x;
+    if (speed >= stopSpeed) c.gas = false;
+    c.brake = c.brake || room <= 0.0f || speed > stopSpeed + 0.3f;
+    return c;
 }
 
 AutopilotControls Autopilot::OnGround(const AutopilotView& view) {

@@ -6,11 +6,14 @@
 // On the ground it holds gas, eases off when the nose lifts too far for the slope (a loop-out) or the bike is
 // faster than the ground ahead allows, and leans to keep both wheels down. Before an edge (a pit, a cliff) it
 // works out the speed whose flight comes down softest on ground beyond it and rides at that speed; under a
-// low ceiling it rides slow and flat. In the air it leans to meet the ground where the
-// flight will end parallel to it. A bike that stalls rolls back a little and tries again.
+// low ceiling it rides slow and flat. In the air it leans to meet the ground where the flight will end
+// parallel to it. A bike that stalls rolls back a little and tries again. Whatever it is doing, it comes to
+// rest short of a wall, a shut gate or a blade standing in its way, and at the edge of water, and waits there
+// until the way is open.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/math.h"
@@ -43,6 +46,10 @@ struct AutopilotView {
     // above the ground and CEILING_AHEAD ahead; NaN where the sky is open or it does not look.
     std::vector<float> ceiling;
     float groundX0 = 0.0f;  // x of ground[0]
+    // m from the front of the bike to the first thing ahead it must stop for: something standing in its way
+    // (a wall, a closed gate or barrier, a blade) or the edge of water it would drop into. NaN: the way is
+    // clear.
+    float blockedAhead = std::numeric_limits<float>::quiet_NaN();
 
     float GroundAt(float x) const;  // interpolated; NaN over a gap or outside the samples
     float SlopeAt(float x) const;   // deg, of the ground around x; 0 when unknown
@@ -91,6 +98,14 @@ class Autopilot {
     static constexpr float CEILING_SPEED = 9.0f;          // m/s under a low ceiling
     static constexpr float CEILING_PITCH = 3.0f;          // deg nose-up under a low ceiling: lean forward
 
+    // --- what it stops for -------------------------------------------------------------------------------
+    static constexpr float BLOCK_LOOK = 30.0f;  // m ahead of the frame looked along for things in the way
+    static constexpr float FRONT_REACH = 1.1f;  // m from the frame to the front of the front tyre
+    static constexpr float WALL_NORMAL = 0.8f;  // a face turned at least this much towards the bike is a wall
+    static constexpr float POND_DROP = 2.0f;    // m the ground falls between two rays at a pond's edge
+    static constexpr float STOP_MARGIN = 0.6f;  // m left between the front tyre and what it stops for
+    static constexpr float STOP_DECEL = 2.5f;   // m/s^2 of braking it plans with
+
     AutopilotControls Decide(const PlayerManager& rider, float frameSeconds = 1.0f / 40.0f);
     AutopilotControls Decide(const AutopilotView& view, float frameSeconds);
 
@@ -108,6 +123,12 @@ class Autopilot {
     // The take-off speed at the edge at lipX whose flight lands softest on solid footing; NaN if no speed
     // in range lands anywhere in sight.
     static float JumpSpeed(const AutopilotView& view, float lipX);
+
+    // Fills view.blockedAhead: feelers along the ground ahead from wheel to head height, and a look for
+    // water below a sudden drop.
+    static void LookForBlocks(AutopilotView& view, const PhysicsWorld& world);
+    // Eases off and brakes for what blockedAhead reports, whatever the rest of the ride asks for.
+    static AutopilotControls Hold(const AutopilotView& view, AutopilotControls c);
 
     float stalled_ = 0.0f;
     float recovering_ = 0.0f;

@@ -8,6 +8,12 @@
 
 #include "devtools/autopilot/autopilot.h"
 #include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/circle_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene.h"
 #include "game/bike/player_manager.h"
 #include "game/core/gameplay_manager.h"
 #include "game/maps/map_manager.h"
@@ -96,6 +102,54 @@ TEST_F(AutopilotTest, SeesTheFloorOfATunnelAndTheRoomUnderItsCeiling) {
     EXPECT_NEAR(view.ClearanceOver(TestTerrain::TUNNEL_START, TestTerrain::TUNNEL_START + 4.0f),
                 TestTerrain::TUNNEL_ROOM, 0.05f);
     EXPECT_EQ(view.ClearanceOver(x - 2.0f, x + 2.0f), std::numeric_limits<float>::infinity());
+}
+
+// A barrier across the flat start, or a blade hanging in the rider's way: the autopilot comes to rest short
+// of it without touching it, waits while it stays, and rides on once it has gone.
+TEST_F(AutopilotTest, StopsShortOfWhatStandsInTheWayAndGoesOnWhenItHasGone) {
+    struct Case {
+        const char* name;
+        const char* layer;
+        bool blade;
+        float height;  // of its centre over the ground, m
+    };
+    for (const Case c : {Case{"barrier", "Platform", false, 1.0f}, Case{"saw", "Saw", true, 1.8f}}) {
+        SCOPED_TRACE(c.name);
+        BikeScenario scenario;
+        ASSERT_NE(scenario.rider(), nullptr);
+        constexpr float AT = 24.0f;
+        Object* block = scenario.home().CreateObject(c.name);
+        block->SetLayer(scenario.home().physics()->layers().NameToLayer(c.layer));
+        block->SetPosition({AT, TestTerrain::GroundHeight(AT) + c.height, 0.0f});
+        if (c.blade)
+            block->AddComponent<CircleCollider>()->SetRadius(0.7f);
+        else
+            block->AddComponent<BoxCollider>()->SetSize({0.4f, 2.0f});
+
+        ScriptedRide ride(scenario.engine(), *scenario.rider(), InputScript{});
+        MapRide::Pilot pilot = MapRide::AutopilotPilot();
+        Rigidbody* frame = scenario.frame();
+        auto rideFor = [&](double seconds) {
+            const double end = ride.rideSeconds() + seconds;
+            while (ride.rideSeconds() < end && ride.stats().crashes == 0) {
+                pilot(ride);
+                ride.Frame();
+            }
+        };
+        rideFor(8.0);
+        EXPECT_EQ(ride.stats().crashes, 0);
+        const float front = frame->position().x + Autopilot::FRONT_REACH;
+        EXPECT_LT(front, AT - 0.4f) << "short of it";
+        EXPECT_GT(front, AT - 4.0f) << "but close up, not miles back";
+        EXPECT_LT(std::fabs(frame->velocity().x), 0.5f) << "at rest";
+        rideFor(3.0);
+        EXPECT_NEAR(frame->position().x + Autopilot::FRONT_REACH, front, 0.3f) << "it waits";
+
+        block->SetActive(false);
+        rideFor(4.0);
+        EXPECT_EQ(ride.stats().crashes, 0);
+        EXPECT_GT(frame->position().x, AT + 5.0f) << "and goes on";
+    }
 }
 
 class MapsTest : public AutopilotTest, public ::testing::WithParamInterface<int> {
