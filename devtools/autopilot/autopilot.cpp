@@ -145,6 +145,13 @@ AutopilotView Autopilot::Look(const PlayerManager& rider) {
     return view;
 }
 
+// A face of the track no taller than a stair: the ground seen from above climbs less than MAX_STEP across
+// it, so the bike rides up it rather than stopping.
+static bool IsRideableStep(const AutopilotView& view, float x) {
+    const float below = view.GroundAt(x - 0.4f), above = view.GroundAt(x + 0.4f);
+    return !std::isnan(below) && !std::isnan(above) && above - below < Autopilot::MAX_STEP;
+}
+
 void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world) {
     const PhysicsLayers& layers = world.layers();
     const uint32_t solid = layers.GetMask({"Ground", "Platform", "Breakable", "Props", "Trap", "Saw"});
@@ -167,6 +174,7 @@ void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world) {
         auto hit = world.Raycast(from, along, BLOCK_LOOK, solid);
         if (!hit || !hit->collider) continue;
         const bool blade = (blades >> (hit->collider->object().layer() & 31)) & 1u;
+        if (!blade && IsRideableStep(view, hit->point.x)) continue;
         if (blade || hit->normal.x < -WALL_NORMAL) consider(hit->distance - FRONT_REACH);
     }
 

@@ -105,6 +105,7 @@ class Autopilot {
     static constexpr float POND_DROP = 2.0f;    // m the ground falls between two rays at a pond's edge
     static constexpr float STOP_MARGIN = 0.6f;  // m left between the front tyre and what it stops for
     static constexpr float STOP_DECEL = 2.5f;   // m/s^2 of braking it plans with
+    static constexpr float MAX_STEP = 0.9f;     // m: a face of the ground no taller than this is ridden up
 
     AutopilotControls Decide(const PlayerManager& rider, float frameSeconds = 1.0f / 40.0f);
     AutopilotControls Decide(const AutopilotView& view, float frameSeconds);

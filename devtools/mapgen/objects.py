@@ -7,7 +7,7 @@ data/Objects; the numbers below place them against that. A piece that draws numb
 from its own generator, seeded when the feature is made, so that laying it twice lays the same ground."""
 import random
 
-from terrain import Feature, Laid, _Level, flat, kicker, rise, sequence
+from terrain import BREAK, Feature, Laid, _Level, flat, gap, kicker, rise, sequence
 
 POND_DEPTH = 3.0  # m from the rim to a pond's floor
 WATER_TOP = 0.8  # m below the rim where the water stands
@@ -224,8 +224,10 @@ def _ChasingPlank(rng, d):
 
     def build(x, y):
         x0 = x + run_up
-        # The slot the plank lies in, its top flush with the ground; it slides 5 m to span the pond.
-        pts = [(x0, y), (x0, y - 0.3), (x0 + 5.0, y - 0.3), (x0 + 5.0, y)]
+        # The slot the plank lies in, its top flush with the ground; it slides 5 m to span the pond. The
+        # slot's far end is a ramp (the plank slides through ground), so a bike that waited in the empty
+        # slot rolls out of it.
+        pts = [(x0, y), (x0, y - 0.3), (x0 + 3.6, y - 0.3), (x0 + 5.0, y)]
         pond, objs = _Pond(x0 + 5.0, 3.0, y)
         objs.append(_At("Platforms/Chasing Plank", x0 + 1.5, y - 0.15))
         return Laid(pts + pond + [(x0 + 8.0 + RUN_OUT, y)], objs)
@@ -289,9 +291,11 @@ def _Swing(rng, d):
 
     def build(x, y):
         x0 = x + run_up
-        pts, objs = _Pond(x0, 2.4, y)
-        objs.append(_At("Platforms/Hanging Swing", x0 + 1.2, y + 2.35))
-        return Laid([(x0, y)] + pts + [(x0 + 2.4 + RUN_OUT, y)], objs)
+        # The seat (2.2 m) is a little wider than the pond, so it hangs between the rims without a crack
+        # to drop a wheel into; it gives and swings under the bike.
+        pts, objs = _Pond(x0, 2.0, y)
+        objs.append(_At("Platforms/Hanging Swing", x0 + 1.0, y + 2.35))
+        return Laid([(x0, y)] + pts + [(x0 + 2.0 + RUN_OUT, y)], objs)
 
     return build
 
@@ -415,12 +419,14 @@ def _RocketJump(rng, d):
         for _ in range(pads):
             objs.append(_At("Explosives/Rocket Pad", px + 1.2, y))
             px += 2.4 + draw.uniform(1.0, 3.0)
-        laid = kicker(10, 1.0, 0.3)(px, y)
-        lx, ly = laid[-1]
-        pts = [(px, y)] + laid + [(lx + 0.3, ly - 3.0), (lx + width, ly - 3.0), (lx + width, ly)]
+        # The pit has no floor to stop in: the saws spin in it below the lip, and the only way on is over.
+        laid = gap(width, 1.0, 6.0)(px, y)
+        lip = max(i for i, p in enumerate(laid) if p is BREAK) - 1
+        lx, ly = laid[lip - 1]
         for i in range(int(width // 2)):
             objs.append(_At("Saws/Spinning Saw", lx + 1.2 + 2.0 * i, ly - 2.6))
-        return Laid(pts + [(lx + width + 16, ly)], objs)
+        ex, ey = laid[-1]
+        return Laid([(px, y)] + laid + [(ex + 16, ey)], objs)
 
     return build
 
