@@ -145,8 +145,9 @@ AutopilotView Autopilot::Look(const PlayerManager& rider) {
     return view;
 }
 
-// A face of the track no taller than a stair: the ground seen from above climbs less than MAX_STEP across
-// it, so the bike rides up it rather than stopping.
+// A face of the ground no taller than a stair: the ground seen from above climbs less than MAX_STEP across
+// it, so the bike rides up it rather than stopping. (Only for the ground itself: a thin gate or barrier
+// has the same ground on both sides.)
 static bool IsRideableStep(const AutopilotView& view, float x) {
     const float below = view.GroundAt(x - 0.4f), above = view.GroundAt(x + 0.4f);
     return !std::isnan(below) && !std::isnan(above) && above - below < Autopilot::MAX_STEP;
@@ -156,6 +157,7 @@ void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world) {
     const PhysicsLayers& layers = world.layers();
     const uint32_t solid = layers.GetMask({"Ground", "Platform", "Breakable", "Props", "Trap", "Saw"});
     const uint32_t blades = layers.GetMask({"Trap", "Saw"});
+    const uint32_t ground = layers.GetMask({"Ground"});
     const float x = view.position.x;
     float here = view.GroundAt(x);
     if (std::isnan(here)) here = view.position.y - 0.75f;
@@ -174,7 +176,8 @@ void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world) {
         auto hit = world.Raycast(from, along, BLOCK_LOOK, solid);
         if (!hit || !hit->collider) continue;
         const bool blade = (blades >> (hit->collider->object().layer() & 31)) & 1u;
-        if (!blade && IsRideableStep(view, hit->point.x)) continue;
+        const bool terrain = (ground >> (hit->collider->object().layer() & 31)) & 1u;
+        if (terrain && IsRideableStep(view, hit->point.x)) continue;
         if (blade || hit->normal.x < -WALL_NORMAL) consider(hit->distance - FRONT_REACH);
     }
 
