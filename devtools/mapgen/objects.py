@@ -205,17 +205,26 @@ def _FallingCrates(rng, d):
     return build
 
 
-def _PlankShuttle(rng, d):
-    """A plank that ferries the bike across a pond and back: ride on when it is in, wait, ride off."""
-    run_up = rng.uniform(8, 14)
+def _PondCrossing(template, width, dx, dy):
+    """A pond `width` wide after a run-up, crossed on Objects/`template` placed at (dx, dy) from its near
+    rim."""
 
-    def build(x, y):
-        x0 = x + run_up
-        pts, objs = _Pond(x0, 10.0, y)
-        objs.append(_At("Platforms/Plank Shuttle", x0 + 2.0, y - 0.15))
-        return Laid([(x0, y)] + pts + [(x0 + 10.0 + RUN_OUT, y)], objs)
+    def make(rng, d):
+        run_up = rng.uniform(8, 14)
 
-    return build
+        def build(x, y):
+            x0 = x + run_up
+            pts, objs = _Pond(x0, width, y)
+            objs.append(_At(template, x0 + dx, y + dy))
+            return Laid([(x0, y)] + pts + [(x0 + width + RUN_OUT, y)], objs)
+
+        return build
+
+    return make
+
+
+# A plank that ferries the bike across a pond and back: ride on when it is in, wait, ride off.
+_PlankShuttle = _PondCrossing("Platforms/Plank Shuttle", 10.0, 2.0, -0.15)
 
 
 def _ChasingPlank(rng, d):
@@ -235,30 +244,12 @@ def _ChasingPlank(rng, d):
     return build
 
 
-def _SplineGirder(rng, d):
-    """A girder that swings in an arc across a pond and pauses at each bank."""
-    run_up = rng.uniform(8, 14)
-
-    def build(x, y):
-        x0 = x + run_up
-        pts, objs = _Pond(x0, 10.0, y)
-        objs.append(_At("Platforms/Spline Girder", x0 + 1.5, y - 0.2))
-        return Laid([(x0, y)] + pts + [(x0 + 10.0 + RUN_OUT, y)], objs)
-
-    return build
+# A girder that swings in an arc across a pond and pauses at each bank.
+_SplineGirder = _PondCrossing("Platforms/Spline Girder", 10.0, 1.5, -0.2)
 
 
-def _Drawbridge(rng, d):
-    """A drawbridge hangs into the pond and swings up when the bike comes to its edge."""
-    run_up = rng.uniform(8, 14)
-
-    def build(x, y):
-        x0 = x + run_up
-        pts, objs = _Pond(x0, 4.0, y)
-        objs.append(_At("Platforms/Drawbridge", x0, y - 0.15))
-        return Laid([(x0, y)] + pts + [(x0 + 4.0 + RUN_OUT, y)], objs)
-
-    return build
+# A drawbridge hangs into the pond and swings up when the bike comes to its edge.
+_Drawbridge = _PondCrossing("Platforms/Drawbridge", 4.0, 0.0, -0.15)
 
 
 def _TippingRamp(rng, d):
@@ -285,19 +276,10 @@ def _TippingRamp(rng, d):
     return build
 
 
-def _Swing(rng, d):
-    """A swing seat hangs over a pond: ride onto it and off the far side."""
-    run_up = rng.uniform(8, 14)
-
-    def build(x, y):
-        x0 = x + run_up
-        # The seat (2.2 m) is a little wider than the pond, so it hangs between the rims without a crack
-        # to drop a wheel into; it gives and swings under the bike.
-        pts, objs = _Pond(x0, 2.0, y)
-        objs.append(_At("Platforms/Hanging Swing", x0 + 1.0, y + 2.35))
-        return Laid([(x0, y)] + pts + [(x0 + 2.0 + RUN_OUT, y)], objs)
-
-    return build
+# A swing seat hangs over a pond: ride onto it and off the far side. The seat (2.2 m) is a little wider than
+# the pond, so it hangs between the rims without a crack to drop a wheel into; it gives and swings under the
+# bike.
+_Swing = _PondCrossing("Platforms/Hanging Swing", 2.0, 1.0, 2.35)
 
 
 def _RotatingBar(rng, d):
