@@ -97,7 +97,7 @@ def PlanMap(number, seed, attempts, skin_maps):
     count = SegmentCount(number, d, skin_maps)
     background = Background(number)
     looks_of = REGION_LOOKS.get(background, REGION_LOOKS[1])
-    # Longer maps as the game goes on: about half a minute of riding at first, a minute or more at the end.
+    # Longer maps as the game goes on: under half a minute of riding at first, a minute or more at the end.
     total = 5 + int(round(8 * d)) + (2 if number in skin_maps else 0)
     segments, looks = [], []
     for k in range(count):
