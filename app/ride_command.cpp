@@ -24,6 +24,7 @@ struct RideOptions {
     bool several = false;  // --maps A-B or --all: maps `map` to `lastMap` with the autopilot
     std::string inputs;
     bool autopilot = false;
+    bool flips = false;  // the autopilot back-flips the long flights
     bool json = false;
     double maxSeconds = 300.0;
     std::string profile;
@@ -86,6 +87,8 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
             o.inputs = v;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--flips") {
+            o.flips = true;
         } else if (a == "--json") {
             o.json = true;
         } else if (a == "--max-seconds") {
@@ -121,6 +124,7 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
         return std::nullopt;
     }
     if (o.autopilot == !o.inputs.empty()) return Fail("give either --inputs FILE or --autopilot");
+    if (o.flips && !o.autopilot) return Fail("--flips is for the autopilot");
     o.lastMap = o.map;
     return std::nullopt;
 }
@@ -173,7 +177,7 @@ int RideOne(const RideOptions& options, const InputScript& script) {
         return unknownMap ? 2 : 1;
     }
     const MapRideResult r =
-        ride.Ride(script, options.autopilot ? MapRide::AutopilotPilot() : MapRide::Pilot{});
+        ride.Ride(script, options.autopilot ? MapRide::AutopilotPilot(options.flips) : MapRide::Pilot{});
 
     if (!options.record.empty()) {
         std::ofstream out(options.record);
@@ -218,7 +222,7 @@ int RideSeveral(const RideOptions& options) {
         {
             MapRide ride(RideOptionsFor(options, map));
             if (ride.Start(row.error))
-                row.result = ride.Ride({}, MapRide::AutopilotPilot());
+                row.result = ride.Ride({}, MapRide::AutopilotPilot(options.flips));
             else
                 std::fprintf(stderr, "quorvane ride: %s\n", row.error.c_str());
         }
@@ -280,14 +284,16 @@ int RideSeveral(const RideOptions& options) {
 }  // namespace
 
 const char* RideCommandHelp() {
-    return "  ride --map N (--inputs FILE | --autopilot) [--json] [--max-seconds S] [--profile DIR]\n"
-           "       [--record FILE] [--data DIR]\n"
+    return "  ride --map N (--inputs FILE | --autopilot [--flips]) [--json] [--max-seconds S]\n"
+           "       [--profile DIR] [--record FILE] [--data DIR]\n"
            "                      ride map N headless from an inputs file (lines such as '0.0 gas press')\n"
            "                      or with the autopilot, and print what happened; the ride ends at the\n"
            "                      finish, at a crash or after S seconds (default 300); --record writes the\n"
            "                      inputs the ride used; a temporary profile unless --profile is given;\n"
-           "                      --data rides the maps of another data directory (map tools)\n"
-           "  ride (--all | --maps A-B) --autopilot [--json] [--max-seconds S] [--profile DIR] [--data DIR]\n"
+           "                      --data rides the maps of another data directory (map tools); --flips has\n"
+           "                      the autopilot back-flip every flight long enough for a flip to count\n"
+           "  ride (--all | --maps A-B) --autopilot [--flips] [--json] [--max-seconds S] [--profile DIR]\n"
+           "       [--data DIR]\n"
            "                      ride every map (or maps A to B) in turn with the autopilot and print a\n"
            "                      table and totals; exit status 1 if any map was not finished";
 }

@@ -171,8 +171,9 @@ MapRideResult MapRide::Ride(const InputScript& script, const Pilot& pilot) {
     return result;
 }
 
-MapRide::Pilot MapRide::AutopilotPilot() {
+MapRide::Pilot MapRide::AutopilotPilot(bool flips) {
     auto autopilot = std::make_shared<Autopilot>();
+    autopilot->flips = flips;
     return [autopilot](ScriptedRide& ride) {
         const AutopilotControls want = autopilot->Decide(ride.rider());
         auto hold = [&](RideAction action, bool on) {

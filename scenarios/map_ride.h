@@ -64,8 +64,9 @@ class MapRide {
     // Rides until the finish, a crash or maxSeconds. The script's events and the pilot's presses both apply.
     MapRideResult Ride(const InputScript& script, const Pilot& pilot = {});
 
-    // The autopilot as a pilot: it holds the controls a player would, from what a player sees.
-    static Pilot AutopilotPilot();
+    // The autopilot as a pilot: it holds the controls a player would, from what a player sees; with `flips`
+    // it also back-flips every flight long enough for a flip to count.
+    static Pilot AutopilotPilot(bool flips = false);
 
     Engine& engine() { return *engine_; }
     PlayerManager* rider() const;

@@ -215,6 +215,13 @@ AutopilotControls Autopilot::Decide(const AutopilotView& view, float frameSecond
         back.lean = view.angle > view.SlopeAt(view.position.x) ? -1 : 1;
         return back;
     }
+    if (view.grounded()) {
+        airSeconds_ = turned_ = 0.0f;
+        flipping_ = false;
+    } else {
+        airSeconds_ += frameSeconds;
+        turned_ += view.spin * frameSeconds;
+    }
     const bool waiting = !std::isnan(view.blockedAhead) && view.blockedAhead < STOP_MARGIN + 1.0f;
     if (view.grounded() && std::fabs(view.velocity.x) < STALL_SPEED && !waiting)
         stalled_ += frameSeconds;
@@ -367,7 +374,7 @@ float Autopilot::JumpSpeed(const AutopilotView& view, float lipX) {
     return best;
 }
 
-bool Autopilot::PredictLanding(const AutopilotView& view, Vec2& landing) {
+bool Autopilot::PredictLanding(const AutopilotView& view, Vec2& landing, float* seconds) {
     Vec2 p = view.position;
     Vec2 v = view.velocity;
     constexpr float dt = 0.05f;
@@ -378,6 +385,7 @@ bool Autopilot::PredictLanding(const AutopilotView& view, Vec2& landing) {
         const float g = view.GroundAt(p.x);
         if (!std::isnan(g) && p.y <= g + 0.6f) {
             landing = p;
+            if (seconds) *seconds = (i + 1) * dt;
             return true;
         }
     }
@@ -388,7 +396,18 @@ AutopilotControls Autopilot::InAir(const AutopilotView& view) {
     AutopilotControls c;
     c.gas = true;  // land with the wheel turning
     Vec2 landing;
-    const float target = (PredictLanding(view, landing) ? view.SlopeAt(landing.x) : 0.0f) + LANDING_NOSE_UP;
+    float remaining = 0.0f;
+    const bool lands = PredictLanding(view, landing, &remaining);
+    // A long flight: throw a back flip first, and let the landing lean below bring the wheels round to the
+    // ground after it.
+    if (flips && airSeconds_ <= FLIP_TAKEOFF && lands && airSeconds_ + remaining >= FLIP_FLIGHT)
+        flipping_ = true;
+    if (flipping_ && turned_ < FLIP_TURN) {
+        c.lean = 1;
+        return c;
+    }
+    flipping_ = false;
+    const float target = (lands ? view.SlopeAt(landing.x) : 0.0f) + LANDING_NOSE_UP;
     // Where the spin will have turned the bike a moment from now, against where it should be.
     const float predicted = view.angle + view.spin * AIR_GAIN;
     const float error = Wrap180(target - predicted);

@@ -85,6 +85,12 @@ class Autopilot {
     static constexpr float STALL_SECONDS = 1.5f;     // stalled this long: back off and try again
     static constexpr float RECOVER_SECONDS = 0.6f;
 
+    // --- flips (only when `flips` is on) ----------------------------------------------------------------
+    static constexpr float FLIP_FLIGHT = 1.8f;    // s: a flight predicted at least this long at take-off is
+                                                  // flipped (a flip counts after 1.5 s in the air)
+    static constexpr float FLIP_TAKEOFF = 0.15f;  // s of air within which it decides to flip
+    static constexpr float FLIP_TURN = 290.0f;    // deg turned back before the landing lean takes over
+
     // --- edges and ceilings -----------------------------------------------------------------------------
     static constexpr float EDGE_FALL = 1.5f;          // m the ground falls within EDGE_RUN past an edge
     static constexpr float EDGE_RUN = 1.5f;           // m
@@ -110,14 +116,19 @@ class Autopilot {
     AutopilotControls Decide(const PlayerManager& rider, float frameSeconds = 1.0f / 40.0f);
     AutopilotControls Decide(const AutopilotView& view, float frameSeconds);
 
+    // Show-off riding: a back flip on every flight long enough for the flip to count, as a good player
+    // does to take time off the clock. Off by default; the maps' star limits come from rides without it.
+    bool flips = false;
+
     // The frame's view: the bike's own state and rays against the ground and platform layers.
     static AutopilotView Look(const PlayerManager& rider);
 
   private:
     AutopilotControls OnGround(const AutopilotView& view);
     AutopilotControls InAir(const AutopilotView& view);
-    // Where a flight from here meets the ground (ballistic, no drag); false if it finds none in sight.
-    static bool PredictLanding(const AutopilotView& view, Vec2& landing);
+    // Where a flight from here meets the ground (ballistic, no drag), and in how many seconds; false if it
+    // finds none in sight.
+    static bool PredictLanding(const AutopilotView& view, Vec2& landing, float* seconds = nullptr);
     // The first edge within `reach` ahead of x: where the ground ends (a gap) or falls EDGE_FALL within
     // EDGE_RUN (a cliff). False if there is none.
     static bool FindEdge(const AutopilotView& view, float x, float reach, float& lipX);
@@ -133,6 +144,9 @@ class Autopilot {
 
     float stalled_ = 0.0f;
     float recovering_ = 0.0f;
+    float airSeconds_ = 0.0f;  // of the flight under way
+    float turned_ = 0.0f;      // deg turned since take-off, counter-clockwise (back) positive
+    bool flipping_ = false;
 };
 
 }  // namespace qv

@@ -47,6 +47,30 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleRidesTest, ::testing::Values(6, 10, 17, 2
                              return "Map" + std::to_string(info.param);
                          });
 
+// Map 29 brings in the launch ramp. A rider who back-flips its long flights lands them and finishes faster
+// than the autopilot's plain ride the star limits come from: the flips are what a good player beats them
+// with.
+TEST(FlipRidesTest, FlippingTheLaunchRampsLandsAndBeatsThePlainRide) {
+    Log::SetStderr(false);
+    auto rideMap29 = [](bool flips) {
+        MapRideOptions options;
+        options.map = 29;
+        options.maxSeconds = 120.0;
+        MapRide ride(options);
+        std::string error;
+        EXPECT_TRUE(ride.Start(error)) << error;
+        return ride.Ride({}, MapRide::AutopilotPilot(flips));
+    };
+    const MapRideResult plain = rideMap29(false);
+    const MapRideResult flipped = rideMap29(true);
+    Log::SetStderr(true);
+    EXPECT_TRUE(plain.finished);
+    EXPECT_EQ(plain.flips, 0);
+    EXPECT_TRUE(flipped.finished) << "crashes " << flipped.crashes << " at " << flipped.distance << " m";
+    EXPECT_GE(flipped.flips, 1);
+    EXPECT_LT(flipped.time, plain.time - 0.25f * flipped.flips);
+}
+
 struct CommandRun {
     int status = -1;
     std::string out;
