@@ -1,5 +1,6 @@
 """The map files: ground, checkpoints, preload triggers, the finish line and the map root, written as
 templates (see docs/maps.md). `BuildMap` lays a map's segments from terrain pieces (terrain.py)."""
+import json
 import math
 
 from terrain import BREAK, Chains, HeightAt, Profile, flat
@@ -180,6 +181,22 @@ def StarLimits(autopilot):
     return (math.ceil(2.0 * autopilot) + 5, math.ceil(1.3 * autopilot) + 2, math.ceil(autopilot) + 1)
 
 
+def InLook(obj, look):
+    """A tunnel's ceiling drawn as rock of the segment's own ground look; every other object as it is."""
+    if obj.get("name") != "Ceiling":
+        return obj
+    lk = LOOKS[look]
+    obj = json.loads(json.dumps(obj))
+    for component in obj.get("components", []):
+        for shape in component.get("shapes", []):
+            top = max(p[1] for p in shape["points"])
+            bottom = min(p[1] for p in shape["points"])
+            shape["fill"] = {"kind": "linear", "color": lk["fill2"], "color2": lk["fill"], "from": [0, top],
+                             "to": [0, bottom]}
+            shape["outlineColor"] = lk["top"]
+    return obj
+
+
 def BuildSegment(number, k, count, start, pieces, look):
     """Segment k of `count` of map `number`, laid from `start`: (the template, where the next one starts)."""
     last = k == count - 1
@@ -207,7 +224,7 @@ def BuildSegment(number, k, count, start, pieces, look):
     else:
         children.append(FinishLine(ex - 22.0, ey))
         children.append(NextMapTrigger(ex - 8.0, ey))
-    children += objects
+    children += [InLook(o, look) for o in objects]
     doc = {"version": VERSION, "name": "Checkpoint%d" % k, "children": children}
     return doc, (ex, ey)
 
