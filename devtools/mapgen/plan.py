@@ -71,14 +71,15 @@ def Background(number):
     return 1 + (number - 1) // MAP_REGION
 
 
-def SegmentCount(number, d, skin_maps):
+def SegmentCount(seed, number, d, skin_maps):
     if number in skin_maps:
         return 6
-    return max(2, min(6, 2 + int(round(4 * d + random.Random(number).uniform(-0.6, 0.6)))))
+    spread = Rng(seed, number, "segments", 0).uniform(-0.6, 0.6)
+    return max(2, min(6, 2 + int(round(4 * d + spread))))
 
 
 def Rng(seed, number, k, attempt):
-    return random.Random("%d/%d/%d/%d" % (seed, number, k, attempt))
+    return random.Random("%d/%d/%s/%d" % (seed, number, k, attempt))
 
 
 def PlanMap(number, seed, attempts, skin_maps):
@@ -94,7 +95,7 @@ def PlanMap(number, seed, attempts, skin_maps):
     index = number - FIRST_GENERATED
     new = ideas[index] if index < len(ideas) else None
     known = basics + ideas[:min(index, len(ideas))]
-    count = SegmentCount(number, d, skin_maps)
+    count = SegmentCount(seed, number, d, skin_maps)
     background = Background(number)
     looks_of = REGION_LOOKS.get(background, REGION_LOOKS[1])
     # Longer maps as the game goes on: under half a minute of riding at first, a minute or more at the end.
