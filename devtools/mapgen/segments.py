@@ -3,7 +3,7 @@ templates (see docs/maps.md). `BuildMap` lays a map's segments from terrain piec
 import json
 import math
 
-from terrain import BREAK, Chains, HeightAt, Profile, flat
+from terrain import Chains, HeightAt, Profile, flat
 
 VERSION = 1
 GROUND_LAYER = 8
