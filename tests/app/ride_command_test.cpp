@@ -9,45 +9,14 @@
 #include <string>
 
 #include "engine/reflection.h"
+#include "ride_command_fixture.h"
 
 namespace {
 
-struct RideRun {
-    int status = -1;
-    std::string out;  // stdout
-    std::string err;  // stderr
-};
+using qv::RideRun;
 
-class RideCommandTest : public ::testing::Test {
+class RideCommandTest : public qv::RideCommandFixture {
   protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("quorvane-ride-test-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "tmp");
-        std::filesystem::create_directories(dir / "xdg");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    // Runs the program with its temporary files and its default profile kept inside `dir`.
-    RideRun Ride(const std::string& args) {
-        const auto err = dir / "stderr.txt";
-        std::string command = "SDL_AUDIODRIVER=dummy TMPDIR=\"" + (dir / "tmp").string() +
-                              "\" XDG_DATA_HOME=\"" + (dir / "xdg").string() + "\" XDG_STATE_HOME=\"" +
-                              (dir / "xdg").string() + "\" \"" + QV_APP_PATH + "\" ride " + args + " 2>\"" +
-                              err.string() + "\"";
-        RideRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-        int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(err);
-        run.err.assign(std::istreambuf_iterator<char>(in), {});
-        return run;
-    }
     qv::Json RideJson(const std::string& args) {
         RideRun run = Ride(args + " --json");
         EXPECT_EQ(run.status, 0) << run.err;

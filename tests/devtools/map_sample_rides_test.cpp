@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/ride_command_fixture.h"
 #include "engine/log.h"
 #include "engine/reflection.h"
 #include "game/core/gameplay_manager.h"
@@ -71,46 +72,10 @@ TEST(FlipRidesTest, FlippingTheLaunchRampsLandsAndBeatsThePlainRide) {
     EXPECT_LT(flipped.time, plain.time - 0.25f * flipped.flips);
 }
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class AllMapsRideTest : public ::testing::Test {
-  protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("quorvane-all-maps-test-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "tmp");
-        std::filesystem::create_directories(dir / "xdg");
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    // The program with its temporary profiles and its log kept inside `dir`.
-    CommandRun Ride(const std::string& args) {
-        const auto err = dir / "stderr.txt";
-        const std::string command = "SDL_AUDIODRIVER=dummy TMPDIR=\"" + (dir / "tmp").string() +
-                                    "\" XDG_DATA_HOME=\"" + (dir / "xdg").string() + "\" XDG_STATE_HOME=\"" +
-                                    (dir / "xdg").string() + "\" \"" + QV_APP_PATH + "\" ride " + args +
-                                    " 2>\"" + err.string() + "\"";
-        CommandRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::ifstream in(err);
-        run.err.assign(std::istreambuf_iterator<char>(in), {});
-        return run;
-    }
-};
+using AllMapsRideTest = RideCommandFixture;
 
 TEST_F(AllMapsRideTest, ARunOfMapsGivesOneRowEachAndTotalsThatAddUp) {
-    CommandRun run = Ride("--maps 1-2 --autopilot --json");
+    RideRun run = Ride("--maps 1-2 --autopilot --json");
     EXPECT_EQ(run.status, 0) << run.err;
     const Json j = Json::parse(run.out, nullptr, false);
     ASSERT_TRUE(j.is_object()) << run.out << run.err;
@@ -136,7 +101,7 @@ TEST_F(AllMapsRideTest, ARunOfMapsGivesOneRowEachAndTotalsThatAddUp) {
 
 TEST_F(AllMapsRideTest, AMapNotFinishedFailsTheRunButTheTableGoesOn) {
     // Two seconds are not enough for any map: each is cut short and the run fails.
-    CommandRun run = Ride("--maps 4-5 --autopilot --max-seconds 2");
+    RideRun run = Ride("--maps 4-5 --autopilot --max-seconds 2");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(
         run.out.rfind(" map  finished      time  stars  flips  crashes  checkpoints    sim s   wall s\n", 0),
@@ -153,7 +118,7 @@ TEST_F(AllMapsRideTest, AMapThatDoesNotStartIsANotFinishedRowWithItsReason) {
     const auto data = dir / "data";
     std::filesystem::copy(QV_TEST_DATA_DIR, data, std::filesystem::copy_options::recursive);
     std::filesystem::remove(data / "Map" / "Map 2.json");
-    CommandRun run = Ride("--maps 1-2 --autopilot --max-seconds 1 --json --data \"" + data.string() + "\"");
+    RideRun run = Ride("--maps 1-2 --autopilot --max-seconds 1 --json --data \"" + data.string() + "\"");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("there is no map 2"), std::string::npos) << run.err;
     const Json j = Json::parse(run.out, nullptr, false);
@@ -182,7 +147,7 @@ TEST_F(AllMapsRideTest, BadRunsOfMapsAreRefusedWithStatusTwo) {
         {"--maps 1-2 --autopilot --record x.inputs", "--record writes the inputs of one map"},
     };
     for (const auto& c : cases) {
-        CommandRun run = Ride(std::string(c.args) + " --json");
+        RideRun run = Ride(std::string(c.args) + " --json");
         EXPECT_EQ(run.status, 2) << c.args << "\n" << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << "\n" << run.err;
         EXPECT_EQ(run.out, "") << c.args;
