@@ -282,30 +282,29 @@ def _TippingRamp(rng, d):
 _Swing = _PondCrossing("Platforms/Hanging Swing", 2.0, 1.0, 2.35)
 
 
-def _RotatingBar(rng, d):
-    """A bar turning slowly over the road, low enough to catch a careless rider."""
-    height = _Level(rng, 5.2, 4.6, d)
-    seed = rng.random()
+def _Overhead(template, easy, hard, run_up, past):
+    """Objects/`template` over a level road, `easy` to `hard` metres above it (by d), `run_up` (a range)
+    metres on, with `past` metres of road under it before the run-out."""
 
-    def build(x, y):
-        draw = random.Random(seed)
-        bx = x + draw.uniform(12, 18)
-        return Laid([(bx + 3 + RUN_OUT, y)], [_At("Platforms/Rotating Bar", bx, y + height)])
+    def make(rng, d):
+        height = _Level(rng, easy, hard, d)
+        seed = rng.random()
 
-    return build
+        def build(x, y):
+            ox = x + random.Random(seed).uniform(*run_up)
+            return Laid([(ox + past + RUN_OUT, y)], [_At(template, ox, y + height)])
+
+        return build
+
+    return make
 
 
-def _Windmill(rng, d):
-    """A cross over the road that starts to turn as the rider rides in under it."""
-    height = _Level(rng, 4.9, 4.5, d)
-    seed = rng.random()
+# A bar turning slowly over the road, low enough to catch a careless rider.
+_RotatingBar = _Overhead("Platforms/Rotating Bar", 5.2, 4.6, (12, 18), 3)
 
-    def build(x, y):
-        draw = random.Random(seed)
-        wx = x + draw.uniform(12, 18)
-        return Laid([(wx + 3 + RUN_OUT, y)], [_At("Platforms/Trigger Windmill", wx, y + height)])
 
-    return build
+# A cross over the road that starts to turn as the rider rides in under it.
+_Windmill = _Overhead("Platforms/Trigger Windmill", 4.9, 4.5, (12, 18), 3)
 
 
 def _JumpSaws(rng, d):
@@ -430,17 +429,8 @@ def _Cannon(rng, d):
     return build
 
 
-def _Tank(rng, d):
-    """A tank hangs over the road and drops as the bike comes: be under it and gone first."""
-    height = _Level(rng, 7.0, 5.5, d)
-    seed = rng.random()
-
-    def build(x, y):
-        draw = random.Random(seed)
-        tx = x + draw.uniform(14, 20)
-        return Laid([(tx + 4 + RUN_OUT, y)], [_At("Explosives/Tank", tx, y + height)])
-
-    return build
+# A tank hangs over the road and drops as the bike comes: be under it and gone first.
+_Tank = _Overhead("Explosives/Tank", 7.0, 5.5, (14, 20), 4)
 
 
 def _Cart(rng, d):
