@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "devtools/autopilot/autopilot.h"
+#include "game/pilot/autopilot.h"
 #include "engine/component_registry.h"
 #include "engine/data/resources.h"
 #include "engine/log.h"

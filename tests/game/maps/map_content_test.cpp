@@ -61,7 +61,9 @@ TEST(MapContentTest, EveryLevelObjectIsOnSomeMapAndTheyComeAFewAtATime) {
             if (objects.count(t) && met.insert(t).second) ++fresh;
         // A feature may pair a trigger with what it sets off, so a new idea can bring up to three templates.
         EXPECT_LE(fresh, 3) << "map " << map << " brings in too many new objects at once";
-        if (map <= 5) EXPECT_EQ(fresh, 0) << "the first maps are terrain only";
+        if (map <= 5) {
+            EXPECT_EQ(fresh, 0) << "the first maps are terrain only";
+        }
     }
     for (const std::string& object : objects) EXPECT_TRUE(met.count(object)) << object << " is on no map";
 }

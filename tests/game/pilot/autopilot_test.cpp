@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "devtools/autopilot/autopilot.h"
+#include "game/pilot/autopilot.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/box_collider.h"

@@ -1,7 +1,7 @@
-// A rider for tests, benchmarks and map tuning: it rides with the four controls and nothing else, from what a
-// player sees on the screen: where the bike is, how it is turned and moving, whether its wheels touch, and
-// the ground ahead (rays against the ground and platform layers of the bike's world). It never moves the bike
-// or pushes it, and it knows nothing of how a map was made.
+// The driving autopilot (`quorvane ride --autopilot`, and the rider of the play-through): it rides with the
+// four controls and nothing else, from what a player sees on the screen: where the bike is, how it is turned
+// and moving, whether its wheels touch, and the ground ahead (rays against the ground and platform layers of
+// the bike's world). It never moves the bike or pushes it, and it knows nothing of how a map was made.
 //
 // On the ground it holds gas, eases off when the nose lifts too far for the slope (a loop-out) or the bike is
 // faster than the ground ahead allows, and leans to keep both wheels down. Before an edge (a pit, a cliff) it

@@ -1,4 +1,4 @@
-#include "devtools/autopilot/autopilot.h"
+#include "game/pilot/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
