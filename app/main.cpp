@@ -10,6 +10,7 @@
 #include "engine/platform_setup.h"
 #include "engine/render/display.h"
 #include "game/game_components.h"
+#include "play_command.h"
 #include "ride_command.h"
 
 namespace {
@@ -38,6 +39,7 @@ void PrintHelp() {
         "\n"
         "usage: quorvane [options]\n"
         "       quorvane ride --map N (--inputs FILE | --autopilot) [options]\n"
+        "       quorvane play --autopilot [options]\n"
         "  --headless          run without a display (frames of exactly 1/40 s)\n"
         "  --frames N          stop after N frames\n"
         "  --seconds S         stop after S seconds of game time\n"
@@ -52,6 +54,7 @@ void PrintHelp() {
         "\n"
         "commands:");
     std::puts(qv::RideCommandHelp());
+    std::puts(qv::PlayCommandHelp());
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -119,6 +122,7 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "ride") return qv::RunRideCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::string(argv[1]) == "play") return qv::RunPlayCommand(argc - 1, argv + 1);
 
     Options options;
     int exitCode = 2;

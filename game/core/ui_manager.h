@@ -130,6 +130,8 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     // Whether the lucky wheel and gift screens exist (their buttons show only then).
     bool HasSpinPanel() const { return static_cast<bool>(spinpanel); }
     bool HasGiftPanel() const { return static_cast<bool>(giftPanel); }
+    // Whether the skin offer at the finish of a skin's map can be shown.
+    bool HasGetSkinPanel() const { return static_cast<bool>(getSkinPanel); }
 
     MainScreen mainScreen() const { return mainScreen_; }
     bool pauseShown() const;

@@ -37,13 +37,15 @@ void EndPointScript::OnTriggerEnter(Collider& other) {
 Routine EndPointScript::WaitEffect(float waitTime) {
     co_await WaitSeconds{waitTime};
     if (ShopManager* shop = ShopManager::Instance()) shop->CheckFinishTrySkin();
-    if (skin_) {
+    UIManager* ui = UIManager::Instance();
+    if (skin_ && ui && ui->HasGetSkinPanel()) {
         // The offer publishes playerWin itself once it is closed or its skin granted.
         const std::optional<Skin> offered = skin_;
         if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->DestroyMap();
-        if (UIManager* ui = UIManager::Instance()) ui->ActiveGetSkinPanel(offered);
+        ui->ActiveGetSkinPanel(offered);
         co_return;
     }
+    // Without an offer screen to show, the map must still be won: a finish never leads nowhere.
     RxManager::playerWin.Publish(true);
 }
 

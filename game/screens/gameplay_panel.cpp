@@ -106,10 +106,20 @@ void GameplayPanel::ReadDrivingActions() {
     if (input->ActionReleased(Input::ACTION_GAS)) StopSpeed();
     if (input->ActionPressed(Input::ACTION_BRAKE)) DragForce();
     if (input->ActionReleased(Input::ACTION_BRAKE)) StopDragForce();
+    // A lean let go falls back to the other lean if that is still held; a lean pressed in the same frame as
+    // the other is let go (a quick change of side) wins.
+    const bool back = input->ActionHeld(Input::ACTION_LEAN_BACK);
+    const bool forward = input->ActionHeld(Input::ACTION_LEAN_FORWARD);
+    if (input->ActionReleased(Input::ACTION_LEAN_BACK) || input->ActionReleased(Input::ACTION_LEAN_FORWARD)) {
+        if (back)
+            RotateLeft();
+        else if (forward)
+            RotateRight();
+        else
+            NotRotate();
+    }
     if (input->ActionPressed(Input::ACTION_LEAN_BACK)) RotateLeft();
     if (input->ActionPressed(Input::ACTION_LEAN_FORWARD)) RotateRight();
-    if (input->ActionReleased(Input::ACTION_LEAN_BACK) || input->ActionReleased(Input::ACTION_LEAN_FORWARD))
-        NotRotate();
     // Paused already: the pause menu's own resume is the way back.
     if (input->ActionPressed(Input::ACTION_PAUSE) && time().timeScale != 0.0f) OnClickPauseBtn();
 }

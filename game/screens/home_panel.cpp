@@ -42,6 +42,8 @@ void HomePanel::OnEnabled() {
     // Built on the first showing rather than at creation: the gameplay manager that holds the catalogue may
     // be created after the screens.
     if (listSkin_.empty()) BuildListSkin();
+    // Play hid the content on the way to map selection; every showing of home brings it back.
+    screen::SetShown(homePanel, true);
     if (Rect* r = panel.Get()) r->size.y = PANEL_HEIGHT;
     RefreshTextCoin();
     if (Text* t = textCoinBonusIfWatchAds.Get()) t->text = "+" + std::to_string(coinBonusIfWatchAds);

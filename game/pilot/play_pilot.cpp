@@ -1,0 +1,356 @@
+#include "game/pilot/play_pilot.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene.h"
+#include "engine/ui/ui_system.h"
+#include "game/bike/player_manager.h"
+#include "game/core/gameplay_manager.h"
+#include "game/core/loading_panel.h"
+#include "game/core/rx_manager.h"
+#include "game/core/ui_manager.h"
+#include "game/pilot/autopilot.h"
+#include "game/skins/shop_manager.h"
+#include "game/skins/skin_data.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* COMING_SOON = "Coming Soon!";
+// Metres the rider must get past its best on a try to count as getting somewhere.
+constexpr float PROGRESS_METRES = 1.0f;
+
+const char* MainScreenName(UIManager::MainScreen s) {
+    switch (s) {
+        case UIManager::MainScreen::None: return "None";
+        case UIManager::MainScreen::Home: return "Home";
+        case UIManager::MainScreen::MapPanel: return "MapPanel";
+        case UIManager::MainScreen::Gameplay: return "Gameplay";
+        case UIManager::MainScreen::GameOver: return "GameOver";
+        case UIManager::MainScreen::Victory: return "Victory";
+        case UIManager::MainScreen::Spin: return "Spin";
+        case UIManager::MainScreen::Gift: return "Gift";
+        case UIManager::MainScreen::Shop: return "Shop";
+    }
+    return "?";
+}
+
+PlayerManager* CurrentRider() {
+    GameplayManager* gameplay = GameplayManager::Instance();
+    return gameplay ? dynamic_cast<PlayerManager*>(gameplay->player.Get()) : nullptr;
+}
+
+const char* ACTIONS[4] = {Input::ACTION_GAS, Input::ACTION_BRAKE, Input::ACTION_LEAN_BACK,
+                          Input::ACTION_LEAN_FORWARD};
+
+}  // namespace
+
+PlayPilot::PlayPilot(Engine& engine, PlayPilotOptions options)
+    : engine_(engine), options_(options), random_(options.seed) {
+    lastProgress_ = Now();
+    subscriptions_.push_back(RxManager::resetTime.Subscribe([this] { StartOfTry(); }));
+    subscriptions_.push_back(RxManager::playerDie.Subscribe([this] {
+        // Rolling into the wall past the finish is no crash of the ride.
+        if (!finishedTry_) ++report_.crashes;
+    }));
+    subscriptions_.push_back(RxManager::stopTime.Subscribe([this] {
+        // Over the line: a player lets go of the controls and watches.
+        finishedTry_ = true;
+    }));
+    subscriptions_.push_back(RxManager::playerWin.Subscribe([this] {
+        GameplayManager* gameplay = GameplayManager::Instance();
+        const int map = gameplay ? gameplay->IsPlayingMap() : 0;
+        ++report_.finishes;
+        if (std::find(mapsWon_.begin(), mapsWon_.end(), map) == mapsWon_.end()) mapsWon_.push_back(map);
+        triesOnMap_ = 0;
+        comingSoon_ = false;
+        Progress();
+    }));
+    subscriptions_.push_back(RxManager::ActionNotice.Subscribe([this](const std::string& text) {
+        if (text == COMING_SOON) comingSoon_ = true;
+    }));
+}
+
+PlayPilot::~PlayPilot() {
+    for (Disposable& d : subscriptions_) d.Dispose();
+    if (Input* input = engine_.GetSystem<Input>()) {
+        tapper_.Step(*input);
+        ReleaseControls();
+    }
+}
+
+double PlayPilot::Now() const {
+    return engine_.time().unscaledTime;
+}
+
+bool PlayPilot::Chance(float p) {
+    return random_.Value() < p * options_.whims;
+}
+
+void PlayPilot::Progress() {
+    lastProgress_ = Now();
+}
+
+void PlayPilot::Fail(const std::string& why) {
+    if (report_.failure.empty()) report_.failure = why;
+}
+
+void PlayPilot::StartOfTry() {
+    // A map load and the move to the next map may both reset the clock in one frame: one try.
+    if (engine_.frameCount() == tryFrame_) return;
+    tryFrame_ = engine_.frameCount();
+    GameplayManager* gameplay = GameplayManager::Instance();
+    const int map = gameplay ? gameplay->IsPlayingMap() : 0;
+    if (map == tryMap_) {
+        ++triesOnMap_;
+        ++report_.replays;
+    } else {
+        tryMap_ = map;
+        triesOnMap_ = 1;
+    }
+    if (triesOnMap_ > MAX_TRIES)
+        Fail("map " + std::to_string(map) + " was not finished in " + std::to_string(MAX_TRIES) + " tries");
+    bestX_ = -1e30f;
+    rideSeconds_ = 0.0;
+    riskSince_ = -1.0;
+    finishedTry_ = false;
+    // A risk on a first try only, so that a map is never lost twice to a whim.
+    riskAt_ = triesOnMap_ == 1 && Chance(RISK_CHANCE) ? random_.Range(3.0f, 9.0f) : -1.0;
+    pauseAt_ = Chance(PAUSE_CHANCE) ? random_.Range(1.0f, 12.0f) : -1.0;
+    Progress();
+}
+
+std::string PlayPilot::ScreenName() const {
+    Scene* scene = engine_.FindScene("Home");
+    if (LoadingPanel* cover = scene ? scene->FindComponent<LoadingPanel>() : nullptr)
+        if (cover->shown()) return "Loading";
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return "None";
+    if (ui->pauseShown()) return "Pause";
+    if (ui->mainScreen() == UIManager::MainScreen::Victory)
+        if (WinnerPanel* winner = ui->winnerPanel.Get())
+            if (Object* rate = winner->ratePanel.Get(); rate && rate->activeInHierarchy()) return "RatePrompt";
+    return MainScreenName(ui->mainScreen());
+}
+
+std::string PlayPilot::DescribeScreen() const {
+    std::string out = "screen " + ScreenName() + "; screens up:";
+    if (UIManager* ui = UIManager::Instance())
+        for (const Ref<Object>& root : ui->screenRoots())
+            if (root && root->activeInHierarchy()) out += " '" + root->name() + "'";
+    out += "; buttons that can be clicked:";
+    const std::vector<ScreenButton> buttons = PressableButtons(engine_);
+    if (buttons.empty()) out += " none";
+    for (const ScreenButton& b : buttons) out += " '" + b.path + "'";
+    if (UiSystem* ui = engine_.GetSystem<UiSystem>(); ui && ui->inputBlocked()) out += " (input is blocked)";
+    return out;
+}
+
+PlayReport PlayPilot::report() const {
+    PlayReport r = report_;
+    r.mapsFinished = static_cast<int>(mapsWon_.size());
+    r.simSeconds = Now();
+    if (GameplayManager* gameplay = GameplayManager::Instance()) {
+        r.highestMap = gameplay->Map();
+        r.coins = gameplay->Money();
+        if (ShopManager* shop = ShopManager::Instance(); shop && gameplay->skinData) {
+            const SkinData& c = *gameplay->skinData;
+            auto count = [&](const auto& list) {
+                for (const auto& s : list) r.skinsOwned += shop->IsOwnSkin(s.skinID) ? 1 : 0;
+            };
+            count(c.premiumSkin);
+            count(c.rescueSkin);
+            count(c.coinSkin);
+        }
+    }
+    return r;
+}
+
+void PlayPilot::Observe() {
+    const std::string screen = ScreenName();
+    if (screen != screen_) {
+        screen_ = screen;
+        screenSince_ = Now();
+        if (screen != "None") ++report_.screens[screen];
+        Progress();
+        // A player looks before clicking.
+        nextAction_ = Now() + options_.thinkSeconds * random_.Range(0.7f, 1.4f);
+    }
+}
+
+void PlayPilot::BeforeFrame() {
+    if (done()) return;
+    Input* input = engine_.GetSystem<Input>();
+    if (!input) {
+        Fail("the game has no input layer");
+        return;
+    }
+    Observe();
+
+    GameplayManager* gameplay = GameplayManager::Instance();
+    if (options_.maps > 0 && static_cast<int>(mapsWon_.size()) >= options_.maps && screen_ == "Victory") {
+        report_.goalReached = true;
+        ReleaseControls();
+        return;
+    }
+    if (options_.maps == 0 && comingSoon_ && gameplay && gameplay->Map() > GameplayManager::MAX_MAP) {
+        report_.goalReached = true;
+        return;
+    }
+    if (Now() - lastProgress_ > DEAD_END_SECONDS) {
+        ++report_.deadEnds;
+        Fail("dead end: nothing moved on for " + std::to_string(static_cast<int>(DEAD_END_SECONDS)) +
+             " s; " + DescribeScreen());
+        return;
+    }
+
+    // The second half of a click: the button lets go a frame after it was pressed.
+    if (tapper_.Step(*input)) return;
+
+    const std::vector<ScreenButton> buttons = PressableButtons(engine_);
+    PlayerManager* rider = CurrentRider();
+    const bool riding = rider && !rider->isDie() && !finishedTry_ && screen_ == "Gameplay" &&
+                        FindButton(buttons, "Gameplay Screen/Gas");
+    if (riding) {
+        Ride(buttons);
+        return;
+    }
+    ReleaseControls();
+    if (Now() >= nextAction_) Choose(buttons);
+}
+
+// --- riding ----------------------------------------------------------------------------------------------
+
+void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
+    PlayerManager* rider = CurrentRider();
+    if (&rider->object() != rider_) {
+        // A new rider (a new try, a revive) starts with a fresh mind: no stall or flip under way.
+        rider_ = &rider->object();
+        autopilot_ = std::make_unique<Autopilot>();
+    }
+    const float dt = engine_.time().deltaTime;
+    rideSeconds_ += dt;
+    if (Rigidbody* frame = rider->moto.Get()) {
+        const float x = frame->object().position().x;
+        if (x > bestX_ + PROGRESS_METRES) {
+            bestX_ = x;
+            Progress();
+        }
+    }
+
+    if (pauseAt_ >= 0.0 && rideSeconds_ >= pauseAt_ && Now() >= nextAction_) {
+        pauseAt_ = -1.0;
+        ReleaseControls();
+        if (Click(buttons, "Gameplay Screen/Pause")) ++report_.pauses;
+        return;
+    }
+    if (riskAt_ >= 0.0 && rideSeconds_ >= riskAt_) {
+        // Showing off on the ground: full gas and leaning back until the bike goes over.
+        if (riskSince_ < 0.0) riskSince_ = rideSeconds_;
+        if (rideSeconds_ - riskSince_ < RISK_HOLD_SECONDS) {
+            Drive(true, false, 1);
+            return;
+        }
+        riskAt_ = -1.0;
+    }
+    const AutopilotControls want = autopilot_->Decide(*rider, dt > 0.0f ? dt : 1.0f / 40.0f);
+    Drive(want.gas, want.brake, want.lean);
+}
+
+void PlayPilot::Drive(bool gas, bool brake, int lean) {
+    Input* input = engine_.GetSystem<Input>();
+    const bool want[4] = {gas, brake, lean > 0, lean < 0};
+    // Releases first, so that a lean that changes side never falls back to the old one in between.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 4; ++i) {
+            if (want[i] == held_[i] || want[i] != (pass == 1)) continue;
+            held_[i] = want[i];
+            want[i] ? input->PressAction(ACTIONS[i]) : input->ReleaseAction(ACTIONS[i]);
+        }
+}
+
+void PlayPilot::ReleaseControls() {
+    if (held_[0] || held_[1] || held_[2] || held_[3]) Drive(false, false, 0);
+}
+
+// --- the screens ---------------------------------------------------------------------------------------
+
+bool PlayPilot::Click(const std::vector<ScreenButton>& buttons, const std::string& suffix) {
+    const ScreenButton* b = FindButton(buttons, suffix);
+    if (!b) return false;
+    Input* input = engine_.GetSystem<Input>();
+    tapper_.Tap(*input, b->at);
+    ++report_.clicks;
+    nextAction_ = Now() + options_.thinkSeconds * random_.Range(0.7f, 1.4f);
+    return true;
+}
+
+const ScreenButton* PlayPilot::MapButton(const std::vector<ScreenButton>& buttons, int map) const {
+    const std::string label = std::to_string(map);
+    for (const ScreenButton& b : buttons)
+        if (b.name() == "Button Map" && b.label == label) return &b;
+    return nullptr;
+}
+
+void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
+    GameplayManager* gameplay = GameplayManager::Instance();
+    const int highest = gameplay ? gameplay->Map() : 1;
+    Input* input = engine_.GetSystem<Input>();
+
+    // A popup first: the thrifty answer.
+    if (Click(buttons, "Rate Panel/Maybe Later")) return;
+
+    if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
+        const float roll = random_.Value();
+        if (roll < 0.06f * options_.whims && Click(buttons, "Pause Screen/Panel/Replay")) return;
+        if (roll < 0.12f * options_.whims && Click(buttons, "Pause Screen/Panel/Home")) return;
+        Click(buttons, "Pause Screen/Panel/Resume");
+        return;
+    }
+    if (FindButton(buttons, "Game Over Screen/Panel/Replay")) {
+        if (Click(buttons, "Game Over Screen/Panel/Revive")) {
+            ++report_.revives;
+            return;
+        }
+        Click(buttons, "Game Over Screen/Panel/Replay");
+        return;
+    }
+    if (FindButton(buttons, "Victory Screen/Panel/Next")) {
+        const float roll = random_.Value();
+        if (roll < 0.04f * options_.whims && Click(buttons, "Victory Screen/Panel/Replay")) return;
+        if (roll < 0.08f * options_.whims && Click(buttons, "Victory Screen/Panel/Home")) return;
+        if (roll < 0.12f * options_.whims && Click(buttons, "Victory Screen/Panel/Map")) return;
+        Click(buttons, "Victory Screen/Panel/Next");
+        return;
+    }
+    if (FindButton(buttons, "Map Screen/Play")) {
+        const float roll = random_.Value();
+        if (roll < 0.08f * options_.whims && Click(buttons, "Map Screen/Back")) return;
+        if (roll < 0.25f * options_.whims && highest <= GameplayManager::MAX_MAP) {
+            if (const ScreenButton* map = MapButton(buttons, highest)) {
+                tapper_.Tap(*input, map->at);
+                ++report_.clicks;
+                nextAction_ = Now() + options_.thinkSeconds;
+                return;
+            }
+        }
+        Click(buttons, "Map Screen/Play");
+        return;
+    }
+    if (FindButton(buttons, "Home Screen/Content/Play")) {
+        const float roll = random_.Value();
+        if (roll < 0.08f * options_.whims && Click(buttons, "Content/Skin Next")) return;
+        if (roll < 0.12f * options_.whims && Click(buttons, "Content/Skin Back")) return;
+        Click(buttons, "Home Screen/Content/Play");
+        return;
+    }
+    // Anything else that asks for an answer: its way out.
+    for (const char* way : {"Close", "Continue", "No, Thanks", "Maybe Later", "Back"})
+        if (Click(buttons, way)) return;
+}
+
+}  // namespace qv

@@ -1,0 +1,131 @@
+// The play-through autopilot: a player who plays the whole game through its screens. It rides with the
+// driving autopilot and does everything else only by clicking the buttons it can see, through the input
+// layer, where they are drawn, as a player's mouse would; a button that is hidden, covered, not interactable
+// or shut off cannot be clicked, so a layout fault shows up as a run that cannot go on.
+//
+// It plays like a sensible player with a mind of its own (a seeded random source): on victory mostly NEXT,
+// sometimes a replay, home then PLAY, or map selection; on game over the free revive, then a replay; now and
+// then a pause and a resume, a look at another skin, or a risky lean that ends in a crash; any popup gets
+// the thrifty answer or its close button.
+//
+// A dead end, DEAD_END_SECONDS of real game time with no progress (no map started, no screen change, the
+// rider not getting anywhere, nothing that can be pressed doing anything), ends the run as a failure that
+// says what was on the screen.
+//
+//   PlayPilot pilot(engine, {.maps = 3});
+//   while (!pilot.done()) { pilot.BeforeFrame(); engine.Frame(dt); }
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+#include "game/core/disposable.h"
+#include "game/pilot/screen_buttons.h"
+
+namespace qv {
+
+class Autopilot;
+class Engine;
+class Object;
+
+struct PlayPilotOptions {
+    // Maps to finish (a map finished again counts once); 0: play until the last map is finished and
+    // "Coming Soon!" shows.
+    int maps = 0;
+    uint64_t seed = 0x91a7ULL;
+    // Seconds a player takes to look at a new screen before clicking (real time in a window).
+    float thinkSeconds = 0.6f;
+    // How often the player does something other than go straight on (0: never).
+    float whims = 1.0f;
+};
+
+struct PlayReport {
+    bool goalReached = false;
+    int mapsFinished = 0;   // different maps finished in this run
+    int finishes = 0;       // every victory, replays too
+    int highestMap = 0;     // the saved highest map reached at the end
+    int coins = 0;          // the saved balance at the end
+    int skinsOwned = 0;     // of the catalogue
+    int revives = 0;        // revive buttons pressed that brought the rider back
+    int crashes = 0;        // rider crashes
+    int replays = 0;        // maps started again
+    int pauses = 0;         // pause menus opened
+    int clicks = 0;         // buttons clicked
+    int deadEnds = 0;
+    std::map<std::string, int> screens;  // each screen with how often it came up
+    std::string failure;                 // why the run ended early, with what was on screen
+    double simSeconds = 0.0;             // real game time played (paused time included)
+};
+
+class PlayPilot {
+  public:
+    static constexpr double DEAD_END_SECONDS = 20.0;
+    // A map failed this many times in a row is one the pilot cannot get past.
+    static constexpr int MAX_TRIES = 6;
+    static constexpr float RISK_CHANCE = 0.2f;   // of a first try at a map
+    static constexpr float PAUSE_CHANCE = 0.15f;  // of a try at a map
+    static constexpr double RISK_HOLD_SECONDS = 4.0;  // of the risky lean before it gives up on crashing
+
+    PlayPilot(Engine& engine, PlayPilotOptions options);
+    ~PlayPilot();
+    PlayPilot(const PlayPilot&) = delete;
+    PlayPilot& operator=(const PlayPilot&) = delete;
+
+    // Looks at the screen and acts, before each frame.
+    void BeforeFrame();
+    // The goal is reached, or the run has failed.
+    bool done() const { return report_.goalReached || !report_.failure.empty(); }
+    // The report so far, with the saved progress read now.
+    PlayReport report() const;
+    // What is on the screen now: the screens up and the buttons that can be clicked.
+    std::string DescribeScreen() const;
+    // The name of the screen up now ("Home", "MapPanel", "Gameplay", "Pause", "Loading", ...).
+    std::string ScreenName() const;
+
+  private:
+    void Observe();
+    void Progress();
+    void Ride(const std::vector<ScreenButton>& buttons);
+    void Drive(bool gas, bool brake, int lean);
+    void ReleaseControls();
+    void Choose(const std::vector<ScreenButton>& buttons);
+    bool Click(const std::vector<ScreenButton>& buttons, const std::string& suffix);
+    const ScreenButton* MapButton(const std::vector<ScreenButton>& buttons, int map) const;
+    void StartOfTry();
+    bool Chance(float p);
+    double Now() const;
+    void Fail(const std::string& why);
+
+    Engine& engine_;
+    PlayPilotOptions options_;
+    Random random_;
+    Tapper tapper_;
+    std::unique_ptr<Autopilot> autopilot_;
+    const Object* rider_ = nullptr;
+    PlayReport report_;
+    std::vector<int> mapsWon_;
+    std::vector<Disposable> subscriptions_;
+
+    std::string screen_;          // the screen seen last frame
+    double screenSince_ = 0.0;    // when it came up
+    double lastProgress_ = 0.0;   // last time something moved on
+    double nextAction_ = 0.0;     // no click before this
+    float bestX_ = -1e30f;        // furthest the rider has got on this try
+    uint64_t tryFrame_ = ~0ULL;  // the frame the try under way started in
+    int tryMap_ = 0;              // the map of the try under way
+    int triesOnMap_ = 0;          // tries in a row at tryMap_ without finishing it
+    bool comingSoon_ = false;     // "Coming Soon!" was shown since the last map was won
+    bool finishedTry_ = false;    // over the finish line on the try under way
+    // Plans for the try under way, drawn when it starts.
+    double riskAt_ = -1.0;        // ride seconds into the try at which to take the risk; <0: none
+    double pauseAt_ = -1.0;       // ride seconds at which to pause; <0: none
+    double rideSeconds_ = 0.0;    // of the try under way, riding
+    double riskSince_ = -1.0;
+    bool held_[4] = {};           // gas, brake, lean back, lean forward
+};
+
+}  // namespace qv

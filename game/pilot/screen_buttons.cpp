@@ -1,0 +1,96 @@
+#include "game/pilot/screen_buttons.h"
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+namespace qv {
+namespace {
+
+std::string PathOf(const Object& o) {
+    std::string path = o.name();
+    for (const Object* p = o.parent(); p; p = p->parent()) {
+        path = p->name() + "/" + path;
+        if (p->GetComponent<Canvas>()) break;
+    }
+    return path;
+}
+
+std::string LabelOf(const Object& o) {
+    if (auto* text = o.GetComponent<Text>(); text && text->isActiveAndEnabled() && !text->text.empty())
+        return text->text;
+    for (auto& child : o.children())
+        if (child->activeSelf())
+            if (std::string label = LabelOf(*child); !label.empty()) return label;
+    return "";
+}
+
+}  // namespace
+
+std::string ScreenButton::name() const {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<ScreenButton> PressableButtons(Engine& engine) {
+    std::vector<ScreenButton> out;
+    UiSystem* ui = engine.GetSystem<UiSystem>();
+    if (!ui || ui->inputBlocked()) return out;
+    for (Canvas* canvas : ui->Canvases()) {
+        std::vector<Button*> buttons;
+        canvas->object().GetComponentsInChildren(buttons, false);
+        for (Button* b : buttons) {
+            if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
+            Rect* rect = b->object().GetComponent<Rect>();
+            if (!rect) continue;
+            const UiBox box = rect->ScreenBox();
+            if (box.w <= 0.0f || box.h <= 0.0f) continue;
+            // The middle, or failing that a point a little in from each corner: whatever the player can
+            // still see of a partly covered button.
+            const Vec2 tries[] = {box.center(),
+                                  {box.x + box.w * 0.25f, box.y + box.h * 0.25f},
+                                  {box.x + box.w * 0.75f, box.y + box.h * 0.25f},
+                                  {box.x + box.w * 0.25f, box.y + box.h * 0.75f},
+                                  {box.x + box.w * 0.75f, box.y + box.h * 0.75f}};
+            for (Vec2 at : tries) {
+                if (at.x < 0 || at.y < 0 || at.x >= ui->windowSize().x || at.y >= ui->windowSize().y) continue;
+                if (ui->HandlerAt(at) != b) continue;
+                out.push_back({b->refAs<Button>(), PathOf(b->object()), at, LabelOf(b->object())});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+const ScreenButton* FindButton(const std::vector<ScreenButton>& buttons, const std::string& suffix) {
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+        const std::string& p = it->path;
+        if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            (p.size() == suffix.size() || p[p.size() - suffix.size() - 1] == '/'))
+            return &*it;
+    }
+    return nullptr;
+}
+
+void Tapper::Tap(Input& input, Vec2 at) {
+    if (down_) input.MouseButtonUp(Input::MOUSE_LEFT, at_);
+    at_ = at;
+    input.MouseMove(at);
+    input.MouseButtonDown(Input::MOUSE_LEFT, at);
+    down_ = true;
+}
+
+bool Tapper::Step(Input& input) {
+    if (!down_) return false;
+    input.MouseButtonUp(Input::MOUSE_LEFT, at_);
+    down_ = false;
+    return true;
+}
+
+}  // namespace qv

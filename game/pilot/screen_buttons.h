@@ -1,0 +1,49 @@
+// What a player can press on the screen now, and pressing it as a player's click does: through the input
+// layer, at the button's place on the screen. A button that is hidden, covered by another screen, not
+// interactable or shut off by the input dispatcher is not on the list, and a click at its place does not
+// reach it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/math.h"
+#include "engine/ui/button.h"
+
+namespace qv {
+
+class Engine;
+class Input;
+
+struct ScreenButton {
+    Ref<Button> button;
+    // Object names from the screen's root down to the button, such as "Home Screen/Content/Play".
+    std::string path;
+    Vec2 at;  // window pixels: the middle of what the player sees of it
+    // The name of the button's own object ("Play"), the last part of the path.
+    std::string name() const;
+    // The first text shown on or under the button ("12" on a map button), or "".
+    std::string label;
+};
+
+// Every button a click could press now, in drawing order (the topmost screen's last).
+std::vector<ScreenButton> PressableButtons(Engine& engine);
+// The pressable button whose path ends with `suffix` ("Panel/Next", "Play"), or nullptr.
+const ScreenButton* FindButton(const std::vector<ScreenButton>& buttons, const std::string& suffix);
+
+// A click at a window point, as the mouse gives it: moved there, pressed, released.
+class Tapper {
+  public:
+    // Presses now; the release comes with the next Step (a click spans two frames, as a real one does).
+    void Tap(Input& input, Vec2 at);
+    // Releases a press made by Tap; true while a tap is under way.
+    bool Step(Input& input);
+    bool busy() const { return down_; }
+
+  private:
+    bool down_ = false;
+    Vec2 at_;
+};
+
+}  // namespace qv
