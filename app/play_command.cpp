@@ -26,6 +26,7 @@ struct PlayOptions {
     double maxMinutes = 240.0;  // of game time
     uint64_t seed = 0x91a7ULL;
     bool headless = false;
+    bool straight = false;  // no whims: straight on through every screen
     int width = 1280;
     int height = 720;
     std::string deadEndShot;
@@ -77,6 +78,8 @@ std::optional<int> Parse(int argc, char** argv, PlayOptions& o) {
             const char* v = value();
             if (!v || !ParseWhole(v, 0, (1LL << 62), n)) return Fail("--seed needs a whole number");
             o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--straight") {
+            o.straight = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--size") {
@@ -95,7 +98,8 @@ std::optional<int> Parse(int argc, char** argv, PlayOptions& o) {
             return Fail("unknown option '" + a + "' (see quorvane --help)");
         }
     }
-    if (!o.autopilot) return Fail("play needs --autopilot (to play yourself, start quorvane without a command)");
+    if (!o.autopilot)
+        return Fail("play needs --autopilot (to play yourself, start quorvane without a command)");
     return std::nullopt;
 }
 
@@ -152,15 +156,16 @@ void PrintSummary(const PlayReport& r, double wallSeconds) {
 
 const char* PlayCommandHelp() {
     return "  play --autopilot [--maps N] [--json] [--profile DIR] [--max-minutes M] [--seed S]\n"
-           "       [--headless] [--size WxH] [--data DIR] [--dead-end-shot FILE]\n"
+           "       [--straight] [--headless] [--size WxH] [--data DIR] [--dead-end-shot FILE]\n"
            "                      play the whole game through its screens, clicking their buttons as a\n"
            "                      player would, for N maps (default: until the last map is finished and\n"
            "                      \"Coming Soon!\" shows); in a window at normal speed when there is a\n"
            "                      display, else headless as fast as it can; a temporary profile unless\n"
            "                      --profile is given; stops after M minutes of game time (default 240);\n"
            "                      a dead end (20 s with nothing moving on) fails the run and saves a\n"
-           "                      screenshot (default: beside the log); exit status 0 only when the goal\n"
-           "                      was reached";
+           "                      screenshot (default: beside the log); --straight plays straight on\n"
+           "                      (no pauses, replays, detours or risks); exit status 0 only when the\n"
+           "                      goal was reached";
 }
 
 int RunPlayCommand(int argc, char** argv) {
@@ -193,7 +198,7 @@ int RunPlayCommand(int argc, char** argv) {
     PlayPilotOptions pilotOptions;
     pilotOptions.maps = options.maps;
     pilotOptions.seed = options.seed;
-    if (const char* w = std::getenv("QV_WHIMS")) pilotOptions.whims = std::atof(w);
+    if (options.straight) pilotOptions.whims = 0.0f;
     PlayReport report;
     {
         PlayPilot pilot(game.engine(), pilotOptions);

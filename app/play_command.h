@@ -2,7 +2,7 @@
 // the play-through autopilot, and says how it went, as a summary or as one JSON object.
 //
 //   quorvane play --autopilot [--maps N] [--json] [--profile DIR] [--max-minutes M] [--seed S]
-//                 [--headless] [--size WxH] [--data DIR] [--dead-end-shot FILE]
+//                 [--straight] [--headless] [--size WxH] [--data DIR] [--dead-end-shot FILE]
 //
 // In a window (when there is a display and no --headless) it plays visibly at normal speed, as an attract
 // mode; headless it runs as fast as it can. Exit status 0 when it reached its goal (N maps finished, or by

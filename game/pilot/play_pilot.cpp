@@ -26,15 +26,24 @@ constexpr float PROGRESS_METRES = 1.0f;
 
 const char* MainScreenName(UIManager::MainScreen s) {
     switch (s) {
-        case UIManager::MainScreen::None: return "None";
-        case UIManager::MainScreen::Home: return "Home";
-        case UIManager::MainScreen::MapPanel: return "MapPanel";
-        case UIManager::MainScreen::Gameplay: return "Gameplay";
-        case UIManager::MainScreen::GameOver: return "GameOver";
-        case UIManager::MainScreen::Victory: return "Victory";
-        case UIManager::MainScreen::Spin: return "Spin";
-        case UIManager::MainScreen::Gift: return "Gift";
-        case UIManager::MainScreen::Shop: return "Shop";
+        case UIManager::MainScreen::None:
+            return "None";
+        case UIManager::MainScreen::Home:
+            return "Home";
+        case UIManager::MainScreen::MapPanel:
+            return "MapPanel";
+        case UIManager::MainScreen::Gameplay:
+            return "Gameplay";
+        case UIManager::MainScreen::GameOver:
+            return "GameOver";
+        case UIManager::MainScreen::Victory:
+            return "Victory";
+        case UIManager::MainScreen::Spin:
+            return "Spin";
+        case UIManager::MainScreen::Gift:
+            return "Gift";
+        case UIManager::MainScreen::Shop:
+            return "Shop";
     }
     return "?";
 }
@@ -133,7 +142,8 @@ std::string PlayPilot::ScreenName() const {
     if (ui->pauseShown()) return "Pause";
     if (ui->mainScreen() == UIManager::MainScreen::Victory)
         if (WinnerPanel* winner = ui->winnerPanel.Get())
-            if (Object* rate = winner->ratePanel.Get(); rate && rate->activeInHierarchy()) return "RatePrompt";
+            if (Object* rate = winner->ratePanel.Get(); rate && rate->activeInHierarchy())
+                return "RatePrompt";
     return MainScreenName(ui->mainScreen());
 }
 
@@ -203,8 +213,8 @@ void PlayPilot::BeforeFrame() {
     }
     if (Now() - lastProgress_ > DEAD_END_SECONDS) {
         ++report_.deadEnds;
-        Fail("dead end: nothing moved on for " + std::to_string(static_cast<int>(DEAD_END_SECONDS)) +
-             " s; " + DescribeScreen());
+        Fail("dead end: nothing moved on for " + std::to_string(static_cast<int>(DEAD_END_SECONDS)) + " s; " +
+             DescribeScreen());
         return;
     }
 

@@ -45,16 +45,16 @@ struct PlayPilotOptions {
 
 struct PlayReport {
     bool goalReached = false;
-    int mapsFinished = 0;   // different maps finished in this run
-    int finishes = 0;       // every victory, replays too
-    int highestMap = 0;     // the saved highest map reached at the end
-    int coins = 0;          // the saved balance at the end
-    int skinsOwned = 0;     // of the catalogue
-    int revives = 0;        // revive buttons pressed that brought the rider back
-    int crashes = 0;        // rider crashes
-    int replays = 0;        // maps started again
-    int pauses = 0;         // pause menus opened
-    int clicks = 0;         // buttons clicked
+    int mapsFinished = 0;  // different maps finished in this run
+    int finishes = 0;      // every victory, replays too
+    int highestMap = 0;    // the saved highest map reached at the end
+    int coins = 0;         // the saved balance at the end
+    int skinsOwned = 0;    // of the catalogue
+    int revives = 0;       // revive buttons pressed that brought the rider back
+    int crashes = 0;       // rider crashes
+    int replays = 0;       // maps started again
+    int pauses = 0;        // pause menus opened
+    int clicks = 0;        // buttons clicked
     int deadEnds = 0;
     std::map<std::string, int> screens;  // each screen with how often it came up
     std::string failure;                 // why the run ended early, with what was on screen
@@ -66,8 +66,8 @@ class PlayPilot {
     static constexpr double DEAD_END_SECONDS = 20.0;
     // A map failed this many times in a row is one the pilot cannot get past.
     static constexpr int MAX_TRIES = 6;
-    static constexpr float RISK_CHANCE = 0.2f;   // of a first try at a map
-    static constexpr float PAUSE_CHANCE = 0.15f;  // of a try at a map
+    static constexpr float RISK_CHANCE = 0.2f;        // of a first try at a map
+    static constexpr float PAUSE_CHANCE = 0.15f;      // of a try at a map
     static constexpr double RISK_HOLD_SECONDS = 4.0;  // of the risky lean before it gives up on crashing
 
     PlayPilot(Engine& engine, PlayPilotOptions options);
@@ -110,22 +110,22 @@ class PlayPilot {
     std::vector<int> mapsWon_;
     std::vector<Disposable> subscriptions_;
 
-    std::string screen_;          // the screen seen last frame
-    double screenSince_ = 0.0;    // when it came up
-    double lastProgress_ = 0.0;   // last time something moved on
-    double nextAction_ = 0.0;     // no click before this
-    float bestX_ = -1e30f;        // furthest the rider has got on this try
+    std::string screen_;         // the screen seen last frame
+    double screenSince_ = 0.0;   // when it came up
+    double lastProgress_ = 0.0;  // last time something moved on
+    double nextAction_ = 0.0;    // no click before this
+    float bestX_ = -1e30f;       // furthest the rider has got on this try
     uint64_t tryFrame_ = ~0ULL;  // the frame the try under way started in
-    int tryMap_ = 0;              // the map of the try under way
-    int triesOnMap_ = 0;          // tries in a row at tryMap_ without finishing it
-    bool comingSoon_ = false;     // "Coming Soon!" was shown since the last map was won
-    bool finishedTry_ = false;    // over the finish line on the try under way
+    int tryMap_ = 0;             // the map of the try under way
+    int triesOnMap_ = 0;         // tries in a row at tryMap_ without finishing it
+    bool comingSoon_ = false;    // "Coming Soon!" was shown since the last map was won
+    bool finishedTry_ = false;   // over the finish line on the try under way
     // Plans for the try under way, drawn when it starts.
-    double riskAt_ = -1.0;        // ride seconds into the try at which to take the risk; <0: none
-    double pauseAt_ = -1.0;       // ride seconds at which to pause; <0: none
-    double rideSeconds_ = 0.0;    // of the try under way, riding
+    double riskAt_ = -1.0;      // ride seconds into the try at which to take the risk; <0: none
+    double pauseAt_ = -1.0;     // ride seconds at which to pause; <0: none
+    double rideSeconds_ = 0.0;  // of the try under way, riding
     double riskSince_ = -1.0;
-    bool held_[4] = {};           // gas, brake, lean back, lean forward
+    bool held_[4] = {};  // gas, brake, lean back, lean forward
 };
 
 }  // namespace qv

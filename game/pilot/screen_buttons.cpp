@@ -58,7 +58,8 @@ std::vector<ScreenButton> PressableButtons(Engine& engine) {
                                   {box.x + box.w * 0.25f, box.y + box.h * 0.75f},
                                   {box.x + box.w * 0.75f, box.y + box.h * 0.75f}};
             for (Vec2 at : tries) {
-                if (at.x < 0 || at.y < 0 || at.x >= ui->windowSize().x || at.y >= ui->windowSize().y) continue;
+                if (at.x < 0 || at.y < 0 || at.x >= ui->windowSize().x || at.y >= ui->windowSize().y)
+                    continue;
                 if (ui->HandlerAt(at) != b) continue;
                 out.push_back({b->refAs<Button>(), PathOf(b->object()), at, LabelOf(b->object())});
                 break;

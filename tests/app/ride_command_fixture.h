@@ -1,5 +1,5 @@
-// `quorvane ride` run as a tool runs it: the real program as a child process, its temporary profiles, saved
-// state and log kept in a folder of the test's own, removed afterwards.
+// `quorvane ride` and `quorvane play` run as a tool runs them: the real program as a child process, its
+// temporary profiles, saved state and log kept in a folder of the test's own, removed afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,12 +31,15 @@ class RideCommandFixture : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs `quorvane ride ARGS` with its temporary files and its default profile kept inside `dir`.
-    RideRun Ride(const std::string& args) {
+    RideRun Ride(const std::string& args) { return Run("ride " + args); }
+
+    // Runs `quorvane COMMAND_AND_ARGS` so, without a display.
+    RideRun Run(const std::string& args) {
         const auto err = dir / "stderr.txt";
         const std::string command = "SDL_AUDIODRIVER=dummy TMPDIR=\"" + (dir / "tmp").string() +
                                     "\" XDG_DATA_HOME=\"" + (dir / "xdg").string() + "\" XDG_STATE_HOME=\"" +
-                                    (dir / "xdg").string() + "\" \"" + QV_APP_PATH + "\" ride " + args +
-                                    " 2>\"" + err.string() + "\"";
+                                    (dir / "xdg").string() + "\" DISPLAY= WAYLAND_DISPLAY= \"" + QV_APP_PATH +
+                                    "\" " + args + " 2>\"" + err.string() + "\"";
         RideRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return run;

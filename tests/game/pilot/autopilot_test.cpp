@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "game/pilot/autopilot.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/box_collider.h"
@@ -17,6 +16,7 @@
 #include "game/bike/player_manager.h"
 #include "game/core/gameplay_manager.h"
 #include "game/maps/map_manager.h"
+#include "game/pilot/autopilot.h"
 #include "scenarios/bike_scenario.h"
 #include "scenarios/map_ride.h"
 #include "scenarios/scripted_ride.h"

@@ -99,6 +99,24 @@ TEST_F(ScreensTest, TwoFingersDriveThroughTheHudButtonsAndKeysReachTheSameOperat
     EXPECT_FALSE(moto.drag());
     EXPECT_EQ(moto.rotate(), 0);
 
+    // Changing the lean's side within one frame leans the new way, and letting go of one of two held
+    // leans falls back to the other.
+    input->PressAction(Input::ACTION_LEAN_BACK);
+    engine->RunFrames(1);
+    input->ReleaseAction(Input::ACTION_LEAN_BACK);
+    input->PressAction(Input::ACTION_LEAN_FORWARD);
+    engine->RunFrames(1);
+    EXPECT_EQ(moto.rotate(), -1);
+    input->PressAction(Input::ACTION_LEAN_BACK);
+    engine->RunFrames(1);
+    EXPECT_EQ(moto.rotate(), 1);
+    input->ReleaseAction(Input::ACTION_LEAN_BACK);
+    engine->RunFrames(1);
+    EXPECT_EQ(moto.rotate(), -1);
+    input->ReleaseAction(Input::ACTION_LEAN_FORWARD);
+    engine->RunFrames(1);
+    EXPECT_EQ(moto.rotate(), 0);
+
     gameplay->DestroyMap();
     Run(0.1f);
     ui->OnPointerDown(1, Center(gas));  // no rider: nothing to drive, nothing breaks

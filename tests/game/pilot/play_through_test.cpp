@@ -1,0 +1,162 @@
+// The whole game played through its real screens: the Home scene as it ships, clicks where the buttons are
+// drawn, through the input layer. The faults of the loop between rides that a player met show up here as a
+// button that cannot be clicked or a run that cannot go on.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/prefs/preference_store.h"
+#include "game/core/gameplay_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/ui_manager.h"
+#include "game/pilot/play_pilot.h"
+#include "game/pilot/screen_buttons.h"
+#include "scenarios/home_game.h"
+
+namespace qv {
+namespace {
+
+class PlayThroughTest : public ::testing::Test {
+  protected:
+    std::filesystem::path profile = std::filesystem::temp_directory_path() /
+                                    ("quorvane-play-test-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    PlayThroughTest() {
+        Log::SetStderr(false);
+        std::filesystem::remove_all(profile);
+    }
+    ~PlayThroughTest() override {
+        game.reset();
+        std::filesystem::remove_all(profile);
+        Log::SetStderr(true);
+    }
+
+    // A returning player: the highest map reached saved before the game starts.
+    void SaveHighestMap(int map) {
+        PreferenceStore prefs(profile.string());
+        prefs.SetInt(PrefKeys::MAP, map);
+        prefs.Save();
+    }
+
+    void StartGame() {
+        HomeGameOptions options;
+        options.profileDir = profile.string();
+        game = std::make_unique<HomeGame>(options);
+        std::string error;
+        ASSERT_TRUE(game->Start(error)) << error;
+        ASSERT_TRUE(game->RunStartUp());
+        Frames(10);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) game->Frame();
+    }
+    // Clicks the button as a player would, where it is drawn; fails the test if it cannot be clicked.
+    void Click(const std::string& suffix) {
+        const auto buttons = PressableButtons(game->engine());
+        const ScreenButton* b = FindButton(buttons, suffix);
+        ASSERT_NE(b, nullptr) << "'" << suffix << "' cannot be clicked; " << Describe(buttons);
+        Tapper tap;
+        tap.Tap(input(), b->at);
+        game->Frame();
+        tap.Step(input());
+        Frames(40);  // a second for the screens to change
+    }
+    bool CanClick(const std::string& suffix) {
+        return FindButton(PressableButtons(game->engine()), suffix) != nullptr;
+    }
+    static std::string Describe(const std::vector<ScreenButton>& buttons) {
+        std::string out = "buttons that can be clicked:";
+        for (const ScreenButton& b : buttons) out += " '" + b.path + "'";
+        return out;
+    }
+    Input& input() { return *game->engine().GetSystem<Input>(); }
+
+    static PlayPilotOptions Pilot(int maps, uint64_t seed = 0x91a7ULL, float whims = 1.0f) {
+        PlayPilotOptions options;
+        options.maps = maps;
+        options.seed = seed;
+        options.whims = whims;
+        return options;
+    }
+    PlayReport Play(PlayPilotOptions options, double maxSeconds) {
+        PlayPilot pilot(game->engine(), options);
+        while (!pilot.done() && game->engine().time().unscaledTime < maxSeconds) {
+            pilot.BeforeFrame();
+            game->Frame();
+        }
+        return pilot.report();
+    }
+
+    std::unique_ptr<HomeGame> game;
+};
+
+// Home is where every sitting after the first starts, and where pause, victory and map selection lead back.
+TEST_F(PlayThroughTest, HomeCanBeLeftAndComeBackToAsOftenAsAPlayerLikes) {
+    SaveHighestMap(3);
+    StartGame();
+    ASSERT_EQ(UIManager::Instance()->mainScreen(), UIManager::MainScreen::Home);
+    for (int round = 0; round < 2; ++round) {
+        Click("Home Screen/Content/Play");
+        EXPECT_EQ(UIManager::Instance()->mainScreen(), UIManager::MainScreen::MapPanel);
+        Click("Map Screen/Back");
+        ASSERT_EQ(UIManager::Instance()->mainScreen(), UIManager::MainScreen::Home);
+        EXPECT_TRUE(CanClick("Home Screen/Content/Play")) << "home came back without its buttons";
+    }
+    // Into a ride and home again through the pause menu.
+    Click("Home Screen/Content/Play");
+    Click("Map Screen/Play");
+    Frames(40);
+    ASSERT_TRUE(CanClick("Gameplay Screen/Pause"));
+    Click("Gameplay Screen/Pause");
+    EXPECT_FALSE(CanClick("Gameplay Screen/Gas")) << "the pause menu covers the ride's controls";
+    Click("Pause Screen/Panel/Home");
+    Frames(80);
+    EXPECT_TRUE(CanClick("Home Screen/Content/Play")) << "home came back without its buttons";
+}
+
+// Maps 10, 25, 45 and 70 are tied to a rescue skin the player lacks; their finish must still lead on.
+TEST_F(PlayThroughTest, FinishingTheFirstSkinMapLeadsToTheVictoryScreenAndTheNextMap) {
+    SaveHighestMap(10);
+    StartGame();
+    const PlayReport r = Play(Pilot(1, 1, 0.0f), 300.0);
+    EXPECT_TRUE(r.goalReached) << r.failure;
+    EXPECT_EQ(r.deadEnds, 0);
+    EXPECT_EQ(r.highestMap, 11);
+    EXPECT_EQ(r.screens.count("Victory"), 1u);
+}
+
+// The pilot itself: a screen with nothing to click is reported as a dead end, naming what is up.
+TEST_F(PlayThroughTest, AScreenWithNothingToClickIsADeadEndThatSaysWhatWasUp) {
+    SaveHighestMap(3);
+    StartGame();
+    ASSERT_TRUE(CanClick("Home Screen/Content/Play"));
+    // Home as the fault left it: sky and ground, no buttons.
+    UIManager::Instance()->homePanel->homePanel->SetActive(false);
+    const PlayReport r = Play(Pilot(0), 120.0);
+    EXPECT_FALSE(r.goalReached);
+    EXPECT_EQ(r.deadEnds, 1);
+    EXPECT_NE(r.failure.find("dead end"), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("screen Home"), std::string::npos) << r.failure;
+    EXPECT_NE(r.failure.find("buttons that can be clicked: none"), std::string::npos) << r.failure;
+}
+
+// A new player lands in map 1 and plays on through the screens: rides, victories, the next maps.
+TEST_F(PlayThroughTest, ANewPlayerPlaysTheFirstMapsThroughTheScreens) {
+    StartGame();
+    const PlayReport r = Play(Pilot(3, 7), 600.0);
+    EXPECT_TRUE(r.goalReached) << r.failure;
+    EXPECT_EQ(r.mapsFinished, 3);
+    EXPECT_EQ(r.highestMap, 4);
+    EXPECT_GT(r.coins, 0);
+    EXPECT_GE(r.screens.count("Gameplay"), 1u);
+    EXPECT_GE(r.screens.count("Victory"), 1u);
+}
+
+}  // namespace
+}  // namespace qv
