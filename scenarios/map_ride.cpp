@@ -1,101 +1,55 @@
 #include "scenarios/map_ride.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
-#include "game/pilot/autopilot.h"
-#include "engine/component_registry.h"
 #include "engine/data/resources.h"
-#include "engine/log.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/platform_setup.h"
-#include "engine/render/render_system.h"
-#include "engine/scene.h"
 #include "game/bike/player_manager.h"
 #include "game/core/gameplay_manager.h"
-#include "game/core/loading_panel.h"
-#include "game/core/physic_setting.h"
-#include "game/core/ui_manager.h"
-#include "game/game_components.h"
-#include "game/maps/back_ground_manager.h"
-#include "game/objects/smart_pool.h"
-#include "game/services/ads_manager.h"
-#include "game/services/analytics_manager.h"
-#include "game/skins/shop_manager.h"
-#include "scenarios/game_managers.h"
+#include "game/pilot/autopilot.h"
 #include "scenarios/ride_timer.h"
 #include "scenarios/scripted_ride.h"
 
 namespace qv {
 namespace {
 
-constexpr const char* HOME_SCENE = "Scenes/Home";
 // The size the cameras are told (nothing is drawn).
 constexpr int FRAME_WIDTH = 160;
 constexpr int FRAME_HEIGHT = 90;
-// The start-up (loading cover, first map) takes well under a second; more than this means it is stuck.
-constexpr double START_UP_SECONDS = 20.0;
 // Ride seconds stand still while game time is frozen (a pause, a countdown); frames of real time beyond the
 // limit end such a ride anyway.
 constexpr double FROZEN_GRACE_SECONDS = 60.0;
 
-}  // namespace
-
-MapRide::MapRide(MapRideOptions options) : options_(std::move(options)) {}
-
-MapRide::~MapRide() {
-    if (engine_) engine_->SendApplicationQuit();
-    engine_.reset();
-    ResetManagers();
-    if (!tempProfile_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(tempProfile_, ignored);
-    }
+HomeGameOptions GameOptions(const MapRideOptions& options) {
+    HomeGameOptions game;
+    game.profileDir = options.profileDir;
+    game.dataRoot = options.dataRoot;
+    game.seed = options.seed;
+    game.width = FRAME_WIDTH;
+    game.height = FRAME_HEIGHT;
+    return game;
 }
 
-void MapRide::ResetManagers() {
-    // Each ride is a fresh run of the game: its managers live and die with its engine.
-    ResetGameManagers();
+}  // namespace
+
+MapRide::MapRide(MapRideOptions options) : options_(std::move(options)), game_(GameOptions(options_)) {}
+
+MapRide::~MapRide() = default;
+
+Engine& MapRide::engine() {
+    return game_.engine();
 }
 
 PlayerManager* MapRide::rider() const {
-    GameplayManager* gameplay = engine_ ? GameplayManager::Instance() : nullptr;
+    GameplayManager* gameplay = started_ ? GameplayManager::Instance() : nullptr;
     return gameplay ? dynamic_cast<PlayerManager*>(gameplay->player.Get()) : nullptr;
 }
 
 bool MapRide::Start(std::string& error) {
     if (started_) return true;
-    RegisterEngineComponents(ComponentRegistry::Global());
-    RegisterGameComponents(ComponentRegistry::Global());
-    ResetManagers();
+    if (!game_.Start(error)) return false;
 
-    std::string profile = options_.profileDir;
-    if (profile.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-ride-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            error =
-                "cannot make a temporary profile under " + std::filesystem::temp_directory_path().string();
-            return false;
-        }
-        tempProfile_ = pattern;
-        profile = pattern;
-    }
-
-    engine_ = std::make_unique<Engine>(options_.seed);
-    PlatformOptions platform;
-    platform.display.headless = true;
-    platform.display.width = FRAME_WIDTH;
-    platform.display.height = FRAME_HEIGHT;
-    platform.dataRoot = options_.dataRoot;
-    platform.profileDir = profile;
-    platform.silent = true;
-    if (!InstallPlatform(*engine_, platform, error)) return false;
-    // Nobody looks at a ride's frames: it costs physics and game logic, not pixels.
-    if (RenderSystem* render = engine_->GetSystem<RenderSystem>()) render->drawing = false;
-
-    Resources& resources = Resources::Of(*engine_);
+    Resources& resources = Resources::Of(game_.engine());
     const std::string mapPath = "Map/Map " + std::to_string(options_.map);
     if (options_.map < 1 || options_.map > GameplayManager::MAX_MAP || !resources.Load(mapPath)) {
         error = "there is no map " + std::to_string(options_.map) + " (no usable " + resources.dataRoot() +
@@ -103,19 +57,8 @@ bool MapRide::Start(std::string& error) {
         return false;
     }
 
-    Scene& home = engine_->CreateScene("Home", true);
-    if (!resources.LoadSceneDocument(home, HOME_SCENE, nullptr)) {
-        error = std::string("the ") + HOME_SCENE + " scene did not load (see the log)";
-        return false;
-    }
-
     // The game starts as it always does: the loading cover comes and goes, and a new player lands in map 1.
-    const int startFrames = static_cast<int>(START_UP_SECONDS * engine_->time().targetFrameRate);
-    for (int frame = 0; frame < startFrames; ++frame) {
-        engine_->RunFrames(1);
-        LoadingPanel* cover = home.FindComponent<LoadingPanel>(true);
-        if (!cover || (!cover->shown() && !cover->hasAction())) break;
-    }
+    game_.RunStartUp();
     GameplayManager* gameplay = GameplayManager::Instance();
     if (!gameplay) {
         error = "the Home scene has no GameplayManager";
@@ -125,15 +68,16 @@ bool MapRide::Start(std::string& error) {
     if (!gameplay->map() || gameplay->IsPlayingMap() != options_.map) {
         if (gameplay->map()) {
             gameplay->DestroyMap();
-            engine_->RunFrames(1);  // the old map and rider are gone before the new ones arrive
+            game_.engine().RunFrames(1);  // the old map and rider are gone before the new ones arrive
         }
         gameplay->LoadMapAt(options_.map);
     }
+    started_ = true;
     if (!gameplay->map() || !rider()) {
+        started_ = false;
         error = "map " + std::to_string(options_.map) + " did not start (see the log)";
         return false;
     }
-    started_ = true;
     return true;
 }
 
@@ -143,15 +87,16 @@ MapRideResult MapRide::Ride(const InputScript& script, const Pilot& pilot) {
     PlayerManager* player = rider();
     if (!started_ || !player) return result;
 
+    Engine& engine = game_.engine();
     const auto wallStart = std::chrono::steady_clock::now();
     RideTimer timer;
-    ScriptedRide ride(*engine_, *player, script);
-    const double rate = engine_->time().targetFrameRate;
+    ScriptedRide ride(engine, *player, script);
+    const double rate = engine.time().targetFrameRate;
     const long maxFrames = static_cast<long>((options_.maxSeconds + FROZEN_GRACE_SECONDS) * rate);
     for (long frame = 0; frame < maxFrames && ride.rideSeconds() < options_.maxSeconds - 1e-6; ++frame) {
         if (pilot) pilot(ride);
         ride.Frame();
-        timer.AfterFrame(engine_->time().deltaTime);
+        timer.AfterFrame(engine.time().deltaTime);
         if (timer.stopped() || ride.stats().crashes > 0) break;
     }
 

@@ -12,12 +12,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/engine.h"
+#include "scenarios/home_game.h"
 #include "scenarios/input_script.h"
 
 namespace qv {
@@ -68,15 +67,12 @@ class MapRide {
     // it also back-flips every flight long enough for a flip to count.
     static Pilot AutopilotPilot(bool flips = false);
 
-    Engine& engine() { return *engine_; }
+    Engine& engine();
     PlayerManager* rider() const;
 
   private:
-    static void ResetManagers();
-
     MapRideOptions options_;
-    std::filesystem::path tempProfile_;
-    std::unique_ptr<Engine> engine_;
+    HomeGame game_;
     bool started_ = false;
 };
 
