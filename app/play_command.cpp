@@ -13,6 +13,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/pilot/play_pilot.h"
 #include "scenarios/home_game.h"
+#include "terminal_log.h"
 
 namespace qv {
 namespace {
@@ -172,13 +173,7 @@ int RunPlayCommand(int argc, char** argv) {
     PlayOptions options;
     if (auto status = Parse(argc, argv, options)) return *status;
 
-    // The log file as always; only warnings and errors reach the terminal, so --json output stays clean.
-    Log::OpenFile(Log::DefaultFilePath());
-    Log::SetStderr(false);
-    Log::AddSink([](LogLevel level, std::string_view line) {
-        if (level >= LogLevel::Warning)
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    });
+    ShowTerminalWarnings();
 
     using Clock = std::chrono::steady_clock;
     const auto wallStart = Clock::now();

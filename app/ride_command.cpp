@@ -14,6 +14,7 @@
 #include "game/core/gameplay_manager.h"
 #include "scenarios/input_script.h"
 #include "scenarios/map_ride.h"
+#include "terminal_log.h"
 
 namespace qv {
 namespace {
@@ -147,16 +148,6 @@ Json ResultJson(const MapRideResult& r, double wallSeconds) {
         {"sim_seconds", Round(r.simSeconds, 1000)},
         {"wall_seconds", Round(wallSeconds, 1000)},
     };
-}
-
-void ShowTerminalWarnings() {
-    // The log file as always; only warnings and errors reach the terminal, so --json output stays clean.
-    Log::OpenFile(Log::DefaultFilePath());
-    Log::SetStderr(false);
-    Log::AddSink([](LogLevel level, std::string_view line) {
-        if (level >= LogLevel::Warning)
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-    });
 }
 
 MapRideOptions RideOptionsFor(const RideOptions& options, int map) {
