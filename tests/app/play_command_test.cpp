@@ -2,6 +2,8 @@
 // play-through went; bad options are refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/ride_command_fixture.h"
@@ -60,6 +62,35 @@ TEST_F(PlayCommandTest, ARunThatRunsOutOfTimeFailsAndSaysWhereItWas) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("goal not reached"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("out of time"), std::string::npos) << run.out;
+}
+
+// A victory screen without its NEXT button: a player who only ever goes straight on is stuck there.
+TEST_F(PlayCommandTest, ADeadEndFailsTheRunNamesTheScreenAndSavesAScreenshot) {
+    namespace fs = std::filesystem;
+    const fs::path data = dir / "data";
+    fs::copy(QV_TEST_DATA_DIR, data, fs::copy_options::recursive);
+    const fs::path winner = data / "UI" / "Winner.json";
+    nlohmann::json screen = nlohmann::json::parse(std::ifstream(winner));
+    std::function<bool(nlohmann::json&)> hideNext = [&](nlohmann::json& o) {
+        if (o.value("name", "") == "Next") return o["active"] = false, true;
+        for (auto& child : o["children"])
+            if (hideNext(child)) return true;
+        return false;
+    };
+    ASSERT_TRUE(hideNext(screen));
+    std::ofstream(winner) << screen.dump();
+
+    const fs::path shot = dir / "dead-end.png";
+    RideRun run = Run("play --autopilot --straight --maps 2 --json --data \"" + data.string() +
+                      "\" --dead-end-shot \"" + shot.string() + "\"");
+    EXPECT_EQ(run.status, 1) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_FALSE(j["goal_reached"].get<bool>());
+    EXPECT_EQ(j["dead_ends"], 1);
+    const std::string failure = j["failure"];
+    EXPECT_NE(failure.find("dead end"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("screen Victory"), std::string::npos) << failure;
+    EXPECT_TRUE(fs::exists(shot) && fs::file_size(shot) > 1000) << failure;
 }
 
 }  // namespace
