@@ -129,6 +129,9 @@ Json ReportJson(const PlayReport& r, double wallSeconds) {
         {"replays", r.replays},
         {"pauses", r.pauses},
         {"clicks", r.clicks},
+        {"video_buttons", r.videoButtons},
+        {"reels", r.reels},
+        {"reels_closed", r.reelsClosed},
         {"screens", std::move(screens)},
         {"dead_ends", r.deadEnds},
         {"sim_seconds", Round(r.simSeconds, 1000)},
@@ -147,6 +150,8 @@ void PrintSummary(const PlayReport& r, double wallSeconds) {
                 r.crashes == 1 ? "" : "es", r.revives, r.revives == 1 ? "" : "s", r.replays,
                 r.replays == 1 ? "" : "s", r.pauses, r.pauses == 1 ? "" : "s", r.clicks,
                 r.clicks == 1 ? "" : "s", r.deadEnds, r.deadEnds == 1 ? "" : "s");
+    std::printf("%d video button%s pressed, %d reel%s shown (%d closed early)\n", r.videoButtons,
+                r.videoButtons == 1 ? "" : "s", r.reels, r.reels == 1 ? "" : "s", r.reelsClosed);
     std::printf("screens:");
     for (const auto& [name, count] : r.screens) std::printf(" %s %d", name.c_str(), count);
     std::printf("\n%.1f s played in %.1f s\n", r.simSeconds, wallSeconds);

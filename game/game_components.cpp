@@ -90,6 +90,7 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
+#include "game/screens/reward_reel_screen.h"
 #include "game/screens/tutorial_control.h"
 #include "game/screens/winner_panel.h"
 #include "game/services/ads_manager.h"
@@ -170,6 +171,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<PageGrid>("PageGrid");
     registry.Add<MiniPanelManager>("MiniPanelManager");
     registry.Add<RatePanel>("RatePanel");
+    registry.Add<RewardReelScreen>("RewardReelScreen");
     // services
     registry.Add<AdsManager>("AdsManager");
     registry.Add<AnalyticsManager>("AnalyticsManager");

@@ -14,6 +14,7 @@
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/pilot/autopilot.h"
+#include "game/screens/reward_reel_screen.h"
 #include "game/skins/shop_manager.h"
 #include "game/skins/skin_data.h"
 
@@ -137,6 +138,8 @@ std::string PlayPilot::ScreenName() const {
     Scene* scene = engine_.FindScene("Home");
     if (LoadingPanel* cover = scene ? scene->FindComponent<LoadingPanel>() : nullptr)
         if (cover->shown()) return "Loading";
+    if (RewardReelScreen* reel = scene ? scene->FindComponent<RewardReelScreen>(true) : nullptr)
+        if (reel->playing()) return "Reel";
     UIManager* ui = UIManager::Instance();
     if (!ui) return "None";
     if (ui->pauseShown()) return "Pause";
@@ -189,6 +192,11 @@ void PlayPilot::Observe() {
         Progress();
         // A player looks before clicking.
         nextAction_ = Now() + options_.thinkSeconds * random_.Range(0.7f, 1.4f);
+        // Most reels are watched to the end; now and then one is closed part of the way in.
+        if (screen == "Reel") {
+            ++report_.reels;
+            reelCloseAt_ = Chance(REEL_CLOSE_CHANCE) ? Now() + random_.Range(0.5f, 4.0f) : -1.0;
+        }
     }
 }
 
@@ -299,6 +307,15 @@ bool PlayPilot::Click(const std::vector<ScreenButton>& buttons, const std::strin
     return true;
 }
 
+bool PlayPilot::ClickVideo(const std::vector<ScreenButton>& buttons, const std::string& suffix) {
+    // Only once per screen showing: a video button whose video is not ready says so and stays put.
+    if (videoTriedOn_ == screenSince_) return false;
+    if (!Click(buttons, suffix)) return false;
+    videoTriedOn_ = screenSince_;
+    ++report_.videoButtons;
+    return true;
+}
+
 const ScreenButton* PlayPilot::MapButton(const std::vector<ScreenButton>& buttons, int map) const {
     const std::string label = std::to_string(map);
     for (const ScreenButton& b : buttons)
@@ -311,10 +328,22 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
     const int highest = gameplay ? gameplay->Map() : 1;
     Input* input = engine_.GetSystem<Input>();
 
+    // A reel plays: watch it, or close it at the moment chosen when it came up.
+    if (screen_ == "Reel") {
+        if (reelCloseAt_ >= 0.0 && Now() >= reelCloseAt_ && Click(buttons, "Reel Screen/Close")) {
+            reelCloseAt_ = -1.0;
+            ++report_.reelsClosed;
+        }
+        return;
+    }
     // A popup first: the thrifty answer.
     if (Click(buttons, "Rate Panel/Maybe Later")) return;
 
     if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
+        // A map that keeps beating the player: skipped by video from the pause menu.
+        if (triesOnMap_ >= SKIP_AFTER_TRIES && Chance(VIDEO_CHANCE) &&
+            ClickVideo(buttons, "Pause Screen/Panel/Skip"))
+            return;
         const float roll = random_.Value();
         if (roll < 0.06f * options_.whims && Click(buttons, "Pause Screen/Panel/Replay")) return;
         if (roll < 0.12f * options_.whims && Click(buttons, "Pause Screen/Panel/Home")) return;
@@ -322,6 +351,13 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         return;
     }
     if (FindButton(buttons, "Game Over Screen/Panel/Replay")) {
+        if (triesOnMap_ >= SKIP_AFTER_TRIES && Chance(VIDEO_CHANCE) &&
+            ClickVideo(buttons, "Game Over Screen/Panel/Skip Level"))
+            return;
+        if (Chance(VIDEO_CHANCE) && ClickVideo(buttons, "Game Over Screen/Panel/Revive Video")) {
+            ++report_.revives;
+            return;
+        }
         if (Click(buttons, "Game Over Screen/Panel/Revive")) {
             ++report_.revives;
             return;
@@ -330,6 +366,7 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         return;
     }
     if (FindButton(buttons, "Victory Screen/Panel/Next")) {
+        if (Chance(VIDEO_CHANCE) && ClickVideo(buttons, "Victory Screen/Panel/X2 Coins")) return;
         const float roll = random_.Value();
         if (roll < 0.04f * options_.whims && Click(buttons, "Victory Screen/Panel/Replay")) return;
         if (roll < 0.08f * options_.whims && Click(buttons, "Victory Screen/Panel/Home")) return;
@@ -352,6 +389,8 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         return;
     }
     if (FindButton(buttons, "Home Screen/Content/Play")) {
+        if (Chance(HOME_VIDEO_CHANCE) && ClickVideo(buttons, "Home Screen/Content/Coins/Add Coins")) return;
+        if (Chance(HOME_VIDEO_CHANCE) && ClickVideo(buttons, "Home Screen/Content/Try Skin")) return;
         const float roll = random_.Value();
         if (roll < 0.08f * options_.whims && Click(buttons, "Content/Skin Next")) return;
         if (roll < 0.12f * options_.whims && Click(buttons, "Content/Skin Back")) return;

@@ -56,6 +56,9 @@ struct PlayReport {
     int pauses = 0;        // pause menus opened
     int clicks = 0;        // buttons clicked
     int deadEnds = 0;
+    int videoButtons = 0;                // video buttons clicked (x2 coins, +coins, try skin, revive, skip)
+    int reels = 0;                       // reward reels that came up
+    int reelsClosed = 0;                 // of those, closed before their end
     std::map<std::string, int> screens;  // each screen with how often it came up
     std::string failure;                 // why the run ended early, with what was on screen
     double simSeconds = 0.0;             // real game time played (paused time included)
@@ -66,9 +69,13 @@ class PlayPilot {
     static constexpr double DEAD_END_SECONDS = 20.0;
     // A map failed this many times in a row is one the pilot cannot get past.
     static constexpr int MAX_TRIES = 6;
-    static constexpr float RISK_CHANCE = 0.2f;        // of a first try at a map
-    static constexpr float PAUSE_CHANCE = 0.15f;      // of a try at a map
-    static constexpr double RISK_HOLD_SECONDS = 4.0;  // of the risky lean before it gives up on crashing
+    static constexpr float RISK_CHANCE = 0.2f;         // of a first try at a map
+    static constexpr float PAUSE_CHANCE = 0.15f;       // of a try at a map
+    static constexpr double RISK_HOLD_SECONDS = 4.0;   // of the risky lean before it gives up on crashing
+    static constexpr float VIDEO_CHANCE = 0.35f;       // of pressing a video button a screen offers
+    static constexpr float HOME_VIDEO_CHANCE = 0.1f;   // of each video button on the home screen
+    static constexpr float REEL_CLOSE_CHANCE = 0.15f;  // of closing a reward reel before its end
+    static constexpr int SKIP_AFTER_TRIES = 3;         // tries at a map before a skip is thought of
 
     PlayPilot(Engine& engine, PlayPilotOptions options);
     ~PlayPilot();
@@ -94,6 +101,7 @@ class PlayPilot {
     void ReleaseControls();
     void Choose(const std::vector<ScreenButton>& buttons);
     bool Click(const std::vector<ScreenButton>& buttons, const std::string& suffix);
+    bool ClickVideo(const std::vector<ScreenButton>& buttons, const std::string& suffix);
     const ScreenButton* MapButton(const std::vector<ScreenButton>& buttons, int map) const;
     void StartOfTry();
     bool Chance(float p);
@@ -110,16 +118,18 @@ class PlayPilot {
     std::vector<int> mapsWon_;
     std::vector<Disposable> subscriptions_;
 
-    std::string screen_;         // the screen seen last frame
-    double screenSince_ = 0.0;   // when it came up
-    double lastProgress_ = 0.0;  // last time something moved on
-    double nextAction_ = 0.0;    // no click before this
-    float bestX_ = -1e30f;       // furthest the rider has got on this try
-    uint64_t tryFrame_ = ~0ULL;  // the frame the try under way started in
-    int tryMap_ = 0;             // the map of the try under way
-    int triesOnMap_ = 0;         // tries in a row at tryMap_ without finishing it
-    bool comingSoon_ = false;    // "Coming Soon!" was shown since the last map was won
-    bool finishedTry_ = false;   // over the finish line on the try under way
+    std::string screen_;          // the screen seen last frame
+    double screenSince_ = 0.0;    // when it came up
+    double lastProgress_ = 0.0;   // last time something moved on
+    double nextAction_ = 0.0;     // no click before this
+    double reelCloseAt_ = -1.0;   // when to close the reel on screen; <0: watch it to the end
+    double videoTriedOn_ = -1.0;  // the screen showing (its start) on which a video button was last tried
+    float bestX_ = -1e30f;        // furthest the rider has got on this try
+    uint64_t tryFrame_ = ~0ULL;   // the frame the try under way started in
+    int tryMap_ = 0;              // the map of the try under way
+    int triesOnMap_ = 0;          // tries in a row at tryMap_ without finishing it
+    bool comingSoon_ = false;     // "Coming Soon!" was shown since the last map was won
+    bool finishedTry_ = false;    // over the finish line on the try under way
     // Plans for the try under way, drawn when it starts.
     double riskAt_ = -1.0;      // ride seconds into the try at which to take the risk; <0: none
     double pauseAt_ = -1.0;     // ride seconds at which to pause; <0: none
