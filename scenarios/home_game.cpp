@@ -10,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/loading_panel.h"
 #include "game/game_components.h"
+#include "game/services/reward_reel.h"
 #include "scenarios/game_managers.h"
 
 namespace qv {
@@ -61,7 +62,10 @@ bool HomeGame::Start(std::string& error) {
     platform.dataRoot = options_.dataRoot;
     platform.profileDir = profile_.string();
     platform.silent = !options_.window;
+    // A run on a temporary profile keeps its analytics with it, away from the player's own.
+    if (!tempProfile_.empty()) platform.analyticsFile = (tempProfile_ / "analytics.jsonl").string();
     if (!InstallPlatform(*engine_, platform, error)) return false;
+    InstallRewardedVideo(*engine_);
     display_ = engine_->GetSystem<Display>();
     SetDrawing(options_.window || options_.drawing);
     // The interface lays out for the picture's size even while nothing is drawn.
