@@ -95,6 +95,7 @@
 #include "game/screens/winner_panel.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/mobile_notification_manager.h"
 #include "game/skins/shop_manager.h"
 
 namespace qv {
@@ -172,6 +173,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MiniPanelManager>("MiniPanelManager");
     registry.Add<RatePanel>("RatePanel");
     registry.Add<RewardReelScreen>("RewardReelScreen");
+    registry.Add<MobileNotificationManager>("MobileNotificationManager");
     // services
     registry.Add<AdsManager>("AdsManager");
     registry.Add<AnalyticsManager>("AnalyticsManager");

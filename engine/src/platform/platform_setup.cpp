@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/services/analytics_service.h"
+#include "engine/services/notification_service.h"
 #include "engine/services/remote_config_service.h"
 #include "engine/services/url_opener.h"
 #include "engine/ui/ui_system.h"
@@ -51,6 +52,9 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string
     // The desktop's device services. Rewarded videos are the game's own (it installs its reel).
     InstallAnalytics(engine, options.analyticsFile);
     InstallRemoteConfig(engine);
+    InstallNotifications(
+        engine, options.profileDir.empty() ? PreferenceStore::DefaultProfileDir() : options.profileDir,
+        headless);
     // The store page opens in the desktop's browser; a headless run never starts one.
     if (headless)
         engine.AddSystem(std::make_unique<LogUrlOpener>());
