@@ -50,7 +50,7 @@ bool MenuNavigator::HasMenus() {
     return !menus_.empty();
 }
 
-// --- where the focus may be --------------------------------------------------------------------------------
+// --- where the focus may be ------------------------------------------------------------------------------
 
 bool MenuNavigator::Reachable(const Button& button, const UiBox& box,
                               const std::vector<Canvas*>& canvases) const {
@@ -112,8 +112,7 @@ MenuNavigator::Scope MenuNavigator::FindScope() const {
     return scope;
 }
 
-// --- the frame
-// -----------------------------------------------------------------------------------------------
+// --- the frame -------------------------------------------------------------------------------------------
 
 void MenuNavigator::Update(Input& input) {
     menuTookKeys_ = false;
@@ -121,16 +120,13 @@ void MenuNavigator::Update(Input& input) {
     const bool wasVisible = visible_;
     // Any key or pad button, a ride's too: the game over after a crash opens with its focus showing.
     if (input.AnyActionPressed()) visible_ = true;
-    if (!HasMenus()) {
-        // Nothing to drive: a ride, or a loading screen between menus.
-        DropKeyPress();
-        lastMenu_.Reset();
-        return;
-    }
-    const Scope scope = FindScope();
+    // Nothing to drive (a ride, a loading screen between menus): nothing held, and a menu that opens later
+    // starts at its default, not where the mouse once went.
+    const Scope scope = HasMenus() ? FindScope() : Scope{};
     if (!scope.menu) {
         DropKeyPress();
         lastMenu_.Reset();
+        mouseMoved_ = false;
         return;
     }
     menuTookKeys_ = true;
@@ -191,8 +187,7 @@ void MenuNavigator::FollowMouse(const Scope& scope) {
     if (FindIn(scope.buttons, hovered)) focus_ = hovered->refAs<Button>();
 }
 
-// --- pressing
-// ------------------------------------------------------------------------------------------------
+// --- pressing --------------------------------------------------------------------------------------------
 
 bool MenuNavigator::PressAndClick(Input& input, const Scope& scope) {
     // Alt+Enter is the window's fullscreen key, not a press.
@@ -234,8 +229,7 @@ void MenuNavigator::DropKeyPress() {
     if (b) b->OnPointerUp(POINTER_ID, CenterOf(*b), false);
 }
 
-// --- moving
-// ----------------------------------------------------------------------------------------------------
+// --- moving ----------------------------------------------------------------------------------------------
 
 void MenuNavigator::Move(Input& input, const Scope& scope, bool wasVisible) {
     const double now = engine_.time().unscaledTime;
@@ -308,8 +302,7 @@ void MenuNavigator::Cycle(const Scope& scope, int step) {
     focus_ = scope.buttons[((index + step) % n + n) % n].button->refAs<Button>();
 }
 
-// --- drawing
-// ---------------------------------------------------------------------------------------------------
+// --- drawing ---------------------------------------------------------------------------------------------
 
 MenuNavigator::Ring MenuNavigator::CurrentRing(const std::vector<Canvas*>& canvases) const {
     if (visible_) {

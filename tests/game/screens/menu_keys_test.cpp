@@ -125,13 +125,18 @@ TEST_F(MenuKeysTest, KeysAloneRideFromHomeThroughThePauseMenuAndBack) {
     game->Frames(1);
     EXPECT_EQ(Focus(), Screens().pausePanel->tatPauseButton.Get()) << "the pause menu starts on resume";
 
-    // In the menu the arrows move the focus and never touch the bike.
-    game->Tap(Key::Down);
+    // In the menu the arrows move the focus and never touch the bike, even held.
+    game->input().KeyDown(Key::Down);
+    game->Frames(1);
     EXPECT_EQ(Focus(), Screens().pausePanel->replayButton.Get());
     EXPECT_FALSE(Bike().drag()) << "Down in the pause menu must not brake";
-    game->Tap(Key::Left);
+    game->input().KeyUp(Key::Down);
+    game->input().KeyDown(Key::Left);
+    game->Frames(1);
     EXPECT_EQ(Focus(), Screens().pausePanel->homeButton.Get());
     EXPECT_EQ(Bike().rotate(), 0) << "Left in the pause menu must not lean";
+    game->input().KeyUp(Key::Left);
+    game->Frames(1);
     game->Tap(Key::Up);
     EXPECT_EQ(Focus(), Screens().pausePanel->tatPauseButton.Get());
     game->Tap(Key::Space);
@@ -199,10 +204,13 @@ TEST_F(MenuKeysTest, AGamepadAloneRidesAndPausesAndGoesBack) {
     game->Frames(1);
     EXPECT_EQ(Focus(), Screens().pausePanel->replayButton.Get());
     game->Tap(GamepadButton::DpadUp);
-    game->Tap(GamepadButton::B);  // back is resume here
-    EXPECT_FALSE(Paused());
+    // Back is resume here; B is also the brake, held through the frames it takes to press.
+    game->input().GamepadButtonChanged(HomeGame::GAMEPAD_ID, GamepadButton::B, true);
     game->Frames(2);
-    EXPECT_FALSE(Bike().drag()) << "the B that closed the menu does not brake";
+    EXPECT_FALSE(Bike().drag()) << "B in the pause menu must not brake";
+    game->input().GamepadButtonChanged(HomeGame::GAMEPAD_ID, GamepadButton::B, false);
+    game->Frames(1);
+    EXPECT_FALSE(Paused());
     game->Tap(GamepadButton::Start);
     EXPECT_TRUE(Paused());
     game->Frames(2);

@@ -52,7 +52,7 @@ class UiSystem : public EngineSystem, public ScreenOverlay, public InputListener
     Button* focusedButton() const;
     // Moves the focus to `button`, if it is one of the top menu's; the next key goes on from there.
     void FocusButton(Button* button);
-    // Keys or a gamepad drove the menus since the mouse or a finger last did: the focus ring shows.
+    // A key or gamepad button was used since the mouse or a finger last was: the focus ring shows.
     bool focusVisible() const;
     // A menu had this frame's keys (it is the top screen, or a key press in it just closed it): the game
     // leaves them alone, so Enter or a gamepad A that closes the pause menu does not also ride the bike.
