@@ -153,6 +153,11 @@ RiderRoot* GameplayManager::Rider() const {
     return dynamic_cast<RiderRoot*>(player.Get());
 }
 
+bool GameplayManager::IsPlayerCrashed() const {
+    RiderRoot* rider = Rider();
+    return rider && rider->crashed();
+}
+
 void GameplayManager::FitCamera() {
     CameraFollow* follow = cam.Get();
     if (!follow) return;
@@ -256,7 +261,7 @@ void GameplayManager::DestroyPlayer() {
     if (RiderRoot* rider = Rider())
         rider->Destroy();
     else if (Object* root = riderObject_.Get())
-        root->scene().Destroy(*root);
+        root->scene().DestroyImmediate(*root);
     player.Reset();
     riderObject_.Reset();
 }

@@ -81,6 +81,9 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
     void SetBestTime(int order, float value);
 
     int IsPlayingMap() const { return isPlayingMap_; }
+    // True while the rider in play has crashed and not yet been replaced: the parts tagged "Player" that
+    // still move about are a wreck, and what they reach counts for nothing.
+    bool IsPlayerCrashed() const;
     MapManager* map() const { return map_.Get(); }
 
     // --- maps and rider ------------------------------------------------------------------------------
