@@ -47,6 +47,7 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
 
     // --- constants and tunables ----------------------------------------------------------------------
     static constexpr int MAX_MAP = 80;
+    static constexpr int LAST_STAR_MAP = 99;  // TongSoSao counts the stars of maps 1 to this
     static constexpr const char* KEYRATE = "keyrate";
     static constexpr float VIBRATION_SECONDS = 0.4f;
 
@@ -124,6 +125,7 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
     void DestroyPlayer();
     void FitCamera();
     void LoadSkinCatalogue();
+    void CheckSavedProgress();
 
     Ref<MapManager> map_;
     std::string loadedCatalogue_;
