@@ -3,15 +3,13 @@
 // sees it, and the autopilot riding on from where the new rider was put.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
