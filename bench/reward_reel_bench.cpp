@@ -24,7 +24,7 @@ struct Game {
     Game() {
         Log::SetMinimumLevel(LogLevel::Error);
         std::string error;
-        if (!game.Start(error) || !game.RunStartUp()) std::abort();
+        if (!game.Start(error)) std::abort();
         reel = game.home().FindComponent<RewardReelScreen>(true);
         WaitReady();
     }

@@ -113,10 +113,8 @@ class PlayPilot {
     // Goes on with a press by the keyboard: one Tab a frame until the button has the focus, then Enter.
     // False when there is none under way.
     bool PressByKeys();
-    static constexpr float VIDEO_CHANCE = 0.35f;       // of pressing a video button a screen offers
-    static constexpr float HOME_VIDEO_CHANCE = 0.1f;   // of each video button on the home screen
-    static constexpr float REEL_CLOSE_CHANCE = 0.15f;  // of closing a reward reel before its end
-    static constexpr int SKIP_AFTER_TRIES = 3;         // tries at a map before a skip is thought of
+    // Clicks a video button, at most once per showing of a screen.
+    bool ClickVideo(const std::vector<ScreenButton>& buttons, const std::string& suffix);
     const ScreenButton* MapButton(const std::vector<ScreenButton>& buttons, int map) const;
     void StartOfTry();
     bool Chance(float p);

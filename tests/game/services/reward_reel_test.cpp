@@ -40,7 +40,6 @@ class RewardReelTest : public ::testing::Test {
         game = std::make_unique<HomeGame>(HomeGameOptions{});
         std::string error;
         ASSERT_TRUE(game->Start(error)) << error;
-        ASSERT_TRUE(game->RunStartUp());
         ads = AdsManager::Instance();
         reel = game->home().FindComponent<RewardReelScreen>(true);
         ASSERT_TRUE(ads && reel);
