@@ -68,8 +68,8 @@ bool HomeGame::Start(std::string& error) {
     platform.dataRoot = options_.dataRoot;
     platform.profileDir = profile_.string();
     platform.silent = !options_.window;
-    // A run on a temporary profile keeps its analytics with it, away from the player's own.
-    if (!tempProfile_.empty()) platform.analyticsFile = (tempProfile_ / "analytics.jsonl").string();
+    // A run of its own keeps its analytics with its profile, away from the player's own game.
+    platform.analyticsFile = (profile_ / "analytics.jsonl").string();
     if (!InstallPlatform(*engine_, platform, error)) return false;
     InstallRewardedVideo(*engine_);
     display_ = engine_->GetSystem<Display>();
