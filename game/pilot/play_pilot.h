@@ -77,6 +77,9 @@ class PlayPilot {
     // A rider who gets nowhere for this long (stuck on its back, wedged in a pit) starts the map again
     // with the ride screen's restart button, as a player would.
     static constexpr double STUCK_SECONDS = 10.0;
+    // A revived rider that crashes within this much riding was killed by what was left of the crash: the
+    // run fails.
+    static constexpr double REVIVE_GRACE_SECONDS = 1.5;
 
     PlayPilot(Engine& engine, PlayPilotOptions options);
     ~PlayPilot();
@@ -139,7 +142,8 @@ class PlayPilot {
     double pauseAt_ = -1.0;     // ride seconds at which to pause; <0: none
     double rideSeconds_ = 0.0;  // of the try under way, riding
     double riskSince_ = -1.0;
-    bool held_[4] = {};  // gas, brake, lean back, lean forward
+    double revivedAt_ = -1.0;  // ride seconds of the try when the last revive was pressed; <0: none
+    bool held_[4] = {};        // gas, brake, lean back, lean forward
 };
 
 }  // namespace qv
