@@ -65,7 +65,13 @@ PlayPilot::PlayPilot(Engine& engine, PlayPilotOptions options)
     subscriptions_.push_back(RxManager::resetTime.Subscribe([this] { StartOfTry(); }));
     subscriptions_.push_back(RxManager::playerDie.Subscribe([this] {
         // Rolling into the wall past the finish is no crash of the ride.
-        if (!finishedTry_) ++report_.crashes;
+        if (finishedTry_) return;
+        ++report_.crashes;
+        if (revivedAt_ >= 0.0 && rideSeconds_ - revivedAt_ < REVIVE_GRACE_SECONDS)
+            Fail("the revived rider crashed " +
+                 std::to_string(static_cast<int>((rideSeconds_ - revivedAt_) * 1000.0)) +
+                 " ms after the revive on map " + std::to_string(tryMap_));
+        revivedAt_ = -1.0;
     }));
     subscriptions_.push_back(RxManager::stopTime.Subscribe([this] {
         // Over the line: a player lets go of the controls and watches.
@@ -127,6 +133,7 @@ void PlayPilot::StartOfTry() {
     bestX_ = -1e30f;
     rideSeconds_ = 0.0;
     riskSince_ = -1.0;
+    revivedAt_ = -1.0;
     finishedTry_ = false;
     // A risk on a first try only, so that a map is never lost twice to a whim.
     riskAt_ = triesOnMap_ == 1 && Chance(RISK_CHANCE) ? random_.Range(3.0f, 9.0f) : -1.0;
@@ -251,6 +258,8 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
         // A new rider (a new try, a revive) starts with a fresh mind: no stall or flip under way.
         rider_ = &rider->object();
         autopilot_ = std::make_unique<Autopilot>();
+        // One risk a try: a revived rider rides on with care.
+        if (riskSince_ >= 0.0) riskAt_ = -1.0;
     }
     const float dt = engine_.time().deltaTime;
     rideSeconds_ += dt;
@@ -400,10 +409,12 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
             return;
         if (Chance(VIDEO_CHANCE) && ClickVideo(buttons, "Game Over Screen/Panel/Revive Video")) {
             ++report_.revives;
+            revivedAt_ = rideSeconds_;  // the reel runs while the ride stands still
             return;
         }
         if (Click(buttons, "Game Over Screen/Panel/Revive")) {
             ++report_.revives;
+            revivedAt_ = rideSeconds_;
             return;
         }
         Click(buttons, "Game Over Screen/Panel/Replay");

@@ -80,6 +80,9 @@ class PlayPilot {
     // A rider who gets nowhere for this long (stuck on its back, wedged in a pit) starts the map again
     // with the ride screen's restart button, as a player would.
     static constexpr double STUCK_SECONDS = 10.0;
+    // A revived rider that crashes within this much riding was killed by what was left of the crash: the
+    // run fails.
+    static constexpr double REVIVE_GRACE_SECONDS = 1.5;
     static constexpr float VIDEO_CHANCE = 0.35f;       // of pressing a video button a screen offers
     static constexpr float HOME_VIDEO_CHANCE = 0.1f;   // of each video button on the home screen
     static constexpr float REEL_CLOSE_CHANCE = 0.15f;  // of closing a reward reel before its end
@@ -150,7 +153,8 @@ class PlayPilot {
     double pauseAt_ = -1.0;     // ride seconds at which to pause; <0: none
     double rideSeconds_ = 0.0;  // of the try under way, riding
     double riskSince_ = -1.0;
-    bool held_[4] = {};  // gas, brake, lean back, lean forward
+    double revivedAt_ = -1.0;  // ride seconds of the try when the last revive was pressed; <0: none
+    bool held_[4] = {};        // gas, brake, lean back, lean forward
 };
 
 }  // namespace qv
