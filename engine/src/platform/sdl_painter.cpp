@@ -124,6 +124,8 @@ bool SdlPainter::DrawUprightRect(SDL_Texture* texture, const int* idx, F&& flush
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     return true;
@@ -139,14 +141,19 @@ void SdlPainter::Submit(SDL_Texture* texture, bool blend, size_t begin, size_t e
     if (!software_) {
         SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
                            &indices_[begin], static_cast<int>(end - begin));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(end - begin) / 3;
         return;
     }
     split_.clear();
     splitIndices_.clear();
     auto flushSplit = [&] {
-        if (!splitIndices_.empty())
+        if (!splitIndices_.empty()) {
             SDL_RenderGeometry(renderer_, texture, split_.data(), static_cast<int>(split_.size()),
                                splitIndices_.data(), static_cast<int>(splitIndices_.size()));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<int>(splitIndices_.size()) / 3;
+        }
         split_.clear();
         splitIndices_.clear();
     };
@@ -207,6 +214,8 @@ void SdlPainter::FillRect(float x, float y, float w, float h, Color color) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect r{x, y, w, h};
     SDL_RenderFillRectF(renderer_, &r);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -248,6 +257,8 @@ bool SdlPainter::FillRoundedRect(float x, float y, float w, float h, float radiu
     const SDL_FRect dst[4] = {
         {x0, y0, fr, fr}, {x1 - fr, y0, fr, fr}, {x1 - fr, y1 - fr, fr, fr}, {x0, y1 - fr, fr, fr}};
     for (int k = 0; k < 4; ++k) SDL_RenderCopyF(renderer_, disc, &src[k], &dst[k]);
+    stats_.drawCalls += 4;
+    stats_.triangles += 8;
     return true;
 }
 
@@ -268,6 +279,8 @@ void SdlPainter::DrawTextLine(SDL_Texture* texture, float x, float y, int w, int
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
     SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
 }
 
 void SdlPainter::DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth, const TextStyle& style) {

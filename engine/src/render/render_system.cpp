@@ -19,6 +19,7 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Render(Engine& engine) {
     drawn_ = culled_ = 0;
+    painter_.ResetStats();
     painter_.SetClip(0, 0, 0, 0);
 
     std::vector<Camera*> cameras;
