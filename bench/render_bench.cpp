@@ -226,9 +226,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(BM_Screen, Home, Setup(Home))->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Screen, MapSelection, Setup(MapSelection))->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Screen, Victory, Setup(Victory))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Ride/1, MidRide(1, 6.0))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Ride/29, MidRide(29, 25.0))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Ride/76, MidRide(76, 40.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride / 1, MidRide(1, 6.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride / 29, MidRide(29, 25.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride / 76, MidRide(76, 40.0))->Apply(Sizes);
 
 // --- the synthetic scene: the renderers alone ----------------------------------------------------------
 

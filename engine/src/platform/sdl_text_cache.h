@@ -11,17 +11,19 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/paint_backend.h"
+
 namespace qv {
 
 class SdlTextCache {
   public:
-    explicit SdlTextCache(SDL_Renderer* renderer);
+    explicit SdlTextCache(PaintBackend& backend);  // where the lines become textures
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
     struct Line {
-        SDL_Texture* texture = nullptr;
+        BackendTexture texture = nullptr;
         int width = 0;
         int height = 0;
     };
@@ -44,7 +46,7 @@ class SdlTextCache {
     };
     void FindFontFiles();
 
-    SDL_Renderer* renderer_;
+    PaintBackend& backend_;
     bool ttfReady_ = false;
     bool searched_ = false;
     std::string regularPath_, boldPath_;

@@ -37,13 +37,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
         w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::Info(std::string("Window renderer: ") + info.name + (w->vsync_ ? ", vsync" : ", frame cap"));
     }
-    w->painter_ = std::make_unique<SdlPainter>(w->renderer_);
+    w->backend_ = std::make_unique<SdlRendererBackend>(w->renderer_);
+    w->painter_ = std::make_unique<SdlPainter>(*w->backend_);
     w->lastTick_ = SDL_GetPerformanceCounter();
     return w;
 }
 
 SdlWindow::~SdlWindow() {
     painter_.reset();
+    backend_.reset();
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -131,10 +133,10 @@ bool SdlWindow::CaptureFrame() {
 }
 
 void SdlWindow::EndFrame(Engine&) {
+    painter_->EndFrame();
     // What is presented is gone afterwards; a kept copy is read first.
     if (keepFrames_) CaptureFrame();
     SDL_RenderPresent(renderer_);
-    painter_->EndFrame();
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& path, std::string& error) {

@@ -14,6 +14,7 @@
 #include "engine/render/display.h"
 #include "platform/sdl_event_listener.h"
 #include "platform/sdl_painter.h"
+#include "platform/sdl_renderer_backend.h"
 
 namespace qv {
 
@@ -48,6 +49,7 @@ class SdlWindow : public Display {
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRendererBackend> backend_;
     std::unique_ptr<SdlPainter> painter_;
     std::vector<SdlEventListener*> listeners_;
     SDL_Surface* lastFrame_ = nullptr;

@@ -79,6 +79,13 @@ class Painter {
     virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
 
+    // A texture to draw into (cleared to transparent), for art that is drawn once and shown many times;
+    // kNoTexture when the painter cannot make one. Drawn with, it shows what was drawn into it.
+    virtual TextureId CreateRenderTexture(int /*width*/, int /*height*/) { return kNoTexture; }
+    // Every following draw goes into `target` (a render texture), or the screen with kNoTexture. Clipping is
+    // off after a change. False, and nothing changes, for a texture that is not a render texture.
+    virtual bool SetRenderTarget(TextureId target) { return target == kNoTexture; }
+
     // Counted by the painter as it draws; the render system resets them at the start of every frame.
     const PaintStats& stats() const { return stats_; }
     void ResetStats() { stats_ = {}; }
