@@ -4,7 +4,7 @@
 //   Home           a returning player's home screen
 //   MapSelection   the map pages, after the home screen's play button
 //   Victory        the victory screen after map 1, ridden from its input script
-//   Ride/N         the ride HUD over map N mid-ride (map 1 from its script, 29 and 76 by the autopilot)
+//   RideN          the ride HUD over map N mid-ride (map 1 from its script, 29 and 76 by the autopilot)
 //
 // Each iteration runs one real frame of the game without drawing, then draws that frame (the render system
 // and the display's end of frame, where the twin rasterises): the manual time is the drawing alone;
@@ -13,7 +13,7 @@
 // The synthetic ride scene of old stays as a micro-benchmark of the renderers (BM_SyntheticRideFrame).
 //
 //   build-dev/bench/render_bench                                   # every screen, both sizes
-//   build-dev/bench/render_bench --benchmark_filter='Ride/1/1280'  # one of them
+//   build-dev/bench/render_bench --benchmark_filter=Ride1/w:1280   # one of them
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -226,9 +226,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(BM_Screen, Home, Setup(Home))->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Screen, MapSelection, Setup(MapSelection))->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Screen, Victory, Setup(Victory))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Ride / 1, MidRide(1, 6.0))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Ride / 29, MidRide(29, 25.0))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Ride / 76, MidRide(76, 40.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride1, MidRide(1, 6.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride29, MidRide(29, 25.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride76, MidRide(76, 40.0))->Apply(Sizes);
 
 // --- the synthetic scene: the renderers alone ----------------------------------------------------------
 

@@ -195,6 +195,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     const float inv = 1.0f / area;
     const SDL_Color c0 = v0->color, c1 = v1->color, c2 = v2->color;
     const bool flat = std::memcmp(&c0, &c1, sizeof c0) == 0 && std::memcmp(&c0, &c2, sizeof c0) == 0;
+    const bool opaque = c0.a == 255 && c1.a == 255 && c2.a == 255;
     Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
     if (!flat) {
         pr = MakePlane(c0.r, c1.r, c2.r, ex1, ey1, ex2, ey2, inv);
@@ -271,9 +272,25 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         float r = flat ? c0.r : pr.At(px0, py, x0, y0), g = flat ? c0.g : pg.At(px0, py, x0, y0);
         float b = flat ? c0.b : pb.At(px0, py, x0, y0), a = flat ? c0.a : pa.At(px0, py, x0, y0);
         if (!tex) {
-            for (int i = 0; i < n; ++i) {
-                BlendStraight(row[xBegin + i], ToByte(a), ToByte(r), ToByte(g), ToByte(b));
-                r += pr.dx, g += pg.dx, b += pb.dx, a += pa.dx;
+            // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
+            auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
+            auto step = [&](float v0, float dv) {
+                return n > 1 ? (fixed(v0 + dv * (n - 1)) - fixed(v0)) / (n - 1) : 0;
+            };
+            int32_t fr = fixed(r), fg = fixed(g), fb = fixed(b), fa = fixed(a);
+            const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
+            uint32_t* out = row + xBegin;
+            if (opaque) {
+                for (int i = 0; i < n; ++i, fr += sr, fg += sg, fb += sb)
+                    out[i] = Pack(255, static_cast<uint32_t>(fr + 32768) >> 16,
+                                  static_cast<uint32_t>(fg + 32768) >> 16,
+                                  static_cast<uint32_t>(fb + 32768) >> 16);
+            } else {
+                for (int i = 0; i < n; ++i, fr += sr, fg += sg, fb += sb, fa += sa)
+                    BlendStraight(out[i], static_cast<uint32_t>(fa + 32768) >> 16,
+                                  static_cast<uint32_t>(fr + 32768) >> 16,
+                                  static_cast<uint32_t>(fg + 32768) >> 16,
+                                  static_cast<uint32_t>(fb + 32768) >> 16);
             }
             continue;
         }
@@ -284,6 +301,25 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const uint32_t* src = &tex->pixels[static_cast<size_t>(ty) * tex->width];
             int tx = static_cast<int>(std::floor(u * tex->width));
             const uint32_t ma = c0.a;
+            if (white && ma == 255 && tx >= 0 && tx + n <= tex->width) {
+                // The common blit: an untinted texture, whole rows of it, mostly clear or solid texels.
+                const uint32_t* s = src + tx;
+                uint32_t* out = row + xBegin;
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t texel = s[i];
+                    const uint32_t sa = texel >> 24;
+                    if (sa == 255) {
+                        out[i] = texel;
+                    } else if (texel != 0) {
+                        if (premultiplied)
+                            BlendPremultiplied(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255,
+                                               texel & 255);
+                        else
+                            BlendStraight(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255, texel & 255);
+                    }
+                }
+                continue;
+            }
             for (int i = 0; i < n; ++i, ++tx) {
                 const uint32_t s = src[std::clamp(tx, 0, tex->width - 1)];
                 uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
