@@ -19,6 +19,11 @@ SDL_Color ToSdl(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
+void Mix(uint64_t& h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+}
+
 void SplitLines(const std::string& text, std::vector<std::string>& out) {
     out.clear();
     size_t start = 0;
@@ -46,10 +51,53 @@ int SdlPainter::height() const {
     return backend_.height();
 }
 
+void SdlPainter::Run(const Command& c, const SDL_Vertex* vertices, const int* indices) {
+    switch (c.kind) {
+        case Command::Kind::Draw:
+            backend_.Draw(c.texture, vertices, static_cast<int>(c.vertexCount), indices,
+                          static_cast<int>(c.indexCount));
+            break;
+        case Command::Kind::Clear:
+            backend_.Clear(c.color);
+            break;
+        case Command::Kind::Clip:
+            backend_.SetClip(c.on ? &c.rect : nullptr);
+            break;
+        case Command::Kind::Target:
+            backend_.SetTarget(c.texture);
+            break;
+    }
+}
+
+void SdlPainter::Emit(const Command& command, const SDL_Vertex* vertices, const int* indices) {
+    if (!skipUnchanged_) {
+        Run(command, vertices, indices);
+        return;
+    }
+    Command c = command;
+    Mix(frameHash_, &c.kind, sizeof c.kind);
+    Mix(frameHash_, &c.texture, sizeof c.texture);
+    Mix(frameHash_, &c.rect, sizeof c.rect);
+    Mix(frameHash_, &c.on, sizeof c.on);
+    Mix(frameHash_, &c.color, sizeof c.color);
+    if (c.kind == Command::Kind::Draw) {
+        c.firstVertex = frameVertices_.size();
+        c.firstIndex = frameIndices_.size();
+        frameVertices_.insert(frameVertices_.end(), vertices, vertices + c.vertexCount);
+        frameIndices_.insert(frameIndices_.end(), indices, indices + c.indexCount);
+        Mix(frameHash_, vertices, c.vertexCount * sizeof(SDL_Vertex));
+        Mix(frameHash_, indices, c.indexCount * sizeof(int));
+    }
+    commands_.push_back(c);
+}
+
 void SdlPainter::Flush() {
     if (!indices_.empty()) {
-        backend_.Draw(pending_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                      static_cast<int>(indices_.size()));
+        Command c{Command::Kind::Draw};
+        c.texture = pending_;
+        c.vertexCount = vertices_.size();
+        c.indexCount = indices_.size();
+        Emit(c, vertices_.data(), indices_.data());
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(indices_.size() / 3);
     }
@@ -57,10 +105,27 @@ void SdlPainter::Flush() {
     indices_.clear();
 }
 
-void SdlPainter::EndFrame() {
+bool SdlPainter::EndFrame() {
     Flush();
-    backend_.Finish();
+    bool drawn = true;
+    if (skipUnchanged_) {
+        drawn = texturesMade_ || text_.linesMade() != linesSeen_ || frameHash_ != lastHash_;
+        linesSeen_ = text_.linesMade();
+        if (drawn)
+            for (const Command& c : commands_)
+                Run(c, frameVertices_.data() + c.firstVertex, frameIndices_.data() + c.firstIndex);
+        lastHash_ = frameHash_;
+        frameHash_ = 1469598103934665603ULL;
+        texturesMade_ = false;
+        commands_.clear();
+        frameVertices_.clear();
+        frameIndices_.clear();
+    }
+    for (BackendTexture t : doomed_) backend_.DestroyTexture(t);
+    doomed_.clear();
+    if (drawn) backend_.Finish();
     text_.EndFrame();
+    return drawn;
 }
 
 void SdlPainter::Begin(BackendTexture texture) {
@@ -72,7 +137,9 @@ void SdlPainter::Begin(BackendTexture texture) {
 
 void SdlPainter::Clear(Color color) {
     Flush();
-    backend_.Clear(ToSdl(color));
+    Command c{Command::Kind::Clear};
+    c.color = ToSdl(color);
+    Emit(c);
 }
 
 void SdlPainter::DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
@@ -125,7 +192,10 @@ void SdlPainter::SetClip(float x, float y, float w, float h) {
     Flush();
     clipOn_ = on;
     clip_ = r;
-    backend_.SetClip(on ? &clip_ : nullptr);
+    Command c{Command::Kind::Clip};
+    c.on = on;
+    c.rect = r;
+    Emit(c);
 }
 
 void SdlPainter::DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth, const TextStyle& style) {
@@ -191,6 +261,7 @@ TextureId SdlPainter::CreateTexture(int width, int height, const uint8_t* rgba) 
     if (width <= 0 || height <= 0 || !rgba) return kNoTexture;
     BackendTexture tex = backend_.CreateTexture(width, height, rgba, true);
     if (!tex) return kNoTexture;
+    texturesMade_ = true;
     TextureId id = nextTexture_++;
     textures_[id] = {tex, false};
     return id;
@@ -201,6 +272,7 @@ TextureId SdlPainter::CreateRenderTexture(int width, int height) {
     Flush();
     BackendTexture tex = backend_.CreateTarget(width, height);
     if (!tex) return kNoTexture;
+    texturesMade_ = true;
     TextureId id = nextTexture_++;
     textures_[id] = {tex, true};
     return id;
@@ -214,9 +286,11 @@ bool SdlPainter::SetRenderTarget(TextureId target) {
         tex = it->second.texture;
     }
     Flush();
-    backend_.SetTarget(tex);
+    Command t{Command::Kind::Target};
+    t.texture = tex;
+    Emit(t);
     clipOn_ = false;
-    backend_.SetClip(nullptr);
+    Emit(Command{Command::Kind::Clip});
     return true;
 }
 
@@ -225,7 +299,11 @@ void SdlPainter::DestroyTexture(TextureId texture) {
     if (it == textures_.end()) return;
     if (pending_ == it->second.texture) Flush();
     if (pending_ == it->second.texture) pending_ = nullptr;
-    backend_.DestroyTexture(it->second.texture);
+    // Calls kept for the end of the frame may still use it.
+    if (skipUnchanged_)
+        doomed_.push_back(it->second.texture);
+    else
+        backend_.DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 

@@ -38,8 +38,13 @@ class SdlPainter : public Painter {
     // Hands the pending batch to the backend (before pixels are read).
     void Flush();
     // Once a frame, after drawing: everything reaches the target, and the text cache forgets what was not
-    // drawn lately.
-    void EndFrame();
+    // drawn lately. False when the frame was skipped (see SetSkipUnchangedFrames).
+    bool EndFrame();
+    // The window's way to make a still picture cost almost nothing: the frame's calls are kept until its
+    // end and handed to the backend only when they differ from the last frame's (or a texture was made, or
+    // RedrawNextFrame was called); an unchanged frame is not drawn and need not be presented.
+    void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    void RedrawNextFrame() { lastHash_ = 0; }
     SdlTextCache& textCache() { return text_; }
 
   private:
@@ -49,6 +54,17 @@ class SdlPainter : public Painter {
     };
     // Makes room for a draw with `texture`: a different texture than the pending batch's ends that batch.
     void Begin(BackendTexture texture);
+    // The backend's calls, kept for the end of the frame when skipping unchanged frames.
+    struct Command {
+        enum class Kind { Draw, Clear, Clip, Target } kind;
+        BackendTexture texture = nullptr;
+        SDL_Rect rect{};
+        bool on = false;
+        SDL_Color color{};
+        size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    void Emit(const Command& command, const SDL_Vertex* vertices = nullptr, const int* indices = nullptr);
+    void Run(const Command& command, const SDL_Vertex* vertices, const int* indices);
     void Quad(BackendTexture texture, float x, float y, float w, float h, SDL_Color color);
 
     PaintBackend& backend_;
@@ -61,6 +77,15 @@ class SdlPainter : public Painter {
     bool clipOn_ = false;
     SDL_Rect clip_{};
     std::vector<std::string> lines_;
+    bool skipUnchanged_ = false;
+    std::vector<Command> commands_;
+    std::vector<SDL_Vertex> frameVertices_;
+    std::vector<int> frameIndices_;
+    std::vector<BackendTexture> doomed_;  // destroyed once the frame's calls have run
+    uint64_t frameHash_ = 1469598103934665603ULL;
+    uint64_t lastHash_ = 0;
+    bool texturesMade_ = false;
+    uint64_t linesSeen_ = 0;
 };
 
 }  // namespace qv

@@ -116,6 +116,7 @@ const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixel
     // Drawn texel for pixel at whole pixels: the nearest texel is the exact one.
     e.line.texture = backend_.CreateTexture(e.line.width, e.line.height, pixels.data(), false);
     if (!e.line.texture) return nullptr;
+    ++linesMade_;
     return &lines_.emplace(std::move(key), e).first->second.line;
 }
 

@@ -35,6 +35,8 @@ class SdlTextCache {
     // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames.
     void EndFrame();
     size_t size() const { return lines_.size(); }
+    // Lines rasterised so far (a new one means a new texture).
+    uint64_t linesMade() const { return linesMade_; }
 
     static constexpr uint64_t FORGET_FRAMES = 240;
     static constexpr size_t MAX_LINES = 2048;
@@ -53,6 +55,7 @@ class SdlTextCache {
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> lines_;
     uint64_t frame_ = 0;
+    uint64_t linesMade_ = 0;
 };
 
 }  // namespace qv

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,7 @@ class SdlWindow : public Display {
     SdlWindow() = default;
     void HandleWindowEvent(Engine& engine, const SDL_WindowEvent& e);
     bool CaptureFrame();
+    void NoteFirstPicture();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -56,7 +58,9 @@ class SdlWindow : public Display {
     bool keepFrames_ = false;
     bool vsync_ = false;
     bool minimized_ = false;
-    Uint64 lastTick_ = 0;
+    bool firstPicture_ = false;
+    std::chrono::steady_clock::time_point lastTick_{};
+    std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 }  // namespace qv
