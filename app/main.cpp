@@ -46,7 +46,7 @@ void PrintHelp() {
         "  --screenshot FILE   write the last frame as a PNG\n"
         "  --size WxH          window or image size (default 1280x720)\n"
         "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles it)\n"
-        "  --no-vsync          pace frames by the 40 fps cap instead of the display\n"
+        "  --no-vsync          do not wait for the display's refresh (frames are paced at 40 fps either way)\n"
         "  --gallery           show the render gallery instead of the game\n"
         "  --profile DIR       where the saved state lives (default $XDG_DATA_HOME/quorvane)\n"
         "  --version           print the version\n"
