@@ -13,9 +13,6 @@
 namespace qv {
 namespace {
 
-// The size the cameras are told (nothing is drawn).
-constexpr int FRAME_WIDTH = 160;
-constexpr int FRAME_HEIGHT = 90;
 // Ride seconds stand still while game time is frozen (a pause, a countdown); frames of real time beyond the
 // limit end such a ride anyway.
 constexpr double FROZEN_GRACE_SECONDS = 60.0;
@@ -25,8 +22,9 @@ HomeGameOptions GameOptions(const MapRideOptions& options) {
     game.profileDir = options.profileDir;
     game.dataRoot = options.dataRoot;
     game.seed = options.seed;
-    game.width = FRAME_WIDTH;
-    game.height = FRAME_HEIGHT;
+    game.width = options.width;
+    game.height = options.height;
+    game.drawing = options.drawing;
     return game;
 }
 
