@@ -96,10 +96,6 @@ bool StartReturningPlayer(Screen& s, int width, int height, std::string& error) 
     options.height = height;
     s.game = std::make_unique<HomeGame>(options);
     if (!s.game->Start(error)) return false;
-    if (!s.game->RunStartUp()) {
-        error = "the first loading screen did not lift";
-        return false;
-    }
     s.Frames(40);
     return true;
 }

@@ -66,10 +66,12 @@ class RealFrameTest : public ::testing::Test {
     void StartMapOne() {
         HomeGameOptions options;
         options.drawing = true;
+        options.width = 1280;
+        options.height = 720;
         game = std::make_unique<HomeGame>(options);
         std::string error;
         ASSERT_TRUE(game->Start(error)) << error;
-        for (int i = 0; i < 120; ++i) game->Frame();
+        while (game->engine().frameCount() < 120) game->Frame();
     }
     std::unique_ptr<HomeGame> game;
 };
