@@ -102,7 +102,9 @@ void GameplayManager::SetBestTime(int order, float value) {
 // --- lifecycle ---------------------------------------------------------------------------------------
 
 void GameplayManager::OnCreated() {
-    SetStartGameCount(StartGameCount() + 1);
+    // Counts up to the largest integer and stays there.
+    const int starts = StartGameCount();
+    SetStartGameCount(starts < std::numeric_limits<int>::max() ? starts + 1 : starts);
     LoadSkinCatalogue();
 }
 
@@ -320,9 +322,11 @@ int GameplayManager::GetCheckPointIndex() const {
 }
 
 int GameplayManager::TongSoSao() const {
-    int total = 0;
+    // Summed wide and capped: a damaged profile may hold any integer per map.
+    long long total = 0;
     for (int order = 1; order <= 99; ++order) total += GetStar(order);
-    return total;
+    return static_cast<int>(
+        std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // --- coins -------------------------------------------------------------------------------------------

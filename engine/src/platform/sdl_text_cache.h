@@ -16,6 +16,8 @@ namespace qv {
 class SdlTextCache {
   public:
     explicit SdlTextCache(SDL_Renderer* renderer);
+    // The data folder chosen at start; its fonts/ comes before the system's fonts.
+    static void SetDataFolder(std::string dataRoot);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
