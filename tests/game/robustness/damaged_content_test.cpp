@@ -282,5 +282,23 @@ TEST_F(DamagedDataFolderTest, TheLayerTableComesFromTheChosenDataFolderAndIsRequ
     EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
+TEST_F(DamagedDataFolderTest, ABadScreenPathNamesTheSceneThatAskedForIt) {
+    const fs::path scene = data / "Scenes" / "Home.json";
+    WriteText(scene, Damage(ReadText(scene), "\"UI/MapSelect\"", "\"../UI/MapSelect\""));
+    std::string error;
+    EXPECT_TRUE(StartMap1(error)) << error;
+    EXPECT_TRUE(Logged(scene.string() + ": UIManager on '"));
+    EXPECT_TRUE(Logged("screens/2: the screen '../UI/MapSelect' is left out"));
+}
+
+TEST_F(DamagedContentTest, SpriteNamesStayInsideTheSpriteFolder) {
+    SpriteLibrary& sprites = SpriteLibrary::Global();
+    EXPECT_NE(sprites.Find("gallery_sign"), nullptr);
+    EXPECT_EQ(sprites.Find("../physics/layers"), nullptr);
+    EXPECT_TRUE(Logged("leaves the data folder"));
+    EXPECT_EQ(sprites.Find("/etc/passwd"), nullptr);
+    EXPECT_TRUE(Logged("is absolute"));
+}
+
 }  // namespace
 }  // namespace qv
