@@ -291,6 +291,16 @@ TEST_F(DamagedDataFolderTest, ABadScreenPathNamesTheSceneThatAskedForIt) {
     EXPECT_TRUE(Logged("screens/2: the screen '../UI/MapSelect' is left out"));
 }
 
+// Each scale is within range, but they multiply: the collider at the bottom would reach 1e15 m.
+TEST_F(DamagedContentTest, ScalesMultiplyingBeyondThePhysicsLeaveTheColliderOut) {
+    const std::string tower = R"({"version": 1, "name": "tower", "scale": 10000,
+        "components": [{"type": "Rigidbody"}],
+        "children": [{"name": "a", "scale": 10000, "children": [{"name": "b", "scale": 10000,
+            "components": [{"type": "BoxCollider", "size": [1000, 1000]}]}]}]})";
+    EXPECT_FALSE(AsTemplate(folder, tower).has_value());
+    EXPECT_TRUE(Logged("BoxCollider on 'b': the shape lies beyond the physics' reach"));
+}
+
 TEST_F(DamagedContentTest, SpriteNamesStayInsideTheSpriteFolder) {
     SpriteLibrary& sprites = SpriteLibrary::Global();
     EXPECT_NE(sprites.Find("gallery_sign"), nullptr);
