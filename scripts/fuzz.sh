@@ -17,13 +17,14 @@ CC=clang CXX=clang++ "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWit
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 for target in "${targets[@]}"; do
   found="$(mktemp -d)"
+  scratch="$(mktemp -d)"  # the targets' own files, under TMPDIR
   seeds="$root/fuzz/corpus/$target"
   echo "fuzz: $target for ${seconds}s"
   status=0
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+  TMPDIR="$scratch" "$build/fuzz/$target" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
     -artifact_prefix="$seeds/crash-" "$found" "$seeds" 2>"$found.log" || status=$?
   grep -E "^stat::number_of_executed_units|^stat::average_exec_per_sec|^#[0-9]+ *DONE" "$found.log" || true
-  rm -rf "$found"
+  rm -rf "$found" "$scratch"
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$found.log"
     rm -f "$found.log"
