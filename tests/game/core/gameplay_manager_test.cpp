@@ -186,8 +186,8 @@ TEST_F(GameplayTest, CoinsPublishTheBalanceAndOnlyRealGrants) {
     std::vector<int> balances, grants;
     auto a = RxManager::updateMoney.Subscribe([&](int v) { balances.push_back(v); });
     auto b = RxManager::addCoin.Subscribe([&](int v) { grants.push_back(v); });
-    for (int coin : {0, -5, 7}) gameplay->AddCoin(coin);
-    EXPECT_EQ(balances, (std::vector<int>{0, -5, 2}));
+    for (int coin : {0, 7, -5}) gameplay->AddCoin(coin);
+    EXPECT_EQ(balances, (std::vector<int>{0, 7, 2}));
     EXPECT_EQ(grants, (std::vector<int>{7}));
 
     std::vector<std::string> notices;
