@@ -10,6 +10,8 @@ namespace qv {
 
 // $XDG_DATA_HOME, else <home>/.local/share.
 std::string UserDataHome();
+// $XDG_CONFIG_HOME, else <home>/.config.
+std::string UserConfigHome();
 // $XDG_STATE_HOME, else <home>/.local/state.
 std::string UserStateHome();
 

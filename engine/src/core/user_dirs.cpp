@@ -39,6 +39,10 @@ std::string UserDataHome() {
     return XdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
+std::string UserConfigHome() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
 std::string UserStateHome() {
     return XdgFolder("XDG_STATE_HOME", ".local/state");
 }
