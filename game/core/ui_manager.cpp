@@ -63,12 +63,17 @@ void UIManager::OnCreated() {
 
 void UIManager::BuildScreens() {
     auto& resources = Resources::Of(engine());
-    for (const std::string& path : screens) {
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const std::string& path = screens[i];
         DataError error;
         auto screen = resources.Load(path, &error);
         if (!screen) {
-            // The loader has said what is wrong and where; the other screens still work.
-            Log::Error("UIManager: the screen '" + path + "' is left out");
+            // The loader has said what is wrong in the screen's file; this says where it was asked for. The
+            // other screens still work.
+            const std::string& scene = resources.sceneFileBeingBuilt();
+            Log::Error((scene.empty() ? std::string("UIManager") : scene + ": UIManager") + " on '" +
+                       object().name() + "', screens/" + std::to_string(i) + ": the screen '" + path +
+                       "' is left out (" + error.problem + ")");
             continue;
         }
         Object* root = screen->Instantiate(scene());

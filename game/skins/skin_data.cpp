@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/data/json_text.h"
 #include "engine/data/resource_path.h"
 #include "game/skins/shop_manager.h"
 
@@ -16,8 +17,10 @@ std::shared_ptr<SkinData> SkinData::Parse(const std::string& text, const std::st
         if (error) *error = DataError{file, place, problem};
         return nullptr;
     };
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return fail("", "invalid JSON");
+    DataError parseError;
+    std::optional<Json> parsed = ParseJsonText(text, file, parseError);
+    if (!parsed) return fail(parseError.place, parseError.problem);
+    const Json& doc = *parsed;
     if (!doc.is_object()) return fail("", "expected an object with \"version\" and the three skin lists");
     auto version = doc.find("version");
     if (version == doc.end()) return fail("", "missing \"version\"");

@@ -21,8 +21,14 @@ struct PlatformOptions {
     std::string analyticsFile;
 };
 
-// Installs the systems. On failure (no window could open) returns false and says why in `error`; nothing
-// half-made is left behind in that case other than systems that need no display.
+// Reads what every part of the game needs from the data folder before anything starts (the layer collision
+// table) and points the sprite and font lookups at that folder. False, with the file and the problem in
+// `error`, when the folder cannot serve the game.
+bool UseDataFolder(const std::string& dataRoot, std::string& error);
+
+// Installs the systems (after UseDataFolder on the data folder chosen, which fails the install too). On
+// failure (no window could open) returns false and says why in `error`; nothing half-made is left behind in
+// that case other than systems that need no display.
 bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string& error);
 
 }  // namespace qv

@@ -13,7 +13,8 @@ namespace qv {
 std::string Setting(std::string_view name, std::string fallback = {});
 
 // The user's directories: $XDG_<kind>_HOME/quorvane, or the XDG default under $HOME
-// (kind "STATE" → ~/.local/state, "CONFIG" → ~/.config, "DATA" → ~/.local/share).
+// (kind "STATE" → ~/.local/state, "CONFIG" → ~/.config, "DATA" → ~/.local/share); empty when the user has
+// no home folder.
 std::string UserDirectory(std::string_view kind);
 
 }  // namespace qv

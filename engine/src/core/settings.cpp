@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/user_dirs.h"
+
 namespace qv {
 
 std::string Setting(std::string_view name, std::string fallback) {
@@ -12,21 +14,12 @@ std::string Setting(std::string_view name, std::string fallback) {
 }
 
 std::string UserDirectory(std::string_view kind) {
-    const std::string variable = "XDG_" + std::string(kind) + "_HOME";
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv(variable.c_str()); xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        std::filesystem::path h = home && *home ? home : std::filesystem::temp_directory_path();
-        if (kind == "CONFIG")
-            base = h / ".config";
-        else if (kind == "DATA")
-            base = h / ".local" / "share";
-        else
-            base = h / ".local" / "state";
-    }
-    return (base / "quorvane").string();
+    // The same rules as the log and the profile: relative XDG values are ignored, and without any home
+    // folder there is no user directory (never a shared one).
+    const std::string base = kind == "CONFIG" ? UserConfigHome()
+                             : kind == "DATA" ? UserDataHome()
+                                              : UserStateHome();
+    return base.empty() ? std::string() : (std::filesystem::path(base) / "quorvane").string();
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/json_text.h"
 #include "engine/input/input.h"
 
 namespace qv {
@@ -134,22 +135,13 @@ InputBindings InputBindings::Read(const Json& doc, const std::string& file,
 }
 
 InputBindings InputBindings::LoadFile(const std::string& path, std::vector<DataError>& problems) {
-    std::ifstream in(path);
-    if (!in) {
-        problems.push_back({path, "", std::string("cannot open the file") + WHOLE_FILE});
+    DataError error;
+    std::optional<Json> doc = ReadJsonFile(path, error);
+    if (!doc) {
+        problems.push_back({path, error.place, error.problem + WHOLE_FILE});
         return Defaults();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        problems.push_back(
-            {path, "byte " + std::to_string(e.byte), std::string("not valid JSON") + WHOLE_FILE});
-        return Defaults();
-    }
-    return Read(doc, path, problems);
+    return Read(*doc, path, problems);
 }
 
 }  // namespace qv

@@ -7,13 +7,16 @@
 #include "engine/data/resources.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/physics/physics_layers.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/sprite_library.h"
 #include "engine/services/analytics_service.h"
 #include "engine/services/notification_service.h"
 #include "engine/services/remote_config_service.h"
 #include "engine/services/url_opener.h"
 #include "engine/ui/ui_system.h"
 #include "sdl_input.h"
+#include "sdl_text_cache.h"
 #include "sdl_window.h"
 
 namespace qv {
@@ -32,7 +35,21 @@ class SdlInputHolder : public EngineSystem {
 
 }  // namespace
 
+bool UseDataFolder(const std::string& dataRoot, std::string& error) {
+    DataError problem;
+    if (!PhysicsLayers::LoadProject(dataRoot, problem)) {
+        error = problem.ToString();
+        return false;
+    }
+    SpriteLibrary::Global().SetDirectory(dataRoot + "/sprites");
+    SdlTextCache::SetDataFolder(dataRoot);
+    return true;
+}
+
 bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string& error) {
+    const std::string dataRoot =
+        options.dataRoot.empty() ? Resources::Of(engine).dataRoot() : options.dataRoot;
+    if (!UseDataFolder(dataRoot, error)) return false;
     auto display = Display::Open(options.display, error);
     if (!display) return false;
     const bool headless = display->headless();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/data/resources.h"
 #include "engine/log.h"
 
 namespace qv {
@@ -35,9 +36,22 @@ SdlTextCache::~SdlTextCache() {
     if (ttfReady_) TTF_Quit();
 }
 
+namespace {
+
+std::string& DataFolder() {
+    static std::string folder = Resources::DefaultDataRoot();
+    return folder;
+}
+
+}  // namespace
+
+void SdlTextCache::SetDataFolder(std::string dataRoot) {
+    DataFolder() = std::move(dataRoot);
+}
+
 void SdlTextCache::FindFontFiles() {
     searched_ = true;
-    const std::string data = std::string(QV_DEFAULT_DATA_DIR) + "/fonts/";
+    const std::string data = DataFolder() + "/fonts/";
     const std::vector<std::string> dirs = {data, "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                                            "/usr/share/fonts/dejavu/", "/usr/share/fonts/dejavu-sans-fonts/"};
     std::vector<std::string> regular, bold;

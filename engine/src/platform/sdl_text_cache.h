@@ -18,6 +18,8 @@ namespace qv {
 class SdlTextCache {
   public:
     explicit SdlTextCache(PaintBackend& backend);  // where the lines become textures
+    // The data folder chosen at start; its fonts/ comes before the system's fonts.
+    static void SetDataFolder(std::string dataRoot);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;

@@ -91,7 +91,12 @@ void InstallAnalytics(Engine& engine, const std::string& file) {
         Log::Info("Analytics are off (QV_ANALYTICS=off): no events are kept or sent");
         return;
     }
-    const std::string path = file.empty() ? UserDirectory("STATE") + "/analytics.jsonl" : file;
+    const std::string folder = UserDirectory("STATE");
+    if (file.empty() && folder.empty()) {
+        Log::Warning("Analytics: no user folder to keep events in (there is no home folder); none are kept");
+        return;
+    }
+    const std::string path = file.empty() ? folder + "/analytics.jsonl" : file;
     auto events = std::make_shared<EventFile>(path);
     const std::string session = NewSessionId();
     engine.AddSystem(std::make_unique<FileAnalyticsService>(events, session));

@@ -174,9 +174,10 @@ void DesktopRemoteConfig::BeginFrame(Engine&) {
 void InstallRemoteConfig(Engine& engine) {
     std::string source = Setting("REMOTE_CONFIG_URL");
     if (source.empty()) {
-        const std::string file = UserDirectory("CONFIG") + "/remote_config.json";
+        const std::string folder = UserDirectory("CONFIG");
+        const std::string file = folder + "/remote_config.json";
         std::error_code ec;
-        if (std::filesystem::exists(file, ec)) source = file;
+        if (!folder.empty() && std::filesystem::exists(file, ec)) source = file;
     }
     engine.AddSystem(std::make_unique<DesktopRemoteConfig>(source));
 }

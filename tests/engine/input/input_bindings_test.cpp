@@ -100,7 +100,7 @@ TEST_F(InputBindingsTest, ABadFileIsReportedWithItsPlaceAndTheDefaultsStay) {
     const std::string badDirection = withGood(R"("gas": {"axes": [{"axis": "LeftY", "direction": 0}]})");
     const std::string badThreshold = withGood(R"("gas": {"axes": [{"axis": "LeftY", "threshold": 1.5}]})");
     for (const Case& c : {
-             Case{"not JSON", R"({"version": 1, "actions": {)", "byte 28", "not valid JSON",
+             Case{"not JSON", R"({"version": 1, "actions": {)", "", "invalid JSON at line 1",
                   "every action keeps", false},
              Case{"not an object", "[1, 2]", "", "expected a bindings object", "every action keeps", false},
              Case{"newer version", R"({"version": 2, "actions": {}})", "/version", "newer than this game",
