@@ -1,5 +1,8 @@
 #include "game/core/gameplay_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/audio/audio_system.h"
 #include "engine/data/resources.h"
 #include "engine/input/input.h"
@@ -328,18 +331,21 @@ int GameplayManager::TongSoSao() const {
 // --- coins -------------------------------------------------------------------------------------------
 
 void GameplayManager::AddCoin(int coin) {
-    SetMoney(Money() + coin);
+    // Widened and clamped: a full purse stays full instead of wrapping to a debt.
+    const long long sum = static_cast<long long>(Money()) + coin;
+    SetMoney(static_cast<int>(std::clamp<long long>(sum, 0, std::numeric_limits<int>::max())));
     RxManager::updateMoney.Publish(Money());
     if (coin >= 1) RxManager::addCoin.Publish(coin);
 }
 
 void GameplayManager::SubCoin(int value) {
-    SetMoney(Money() - value);
+    const long long rest = static_cast<long long>(Money()) - value;
+    SetMoney(static_cast<int>(std::clamp<long long>(rest, 0, std::numeric_limits<int>::max())));
     RxManager::updateMoney.Publish(Money());
 }
 
 void GameplayManager::UseMoney(int value, const std::function<void()>& callbackSuccess) {
-    if (Money() < value) {
+    if (value < 0 || Money() < value) {
         RxManager::ActionNotice.Publish("Not Enough Coin");
         return;
     }
@@ -350,12 +356,12 @@ void GameplayManager::UseMoney(int value, const std::function<void()>& callbackS
 bool GameplayManager::CanFreeCoin() const {
     PreferenceStore* prefs = Prefs();
     if (!prefs || !prefs->HasKey(PrefKeys::FREE_COIN)) return true;
-    return prefs->GetInt(PrefKeys::FREE_COIN) != Clock::DayOfMonth();
+    return Clock::IsNewDay(prefs->GetInt(PrefKeys::FREE_COIN));
 }
 
 void GameplayManager::OnClickFreeCoin() {
     if (!CanFreeCoin()) return;
-    WriteInt(Prefs(), PrefKeys::FREE_COIN, Clock::DayOfMonth());
+    WriteInt(Prefs(), PrefKeys::FREE_COIN, Clock::Today());
     AddCoin(COIN_FREE);
     RxManager::freeCoin.Publish(true);
 }

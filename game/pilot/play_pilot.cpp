@@ -313,6 +313,21 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
 
     // A popup first: the thrifty answer.
     if (Click(buttons, "Rate Panel/Maybe Later")) return;
+    if (Click(buttons, "Daily Bonus/Panel/Close")) return;
+    if (Click(buttons, "New Skin/Panel/Close")) return;
+    if (FindButton(buttons, "Skin Offer/Panel/Get") || FindButton(buttons, "Skin Offer/Panel/Try") ||
+        FindButton(buttons, "Skin Offer/Panel/Continue")) {
+        // A skin offer: now and then a go at the video (which may not be there), else carry on once the
+        // continue button shows.
+        if (!offerTried_) {
+            offerTried_ = true;
+            if (random_.Value() < 0.5f * options_.whims &&
+                (Click(buttons, "Skin Offer/Panel/Get") || Click(buttons, "Skin Offer/Panel/Try")))
+                return;
+        }
+        if (Click(buttons, "Skin Offer/Panel/Continue")) offerTried_ = false;
+        return;
+    }
 
     if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
         const float roll = random_.Value();

@@ -87,6 +87,7 @@ class PlayPilot {
     std::string ScreenName() const;
 
   private:
+    bool offerTried_ = false;  // the skin offer in view had its one go at a video
     void Observe();
     void Progress();
     void Ride(const std::vector<ScreenButton>& buttons);
