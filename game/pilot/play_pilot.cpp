@@ -252,6 +252,12 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
         }
     }
 
+    if (Now() - lastProgress_ > STUCK_SECONDS && Now() >= nextAction_) {
+        // Stuck on the spot (a cart in a pit that will not climb out): a player starts the map again.
+        ReleaseControls();
+        if (Click(buttons, "Gameplay Screen/Play Again")) ++report_.replays;
+        return;
+    }
     if (pauseAt_ >= 0.0 && rideSeconds_ >= pauseAt_ && Now() >= nextAction_) {
         pauseAt_ = -1.0;
         ReleaseControls();

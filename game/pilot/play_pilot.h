@@ -64,6 +64,8 @@ struct PlayReport {
 class PlayPilot {
   public:
     static constexpr double DEAD_END_SECONDS = 20.0;
+    // A ride that gets nowhere for this long is started again, as a player would.
+    static constexpr double STUCK_SECONDS = 12.0;
     // A map failed this many times in a row is one the pilot cannot get past.
     static constexpr int MAX_TRIES = 6;
     static constexpr float RISK_CHANCE = 0.2f;        // of a first try at a map

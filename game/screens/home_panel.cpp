@@ -44,15 +44,15 @@ void HomePanel::OnEnabled() {
     // Play hid the content on the way to map selection; every showing of home brings it back.
     screen::SetShown(homePanel, true);
     if (Rect* r = panel.Get()) r->size.y = PANEL_HEIGHT;
+    UIManager* ui = UIManager::Instance();
+    // Granted and saved before the popup shows: closing it or quitting loses nothing.
+    const bool dailyBonus = ShopManager::Instance() && ShopManager::Instance()->CheckAddRewardDaily();
     RefreshTextCoin();
     if (Text* t = textCoinBonusIfWatchAds.Get()) t->text = "+" + std::to_string(coinBonusIfWatchAds);
     screen::TransitionMix(engine(), snapHome, SNAPSHOT_SECONDS);
     SetCurrentSkin();
     UpdateStateCurrentSkin();
-    UIManager* ui = UIManager::Instance();
-    // Granted and saved before the popup shows: closing it or quitting loses nothing.
-    if (ShopManager* shop = ShopManager::Instance(); shop && shop->CheckAddRewardDaily() && ui)
-        ui->ShowDailyBonus();
+    if (dailyBonus && ui) ui->ShowDailyBonus();
     screen::SetShown(buttonSpin, ui && ui->HasSpinPanel());
     screen::SetShown(buttonGift, ui && ui->HasGiftPanel());
     disposableUnlockSkin_ = RxManager::selectSkinId.Subscribe([this] {
