@@ -76,6 +76,7 @@
 #include "game/objects/wood_script.h"
 #include "game/objects/xe_map9.h"
 #include "game/objects/xich_du_script.h"
+#include "game/rewards/coin_button.h"
 #include "game/rewards/daily_bonus_reward.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/countdown_script.h"
@@ -160,6 +161,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<NewSkinPanel>("NewSkinPanel");
     // rewards
     registry.Add<DailyBonusReward>("DailyBonusReward");
+    registry.Add<CoinButton>("CoinButton");
     // screens
     registry.Add<GameplayPanel>("GameplayPanel");
     registry.Add<CountdownScript>("CountdownScript");
