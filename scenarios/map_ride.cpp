@@ -47,6 +47,7 @@ PlayerManager* MapRide::rider() const {
 
 bool MapRide::Start(std::string& error) {
     if (started_) return true;
+    // The game starts as it always does: the loading cover comes and goes, and a new player lands in map 1.
     if (!game_.Start(error)) return false;
 
     Resources& resources = Resources::Of(game_.engine());
@@ -57,8 +58,6 @@ bool MapRide::Start(std::string& error) {
         return false;
     }
 
-    // The game starts as it always does: the loading cover comes and goes, and a new player lands in map 1.
-    game_.RunStartUp();
     GameplayManager* gameplay = GameplayManager::Instance();
     if (!gameplay) {
         error = "the Home scene has no GameplayManager";

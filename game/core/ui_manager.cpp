@@ -44,7 +44,7 @@ const std::set<std::string>& ScreenTypes() {
         "GameplayPanel", "CountdownScript", "TutorialControl",  "NoticeBoard", "WinnerPanel",
         "GameOverPanel", "PausePanel",      "HomePanel",        "MapPanel",    "PaggSelectLevel",
         "DotManager",    "DotSelectPagg",   "MiniPanelManager", "RatePanel",   "ButtonSelectMapScript",
-        "GetSkinPanel",  "NewSkinPanel",    "DailyBonusReward", "CoinButton"};
+        "GetSkinPanel",  "NewSkinPanel",    "DailyBonusReward"};
     return types;
 }
 

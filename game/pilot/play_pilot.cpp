@@ -221,6 +221,8 @@ void PlayPilot::BeforeFrame() {
     // The second half of a click: the button lets go a frame after it was pressed.
     if (tapper_.Step(*input)) return;
 
+    if (PressByKeys()) return;
+
     const std::vector<ScreenButton> buttons = PressableButtons(engine_);
     PlayerManager* rider = CurrentRider();
     const bool riding = rider && !rider->isDie() && !finishedTry_ && screen_ == "Gameplay" &&
@@ -253,9 +255,8 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
     }
 
     if (Now() - lastProgress_ > STUCK_SECONDS && Now() >= nextAction_) {
-        // Stuck on the spot (a cart in a pit that will not climb out): a player starts the map again.
         ReleaseControls();
-        if (Click(buttons, "Gameplay Screen/Play Again")) ++report_.replays;
+        if (Click(buttons, "Gameplay Screen/Play Again")) ++report_.restarts;
         return;
     }
     if (pauseAt_ >= 0.0 && rideSeconds_ >= pauseAt_ && Now() >= nextAction_) {
@@ -298,10 +299,48 @@ void PlayPilot::ReleaseControls() {
 bool PlayPilot::Click(const std::vector<ScreenButton>& buttons, const std::string& suffix) {
     const ScreenButton* b = FindButton(buttons, suffix);
     if (!b) return false;
-    Input* input = engine_.GetSystem<Input>();
-    tapper_.Tap(*input, b->at);
-    ++report_.clicks;
+    Press(*b);
+    return true;
+}
+
+void PlayPilot::Press(const ScreenButton& b) {
     nextAction_ = Now() + options_.thinkSeconds * random_.Range(0.7f, 1.4f);
+    if (random_.Value() < options_.keys) {
+        keyTarget_ = b.button;
+        keySteps_ = 0;
+        PressByKeys();
+        return;
+    }
+    tapper_.Tap(*engine_.GetSystem<Input>(), b.at);
+    ++report_.clicks;
+}
+
+bool PlayPilot::PressByKeys() {
+    if (!keyTarget_) return false;
+    Input& input = *engine_.GetSystem<Input>();
+    UiSystem* ui = engine_.GetSystem<UiSystem>();
+    // Every button the focus can reach, and one lap more, is as far as a player tabs before reaching for
+    // the mouse.
+    constexpr int MAX_TABS = 40;
+    if (!ui || !ui->CanPress(keyTarget_.Get()) || keySteps_ > MAX_TABS) {
+        const Ref<Button> target = keyTarget_;
+        keyTarget_.Reset();
+        if (!target || !ui || !ui->CanPress(target.Get())) return false;
+        for (const ScreenButton& b : PressableButtons(engine_))
+            if (b.button.Get() == target.Get()) {
+                tapper_.Tap(input, b.at);
+                ++report_.clicks;
+            }
+        return true;
+    }
+    ++keySteps_;
+    if (ui->focusedButton() == keyTarget_.Get()) {
+        tapper_.TapKey(input, Key::Enter);
+        keyTarget_.Reset();
+        ++report_.keyPresses;
+    } else {
+        tapper_.TapKey(input, Key::Tab);
+    }
     return true;
 }
 
@@ -315,7 +354,6 @@ const ScreenButton* PlayPilot::MapButton(const std::vector<ScreenButton>& button
 void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
     GameplayManager* gameplay = GameplayManager::Instance();
     const int highest = gameplay ? gameplay->Map() : 1;
-    Input* input = engine_.GetSystem<Input>();
 
     // A popup first: the thrifty answer.
     if (Click(buttons, "Rate Panel/Maybe Later")) return;
@@ -363,9 +401,7 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         if (roll < 0.08f * options_.whims && Click(buttons, "Map Screen/Back")) return;
         if (roll < 0.25f * options_.whims && highest <= GameplayManager::MAX_MAP) {
             if (const ScreenButton* map = MapButton(buttons, highest)) {
-                tapper_.Tap(*input, map->at);
-                ++report_.clicks;
-                nextAction_ = Now() + options_.thinkSeconds;
+                Press(*map);
                 return;
             }
         }

@@ -41,6 +41,9 @@ struct PlayPilotOptions {
     float thinkSeconds = 0.6f;
     // How often the player does something other than go straight on (0: never).
     float whims = 1.0f;
+    // The share of the buttons pressed with the keyboard (Tab to the button, then Enter) rather than the
+    // mouse.
+    float keys = 0.3f;
 };
 
 struct PlayReport {
@@ -53,8 +56,10 @@ struct PlayReport {
     int revives = 0;       // revive buttons pressed that brought the rider back
     int crashes = 0;       // rider crashes
     int replays = 0;       // maps started again
+    int restarts = 0;      // of those, from the ride screen when the rider was stuck
     int pauses = 0;        // pause menus opened
-    int clicks = 0;        // buttons clicked
+    int clicks = 0;        // buttons clicked with the mouse
+    int keyPresses = 0;    // buttons pressed with the keyboard
     int deadEnds = 0;
     std::map<std::string, int> screens;  // each screen with how often it came up
     std::string failure;                 // why the run ended early, with what was on screen
@@ -64,13 +69,14 @@ struct PlayReport {
 class PlayPilot {
   public:
     static constexpr double DEAD_END_SECONDS = 20.0;
-    // A ride that gets nowhere for this long is started again, as a player would.
-    static constexpr double STUCK_SECONDS = 12.0;
     // A map failed this many times in a row is one the pilot cannot get past.
     static constexpr int MAX_TRIES = 6;
     static constexpr float RISK_CHANCE = 0.2f;        // of a first try at a map
     static constexpr float PAUSE_CHANCE = 0.15f;      // of a try at a map
     static constexpr double RISK_HOLD_SECONDS = 4.0;  // of the risky lean before it gives up on crashing
+    // A rider who gets nowhere for this long (stuck on its back, wedged in a pit) starts the map again
+    // with the ride screen's restart button, as a player would.
+    static constexpr double STUCK_SECONDS = 10.0;
 
     PlayPilot(Engine& engine, PlayPilotOptions options);
     ~PlayPilot();
@@ -97,6 +103,10 @@ class PlayPilot {
     void ReleaseControls();
     void Choose(const std::vector<ScreenButton>& buttons);
     bool Click(const std::vector<ScreenButton>& buttons, const std::string& suffix);
+    void Press(const ScreenButton& button);
+    // Goes on with a press by the keyboard: one Tab a frame until the button has the focus, then Enter.
+    // False when there is none under way.
+    bool PressByKeys();
     const ScreenButton* MapButton(const std::vector<ScreenButton>& buttons, int map) const;
     void StartOfTry();
     bool Chance(float p);
@@ -107,6 +117,8 @@ class PlayPilot {
     PlayPilotOptions options_;
     Random random_;
     Tapper tapper_;
+    Ref<Button> keyTarget_;  // the button being reached with the keyboard
+    int keySteps_ = 0;
     std::unique_ptr<Autopilot> autopilot_;
     const Object* rider_ = nullptr;
     PlayReport report_;

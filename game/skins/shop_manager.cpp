@@ -9,6 +9,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
+#include "game/core/saved_range.h"
 #include "game/skins/skin_data.h"
 
 namespace qv {
@@ -26,10 +27,13 @@ const SkinData* ShopManager::Catalogue() const {
 }
 
 bool ShopManager::IsOwnSkin(int skinId) const {
+    return OwnsSkin(skinId, Catalogue());
+}
+
+bool ShopManager::OwnsSkin(int skinId, const SkinData* catalogue) const {
     if (skinId == 0) return true;
     PreferenceStore* prefs = Prefs();
     if (prefs && prefs->HasKey(PrefKeys::KeySkinKey(skinId))) return true;
-    const SkinData* catalogue = Catalogue();
     return catalogue && catalogue->IsPremiumSkin(skinId);
 }
 
@@ -115,6 +119,33 @@ void ShopManager::CheckFinishTrySkin() {
         prefs->DeleteKey(PrefKeys::TRYSKIN);
         prefs->Save();
     }
+}
+
+void ShopManager::CheckSavedSkins(const SkinData& catalogue) {
+    PreferenceStore* prefs = Prefs();
+    if (!prefs) return;
+    bool changed = false;
+    // A skin that is not in the catalogue has no bike to ride and no button to show it selected.
+    auto known = [&](int id) { return id == 0 || catalogue.HasSkin(id); };
+
+    const int current = prefs->GetInt(PrefKeys::CURENTSKIN, PrefKeys::CURENTSKIN_DEFAULT);
+    if (!known(current) || !OwnsSkin(current, &catalogue)) {
+        SavedRange::Warn(PrefKeys::CURENTSKIN, current, PrefKeys::CURENTSKIN_DEFAULT,
+                         "not a skin of the catalogue that the player owns");
+        prefs->SetInt(PrefKeys::CURENTSKIN, PrefKeys::CURENTSKIN_DEFAULT);
+        changed = true;
+    }
+
+    // Below 0 means no trial. Skin 0 is never tried: a trial of it would never end (CheckFinishTrySkin ends
+    // trials of ids above 0) and would hide the selected skin for good.
+    const int tried = GetCurrentSkinTry();
+    if (tried >= 0 && (tried == 0 || !known(tried) || !(IsTrySkin(tried) || OwnsSkin(tried, &catalogue)))) {
+        SavedRange::Warn(PrefKeys::TRYSKIN, tried, "-1 (no skin on trial)",
+                         "not a skin of the catalogue that is on trial or owned");
+        prefs->DeleteKey(PrefKeys::TRYSKIN);
+        changed = true;
+    }
+    if (changed) prefs->Save();
 }
 
 void ShopManager::Ramdom1SkinPremium() {

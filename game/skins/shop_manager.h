@@ -52,10 +52,15 @@ class ShopManager : public SingletonDontDestroy<ShopManager> {
     bool CheckAddRewardDaily();
     // Adds the bonus coins and spins and stamps today, saved before anything shows it.
     void AddRewardDaily();
+    // At start, against the catalogue just read: a selected skin that is not in the catalogue or not owned
+    // goes back to skin 0, and a skin on trial that is neither on trial nor owned ends its trial, each with
+    // a warning; valid ids are left as they are.
+    void CheckSavedSkins(const SkinData& catalogue);
 
   private:
     PreferenceStore* Prefs() const;
     const SkinData* Catalogue() const;
+    bool OwnsSkin(int skinId, const SkinData* catalogue) const;
 };
 
 }  // namespace qv

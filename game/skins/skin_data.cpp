@@ -1,5 +1,6 @@
 #include "game/skins/skin_data.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -70,6 +71,13 @@ bool SkinData::IsPremiumSkin(int skinId) const {
     for (const auto& s : premiumSkin)
         if (s.skinID == skinId) return true;
     return false;
+}
+
+bool SkinData::HasSkin(int skinId) const {
+    auto in = [skinId](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [skinId](const Skin& s) { return s.skinID == skinId; });
+    };
+    return in(premiumSkin) || in(rescueSkin) || in(coinSkin);
 }
 
 std::optional<Skin> SkinData::GetSkinUnlockByLevel(int level) const {

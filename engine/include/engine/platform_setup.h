@@ -1,7 +1,7 @@
 // Everything the platform supplies to a game, put into an engine in the order the frame needs it: the
-// window (or the headless twin) with its render system, resources, the saved state, input, tweens, audio
-// and the interface. The app, tools and whole-game tests all start the engine through here, so a headless
-// test runs the same systems as the window.
+// window (or the headless twin) with its render system, resources, the saved state, input (bound as
+// input/bindings.json under the data root says), tweens, audio and the interface. The app, tools and
+// whole-game tests all start the engine through here, so a headless test runs the same systems as the window.
 #pragma once
 
 #include <string>

@@ -18,6 +18,9 @@
 namespace qv {
 namespace {
 
+// The player's keys and gamepad buttons, under the data root.
+constexpr const char* BINDINGS_FILE = "input/bindings.json";
+
 // Owns the SDL side of input. It sits before Input in the engine's list so that it is released while
 // Input still lives (it detaches itself from Input on the way out) and before the window shuts SDL down.
 class SdlInputHolder : public EngineSystem {
@@ -42,6 +45,7 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string
 
     auto& resources = Resources::Of(engine);
     if (!options.dataRoot.empty()) resources.SetDataRoot(options.dataRoot);
+    inputRaw->LoadBindingsFile(resources.dataRoot() + "/" + BINDINGS_FILE);
     engine.AddSystem(std::make_unique<PreferenceStore>(
         options.profileDir.empty() ? PreferenceStore::DefaultProfileDir() : options.profileDir));
     Tweens::Of(engine);

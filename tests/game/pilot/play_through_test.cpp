@@ -50,7 +50,6 @@ class PlayThroughTest : public ::testing::Test {
         game = std::make_unique<HomeGame>(options);
         std::string error;
         ASSERT_TRUE(game->Start(error)) << error;
-        ASSERT_TRUE(game->RunStartUp());
         Frames(10);
     }
     void Frames(int n) {
