@@ -361,11 +361,12 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
     if (Click(buttons, "New Skin/Panel/Close")) return;
     if (FindButton(buttons, "Skin Offer/Panel/Get") || FindButton(buttons, "Skin Offer/Panel/Try") ||
         FindButton(buttons, "Skin Offer/Panel/Continue")) {
-        // A skin offer: now and then a go at the video (which may not be there), else carry on once the
-        // continue button shows.
+        // A skin offer: every other one a go at the video (which may not be there), else carry on once
+        // the continue button shows. Counted rather than drawn, so the popups leave the ride's whims as
+        // they were.
         if (!offerTried_) {
             offerTried_ = true;
-            if (random_.Value() < 0.5f * options_.whims &&
+            if (options_.whims > 0.0f && offersSeen_++ % 2 == 0 &&
                 (Click(buttons, "Skin Offer/Panel/Get") || Click(buttons, "Skin Offer/Panel/Try")))
                 return;
         }
