@@ -10,6 +10,7 @@
 #include "engine/platform_setup.h"
 #include "engine/render/display.h"
 #include "game/game_components.h"
+#include "game/services/reward_reel.h"
 #include "play_command.h"
 #include "ride_command.h"
 
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
+    qv::InstallRewardedVideo(engine);
     qv::Display& display = *engine.GetSystem<qv::Display>();
     if (!options.screenshot.empty()) display.SetKeepFrames(true);
 

@@ -130,6 +130,9 @@ Json ReportJson(const PlayReport& r, double wallSeconds) {
         {"restarts", r.restarts},
         {"pauses", r.pauses},
         {"clicks", r.clicks},
+        {"video_buttons", r.videoButtons},
+        {"reels", r.reels},
+        {"reels_closed", r.reelsClosed},
         {"key_presses", r.keyPresses},
         {"screens", std::move(screens)},
         {"dead_ends", r.deadEnds},
@@ -150,6 +153,8 @@ void PrintSummary(const PlayReport& r, double wallSeconds) {
                 r.replays == 1 ? "" : "s", r.restarts, r.pauses, r.pauses == 1 ? "" : "s", r.deadEnds,
                 r.deadEnds == 1 ? "" : "s");
     std::printf("buttons pressed: %d by mouse, %d by keyboard\n", r.clicks, r.keyPresses);
+    std::printf("%d video button%s pressed, %d reel%s shown (%d closed early)\n", r.videoButtons,
+                r.videoButtons == 1 ? "" : "s", r.reels, r.reels == 1 ? "" : "s", r.reelsClosed);
     std::printf("screens:");
     for (const auto& [name, count] : r.screens) std::printf(" %s %d", name.c_str(), count);
     std::printf("\n%.1f s played in %.1f s\n", r.simSeconds, wallSeconds);

@@ -92,10 +92,12 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
+#include "game/screens/reward_reel_screen.h"
 #include "game/screens/tutorial_control.h"
 #include "game/screens/winner_panel.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/mobile_notification_manager.h"
 #include "game/skins/get_skin_panel.h"
 #include "game/skins/new_skin_panel.h"
 #include "game/skins/shop_manager.h"
@@ -179,6 +181,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<PageGrid>("PageGrid");
     registry.Add<MiniPanelManager>("MiniPanelManager");
     registry.Add<RatePanel>("RatePanel");
+    registry.Add<RewardReelScreen>("RewardReelScreen");
+    registry.Add<MobileNotificationManager>("MobileNotificationManager");
     // services
     registry.Add<AdsManager>("AdsManager");
     registry.Add<AnalyticsManager>("AnalyticsManager");

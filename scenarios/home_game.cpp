@@ -16,6 +16,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/ui_manager.h"
 #include "game/game_components.h"
+#include "game/services/reward_reel.h"
 #include "scenarios/game_managers.h"
 
 namespace qv {
@@ -67,7 +68,10 @@ bool HomeGame::Start(std::string& error) {
     platform.dataRoot = options_.dataRoot;
     platform.profileDir = profile_.string();
     platform.silent = !options_.window;
+    // A run of its own keeps its analytics with its profile, away from the player's own game.
+    platform.analyticsFile = (profile_ / "analytics.jsonl").string();
     if (!InstallPlatform(*engine_, platform, error)) return false;
+    InstallRewardedVideo(*engine_);
     display_ = engine_->GetSystem<Display>();
     SetDrawing(options_.window || options_.drawing);
     // Drawing tells the interface the window's size; without it, it is told here.

@@ -16,6 +16,9 @@ struct PlatformOptions {
     std::string dataRoot;    // empty: $QV_DATA_DIR, else the data directory the game was built with
     std::string profileDir;  // empty: the user's data directory ($XDG_DATA_HOME/quorvane)
     bool silent = false;     // no audio device (always so when headless)
+    // Where analytics events go; empty: $XDG_STATE_HOME/quorvane/analytics.jsonl ($QV_ANALYTICS=off:
+    // nowhere).
+    std::string analyticsFile;
 };
 
 // Installs the systems. On failure (no window could open) returns false and says why in `error`; nothing

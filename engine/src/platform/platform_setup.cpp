@@ -9,7 +9,8 @@
 #include "engine/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/services/analytics_service.h"
-#include "engine/services/rewarded_video_service.h"
+#include "engine/services/notification_service.h"
+#include "engine/services/remote_config_service.h"
 #include "engine/services/url_opener.h"
 #include "engine/ui/ui_system.h"
 #include "sdl_input.h"
@@ -52,10 +53,12 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string
     engine.AddSystem(std::make_unique<AudioSystem>(
         AudioSystem::GameOptions(resources.dataRoot(), headless || options.silent)));
     engine.AddSystem(std::make_unique<UiSystem>(engine, inputRaw));
-    // The desktop's device services: events go to the log, and no video network is reachable.
-    engine.AddSystem(std::make_unique<LogAnalyticsService>());
-    engine.AddSystem(std::make_unique<LogAttributionService>());
-    engine.AddSystem(std::make_unique<NoRewardedVideo>());
+    // The desktop's device services. Rewarded videos are the game's own (it installs its reel).
+    InstallAnalytics(engine, options.analyticsFile);
+    InstallRemoteConfig(engine);
+    InstallNotifications(
+        engine, options.profileDir.empty() ? PreferenceStore::DefaultProfileDir() : options.profileDir,
+        headless);
     // The store page opens in the desktop's browser; a headless run never starts one.
     if (headless)
         engine.AddSystem(std::make_unique<LogUrlOpener>());

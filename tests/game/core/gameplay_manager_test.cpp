@@ -312,15 +312,29 @@ TEST_F(GameplayTest, PausingTheApplicationSavesTheStore) {
     EXPECT_FALSE(prefs->HasPendingChanges());
 }
 
-TEST_F(GameplayTest, RemoteValuesStopAtTheFirstMissingKey) {
-    EXPECT_EQ(
-        AnalyticsManager::ApplyRemoteValues({{"COIN_FREE", 700}, {"COIN_BONUS", 1500}, {"LEVEL_RATE", 3}}),
-        2);
+TEST_F(GameplayTest, EachRemoteValueAppliesOnItsOwnWithinItsRange) {
+    const std::map<std::string, int64_t> values = {
+        {"COIN_FREE", 700},                // applied
+        {"COIN_BONUS", -5},                // coins below 0: refused
+        {"LEVEL_RATE", 3},                 // applied after the missing TIME_FREE_SPIN
+        {"LEVEL_START_HOME", 82},          // beyond the last map + 1: refused
+        {"START_VIDEO_GIFT", 4294967297},  // beyond 32 bits: refused, not truncated to 1
+        {"NUMBER_VIDEO_PREMIUM", 256},     // refused
+        {"NUMBER_VIDEO_COIN", 255},        // applied
+        {"RANDOM_SKIN_PRICE", 1},          // no remote key
+    };
+    EXPECT_EQ(AnalyticsManager::ApplyRemoteValues(values), 3);
     EXPECT_EQ(GameplayManager::COIN_FREE, 700);
-    EXPECT_EQ(GameplayManager::COIN_BONUS, 1500);
-    EXPECT_EQ(GameplayManager::LEVEL_RATE, 15) << "after the missing TIME_FREE_SPIN nothing is applied";
-    EXPECT_EQ(AnalyticsManager::ApplyRemoteValues({{"RANDOM_SKIN_PRICE", 1}}), 0);
+    EXPECT_EQ(GameplayManager::COIN_BONUS, 1000);
+    EXPECT_EQ(GameplayManager::TIME_FREE_SPIN, 12);
+    EXPECT_EQ(GameplayManager::LEVEL_RATE, 3);
+    EXPECT_EQ(GameplayManager::LEVEL_START_HOME, 2);
+    EXPECT_EQ(GameplayManager::START_VIDEO_GIFT, 0);
+    EXPECT_EQ(GameplayManager::NUMBER_VIDEO_PREMIUM, 12);
+    EXPECT_EQ(GameplayManager::NUMBER_VIDEO_COIN, 255);
     EXPECT_EQ(GameplayManager::RANDOM_SKIN_PRICE, 15000);
+    EXPECT_TRUE(Logged("COIN_BONUS = -5 is refused"));
+    EXPECT_EQ(AnalyticsManager::ApplyRemoteValues({{"TIME_FREE_SPIN", 0}}), 0) << "a free spin needs an hour";
 }
 
 }  // namespace

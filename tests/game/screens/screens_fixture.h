@@ -26,9 +26,10 @@ namespace qv {
 class RecordingUrlOpener : public UrlOpener {
   public:
     std::vector<std::string> opened;
+    bool accept = true;  // whether the desktop opens what it is given
     bool OpenUrl(const std::string& url) override {
         opened.push_back(url);
-        return true;
+        return accept;
     }
 };
 
