@@ -76,6 +76,8 @@
 #include "game/objects/wood_script.h"
 #include "game/objects/xe_map9.h"
 #include "game/objects/xich_du_script.h"
+#include "game/rewards/coin_button.h"
+#include "game/rewards/daily_bonus_reward.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/countdown_script.h"
 #include "game/screens/dot_manager.h"
@@ -96,6 +98,8 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/mobile_notification_manager.h"
+#include "game/skins/get_skin_panel.h"
+#include "game/skins/new_skin_panel.h"
 #include "game/skins/shop_manager.h"
 
 namespace qv {
@@ -155,6 +159,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<BoxOnWater>("BoxOnWater");
     // skins
     registry.Add<ShopManager>("ShopManager");
+    registry.Add<GetSkinPanel>("GetSkinPanel");
+    registry.Add<NewSkinPanel>("NewSkinPanel");
+    // rewards
+    registry.Add<DailyBonusReward>("DailyBonusReward");
+    registry.Add<CoinButton>("CoinButton");
     // screens
     registry.Add<GameplayPanel>("GameplayPanel");
     registry.Add<CountdownScript>("CountdownScript");

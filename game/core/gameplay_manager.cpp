@@ -370,7 +370,7 @@ void GameplayManager::SubCoin(int value) {
 }
 
 void GameplayManager::UseMoney(int value, const std::function<void()>& callbackSuccess) {
-    if (Money() < value) {
+    if (value < 0 || Money() < value) {
         RxManager::ActionNotice.Publish("Not Enough Coin");
         return;
     }
@@ -381,12 +381,12 @@ void GameplayManager::UseMoney(int value, const std::function<void()>& callbackS
 bool GameplayManager::CanFreeCoin() const {
     PreferenceStore* prefs = Prefs();
     if (!prefs || !prefs->HasKey(PrefKeys::FREE_COIN)) return true;
-    return prefs->GetInt(PrefKeys::FREE_COIN) != Clock::DayOfMonth();
+    return Clock::IsNewDay(prefs->GetInt(PrefKeys::FREE_COIN));
 }
 
 void GameplayManager::OnClickFreeCoin() {
     if (!CanFreeCoin()) return;
-    WriteInt(Prefs(), PrefKeys::FREE_COIN, Clock::DayOfMonth());
+    WriteInt(Prefs(), PrefKeys::FREE_COIN, Clock::Today());
     AddCoin(COIN_FREE);
     RxManager::freeCoin.Publish(true);
 }

@@ -391,6 +391,22 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
     }
     // A popup first: the thrifty answer.
     if (Click(buttons, "Rate Panel/Maybe Later")) return;
+    if (Click(buttons, "Daily Bonus/Panel/Close")) return;
+    if (Click(buttons, "New Skin/Panel/Close")) return;
+    if (FindButton(buttons, "Skin Offer/Panel/Get") || FindButton(buttons, "Skin Offer/Panel/Try") ||
+        FindButton(buttons, "Skin Offer/Panel/Continue")) {
+        // A skin offer: every other one a go at the video (which may not be there), else carry on once
+        // the continue button shows. Counted rather than drawn, so the popups leave the ride's whims as
+        // they were.
+        if (!offerTried_) {
+            offerTried_ = true;
+            if (options_.whims > 0.0f && offersSeen_++ % 2 == 0 &&
+                (Click(buttons, "Skin Offer/Panel/Get") || Click(buttons, "Skin Offer/Panel/Try")))
+                return;
+        }
+        if (Click(buttons, "Skin Offer/Panel/Continue")) offerTried_ = false;
+        return;
+    }
 
     if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
         // A map that keeps beating the player: skipped by video from the pause menu.

@@ -105,6 +105,8 @@ class PlayPilot {
     std::string ScreenName() const;
 
   private:
+    bool offerTried_ = false;  // the skin offer in view had its one go at a video
+    int offersSeen_ = 0;
     void Observe();
     void Progress();
     void Ride(const std::vector<ScreenButton>& buttons);

@@ -4,6 +4,8 @@
 
 #include "engine/log.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/skeleton/skeleton_library.h"
+#include "game/core/clock.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
@@ -67,6 +69,9 @@ void ShopManager::SetCurrentSkinSelect(int skinId) {
         RxManager::selectSkinId.Publish(skinId);
     } else if (IsOwnSkin(skinId)) {
         if (PreferenceStore* prefs = Prefs()) {
+            // The trial ends with its marker: a marker left behind would let that skin be tried for ever.
+            const int tried = GetCurrentSkinTry();
+            if (tried > 0) prefs->DeleteKey(PrefKeys::KeyTrySkinKey(tried));
             prefs->DeleteKey(PrefKeys::TRYSKIN);
             prefs->SetInt(PrefKeys::CURENTSKIN, skinId);
             prefs->Save();
@@ -153,6 +158,34 @@ void ShopManager::Ramdom1SkinPremium() {
     int pick = engine().random().Range(0, static_cast<int>(locked.size()));
     UnlockSkin(locked[pick], true);
     SetCurrentSkinSelect(locked[pick]);
+}
+
+std::shared_ptr<const SkeletonData> ShopManager::GetSkeletonBySkinId(int skinId) {
+    std::string path = SKELETON_PATH;
+    path.replace(path.find("{0}"), 3, std::to_string(skinId));
+    DataError error;
+    auto data = SkeletonLibrary::Of(engine()).Load(path, &error);
+    if (!data) Log::Error("MISS" + std::to_string(skinId));
+    return data;
+}
+
+bool ShopManager::CheckAddRewardDaily() {
+    PreferenceStore* prefs = Prefs();
+    if (!prefs) return false;
+    if (!Clock::IsNewDay(prefs->GetInt(PrefKeys::DAILY_BONUS, PrefKeys::DAILY_BONUS_DEFAULT))) return false;
+    AddRewardDaily();
+    return true;
+}
+
+void ShopManager::AddRewardDaily() {
+    GameplayManager* gameplay = GameplayManager::Instance();
+    if (!gameplay) return;
+    gameplay->AddCoin(COIN_DAILY);
+    gameplay->SetSpin(gameplay->Spin() + SPIN_DAILY);
+    if (PreferenceStore* prefs = Prefs()) {
+        prefs->SetInt(PrefKeys::DAILY_BONUS, Clock::Today());
+        prefs->Save();
+    }
 }
 
 }  // namespace qv

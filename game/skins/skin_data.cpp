@@ -86,12 +86,17 @@ bool SkinData::HasSkin(int skinId) const {
 std::optional<Skin> SkinData::GetSkinUnlockByLevel(int level) const {
     ShopManager* shop = ShopManager::Instance();
     auto owned = [&](int id) { return shop ? shop->IsOwnSkin(id) : (id == 0 || IsPremiumSkin(id)); };
+    auto offer = [](const Skin& s, SkinKind kind) {
+        Skin copy = s;
+        copy.kind = kind;
+        return copy;
+    };
     for (const auto& s : rescueSkin)
-        if (s.levelUnlock == level && !owned(s.skinID)) return static_cast<const Skin&>(s);
+        if (s.levelUnlock == level && !owned(s.skinID)) return offer(s, SkinKind::Rescue);
     for (const auto& s : premiumSkin)
-        if (s.levelUnlock == level && !owned(s.skinID)) return static_cast<const Skin&>(s);
+        if (s.levelUnlock == level && !owned(s.skinID)) return offer(s, SkinKind::Premium);
     for (const auto& s : coinSkin)
-        if (s.levelUnlock == level && !owned(s.skinID)) return static_cast<const Skin&>(s);
+        if (s.levelUnlock == level && !owned(s.skinID)) return offer(s, SkinKind::Coin);
     return std::nullopt;
 }
 

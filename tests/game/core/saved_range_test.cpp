@@ -22,6 +22,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/render_system.h"
 #include "engine/scene.h"
+#include "game/core/clock.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
@@ -214,6 +215,7 @@ TEST_F(SavedRangeTest, CoinsSpinsAndStarsComeBackIntoRangeAndTheStartCountStopsA
     SaveProfile([](PreferenceStore& store) {
         store.SetInt(PrefKeys::MAP, 30);
         store.SetInt(PrefKeys::COIN, -100);
+        store.SetInt(PrefKeys::DAILY_BONUS, Clock::Today());  // no bonus in the sums below
         store.SetInt(PrefKeys::SPIN, INT_MIN);
         store.SetInt(PrefKeys::START_GAME_COUNT, INT_MAX);
         store.SetInt(PrefKeys::StarAtMapKey(1), 2);
@@ -246,6 +248,7 @@ TEST_F(SavedRangeTest, ABalanceAtTheTopIsKeptAndPaymentsStopThere) {
     SaveProfile([](PreferenceStore& store) {
         store.SetInt(PrefKeys::MAP, 30);
         store.SetInt(PrefKeys::COIN, INT_MAX - 10);
+        store.SetInt(PrefKeys::DAILY_BONUS, Clock::Today());
     });
     StartGame();
     if (HasFatalFailure()) return;

@@ -43,6 +43,8 @@ class MenuKeysTest : public ::testing::Test {
         game = std::make_unique<HomeGame>(HomeGameOptions{.highestMap = highestMap});
         std::string error;
         ASSERT_TRUE(game->Start(error)) << error;
+        // The day's bonus was granted at the first home; its popup is put away to reach home's own keys.
+        if (Object* daily = Screens().dailyBonusPopup.Get()) daily->SetActive(false);
     }
 
     UiSystem& Ui() { return game->ui(); }
@@ -337,6 +339,7 @@ TEST_F(MenuKeysTest, TheFocusRingShowsOnEveryMenu) {
     game = std::make_unique<HomeGame>(HomeGameOptions{.highestMap = 3, .width = 1280, .height = 720});
     std::string error;
     ASSERT_TRUE(game->Start(error)) << error;
+    if (Object* daily = Screens().dailyBonusPopup.Get()) daily->SetActive(false);
     float mouseX = 1.0f;
     auto look = [&](const std::string& screen) {
         SCOPED_TRACE(screen);
