@@ -12,8 +12,11 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_template fuzz_map_document fuzz_scene_document fuzz_content_files
   fuzz_saved_record fuzz_stored_moment fuzz_inputs_file)
 build="$root/build-fuzz"
-CC=clang CXX=clang++ "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
-  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >/dev/null
+# Only the targets (and what they link): the program and the tools are built by the other trees.
+mkdir -p "$build"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
+  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >"$build/configure.log" || { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${targets[@]}" >/dev/null
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 for target in "${targets[@]}"; do
   found="$(mktemp -d)"
