@@ -17,6 +17,7 @@
 #include "game/core/ui_manager.h"
 #include "game/game_components.h"
 #include "game/services/reward_reel.h"
+#include "game/tools/cheat_panel_install.h"
 #include "scenarios/game_managers.h"
 
 namespace qv {
@@ -68,6 +69,7 @@ bool HomeGame::Start(std::string& error) {
     platform.dataRoot = options_.dataRoot;
     platform.profileDir = profile_.string();
     platform.silent = !options_.window;
+    platform.recordAudio = options_.recordAudio;
     // A run of its own keeps its analytics with its profile, away from the player's own game.
     platform.analyticsFile = (profile_ / "analytics.jsonl").string();
     if (!InstallPlatform(*engine_, platform, error)) return false;
@@ -88,6 +90,10 @@ bool HomeGame::Start(std::string& error) {
         return false;
     }
     home_ = &home;
+    if (options_.cheats && !InstallCheatPanel(home)) {
+        error = "the testers' panel did not install (see the log)";
+        return false;
+    }
     Frame();
     if (!UntilUncovered()) {
         error = "the first loading screen never lifted";
