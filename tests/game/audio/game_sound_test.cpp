@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -75,8 +74,8 @@ class GameSoundTest : public ::testing::Test {
         game.Frame();
     }
 
-    // The engine's firing frequency in a stretch of the mix: the lag (between 5 and 200 Hz) at which the
-    // low end of the sound best matches itself, from its autocorrelation.
+    // The engine's firing frequency in a stretch of the mix, from the autocorrelation of its low end: the
+    // repeat (between 5 and 200 Hz) at which the sound matches itself.
     double Pitch(double from, double to) {
         // The low end only: a two-pole low-pass at 250 Hz over the left channel.
         const size_t a = Frame(from), b = Frame(to);
@@ -88,22 +87,24 @@ class GameSoundTest : public ::testing::Test {
             y2 += k * (y1 - y2);
             low.push_back(y2);
         }
-        const int minLag = rate() / 200, maxLag = rate() / 5;
-        int best = 0;
-        double bestScore = 0.0;
-        for (int lag = minLag; lag <= maxLag && lag < static_cast<int>(low.size()) / 2; ++lag) {
+        const int minLag = rate() / 200, maxLag = std::min<int>(rate() / 5, static_cast<int>(low.size()) / 2);
+        std::vector<double> score(maxLag + 2, 0.0);
+        double top = 0.0;
+        for (int lag = minLag; lag <= maxLag + 1; ++lag) {
             double num = 0.0, den = 0.0;
             for (size_t i = 0; i + lag < low.size(); i += 2) {
                 num += low[i] * low[i + lag];
                 den += low[i] * low[i] + low[i + lag] * low[i + lag];
             }
-            const double score = den > 0.0 ? 2.0 * num / den : 0.0;
-            // The first clear match: later lags repeat it at whole multiples of the period.
-            if (score > bestScore + 0.02) {
-                bestScore = score;
-                best = lag;
-            }
+            score[lag] = den > 0.0 ? 2.0 * num / den : 0.0;
+            top = std::max(top, score[lag]);
         }
+        // The shortest period that matches nearly as well as the best: whole multiples of it (and the
+        // engine's slower half-order lope) match too, and must not be taken for the note.
+        int best = 0;
+        for (int lag = minLag + 1; lag <= maxLag && best == 0; ++lag)
+            if (score[lag] >= 0.8 * top && score[lag] >= score[lag - 1] && score[lag] >= score[lag + 1])
+                best = lag;
         return best > 0 ? static_cast<double>(rate()) / best : 0.0;
     }
 
@@ -145,16 +146,17 @@ TEST_F(GameSoundTest, MusicClicksEngineAndSettingsAsAPlayerHearsThem) {
     EXPECT_GT(Peak(pressed, Now()), 4.0 * quiet + 0.05) << "the click of a press";
     Press("Pause Screen/Panel/Resume");
 
-    // Gas held: the engine's note climbs as the engine speeds up.
-    game.input().KeyDown(Key::Up);
+    // Idling, then gas held: the engine's note climbs as the engine speeds up.
     game.Seconds(0.6);
-    const double early = Pitch(Now() - 0.4, Now());
-    game.Seconds(2.0);
-    const double late = Pitch(Now() - 0.4, Now());
+    const double idle = Pitch(Now() - 0.4, Now());
+    game.input().KeyDown(Key::Up);
+    game.Seconds(2.6);
+    const double revving = Pitch(Now() - 0.4, Now());
     game.input().KeyUp(Key::Up);
-    std::printf("engine %.1f Hz -> %.1f Hz\n", early, late);
-    EXPECT_GT(early, 5.0);
-    EXPECT_GT(late, 1.4 * early) << "engine note at 0.6 s " << early << " Hz, at 2.6 s " << late << " Hz";
+    // A twin at its 900 rpm idle fires 15 times a second; 2.6 s of gas take it to about 3500 rpm (58 Hz).
+    EXPECT_NEAR(idle, 15.0, 1.5);
+    EXPECT_GT(revving, 3.0 * idle) << "engine note idling " << idle << " Hz, after 2.6 s of gas " << revving
+                                   << " Hz";
 
     // Sound off too: nothing at all comes out, not even faintly.
     game.Tap(Key::Escape);
