@@ -118,6 +118,19 @@ std::shared_ptr<AudioClip> StandardSounds::Lose() {
     return s.LowPass(2500.0f).Normalize(0.5f).Build("lose");
 }
 
+std::shared_ptr<AudioClip> StandardSounds::Spin() {
+    // The lucky wheel's pointer clicking over the pegs, quick at first and slowing as the wheel runs down.
+    ClipSynth s(4.6f, ClipSynth::DEFAULT_SAMPLE_RATE, 13);
+    float t = 0.0f, gap = 0.045f;
+    for (int peg = 0; t < 4.3f; ++peg) {
+        s.Tone(t, 0.012f, peg % 2 ? 1950.0f : 2100.0f, 0.3f, Wave::Square, Envelope::Pluck(0.02f));
+        s.Noise(t, 0.01f, 0.25f, Envelope::Pluck(0.012f), 5000.0f);
+        t += gap;
+        gap *= 1.045f;
+    }
+    return s.LowPass(6000.0f).Normalize(0.45f).Build("spin");
+}
+
 std::shared_ptr<AudioClip> StandardSounds::EngineStart() {
     // Starter whine, then the engine catches with a rising thump.
     return ClipSynth(1.2f, ClipSynth::DEFAULT_SAMPLE_RATE, 5)
@@ -149,8 +162,8 @@ std::shared_ptr<AudioClip> StandardSounds::MusicRide() {
 }
 
 std::vector<std::shared_ptr<AudioClip>> StandardSounds::Make() {
-    return {Click(), Coin(),  Crash(), Explosion(),   Whoosh(),       Flip(),      Jingle(),   Star(1),
-            Star(2), Star(3), Lose(),  EngineStart(), EngineFinish(), MusicHome(), MusicRide()};
+    return {Click(), Coin(),  Crash(), Explosion(), Whoosh(),      Flip(),         Jingle(),    Star(1),
+            Star(2), Star(3), Lose(),  Spin(),      EngineStart(), EngineFinish(), MusicHome(), MusicRide()};
 }
 
 }  // namespace qv
