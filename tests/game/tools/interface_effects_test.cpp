@@ -1,11 +1,20 @@
-// The pulsing button and the breathing object, on the engine's own tweens, frame by frame (1/40 s).
+// The pulsing button and the breathing object, on the engine's own tweens, frame by frame (1/40 s), and
+// the drawing-layer fix-up.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/anim/tweens.h"
+#include "engine/component_registry.h"
+#include "engine/data/resources.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/render/world_renderer.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
+#include "game/game_components.h"
 #include "game/tools/animation_scale_tween.h"
 #include "game/tools/button_animation.h"
 
@@ -79,6 +88,25 @@ TEST_F(InterfaceEffectsTest, ObjectBreathesFromItsBaseSizeOnEveryEnabling) {
         Seconds(2 * c.quarter);
         EXPECT_NEAR(Size(*coins), c.scale1.x, 1e-3f);
     }
+}
+
+TEST_F(InterfaceEffectsTest, RenderLayerIsSetOnTheObjectsRendererWhenItIsCreated) {
+    RegisterEngineComponents(ComponentRegistry::Global());
+    RegisterGameComponents(ComponentRegistry::Global());
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("quorvane-render-layer-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"version": 1, "name": "Banner", "components": [
+        {"type": "ShapeRenderer", "drawingLayer": "Background", "orderInLayer": 0},
+        {"type": "SetRenderLayer", "sortingLayerName": "Foreground", "sortingOrder": 7}]})";
+    DataError error;
+    auto banner = Resources::Of(engine).LoadFile(file.string(), &error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(banner) << error.ToString();
+    Object* made = banner->Instantiate(scene);
+    ASSERT_NE(made, nullptr);
+    auto* renderer = made->GetComponent<WorldRenderer>();
+    EXPECT_EQ(renderer->drawingLayer, "Foreground");
+    EXPECT_EQ(renderer->orderInLayer, 7);
 }
 
 }  // namespace
