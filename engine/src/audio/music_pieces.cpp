@@ -112,17 +112,27 @@ void Pad(ClipSynth& s, float t, float length, int midi, float amp, float detuneC
     s.Tone(t, length, Hz(midi + detuneCents / 100.0f), amp, Wave::Saw, env);
 }
 
-// The melody voice: a soft triangle with a breath of square, and a sine an octave down for body.
+// The melody voice: a soft triangle, a breath of its octave for presence and a sine an octave down for
+// body. Triangles and sines only: their overtones fall fast enough not to fold back as grit.
 void Lead(ClipSynth& s, float t, float length, int midi, float amp) {
     Envelope env{0.012f, 0.15f, 0.7f, 0.12f};
     s.Tone(t, length, Hz(midi), amp, Wave::Triangle, env);
-    s.Tone(t, length, Hz(midi), amp * 0.12f, Wave::Square, env);
+    s.Tone(t, length, Hz(midi + 12), amp * 0.12f, Wave::Sine, env);
     s.Tone(t, length, Hz(midi - 12), amp * 0.25f, Wave::Sine, env);
 }
 
-// A plucked square for arpeggios.
+// A pluck for arpeggios: triangle and its octave, dying away within the note.
 void Pluck(ClipSynth& s, float t, float length, int midi, float amp) {
-    s.Tone(t, length, Hz(midi), amp, Wave::Square, Envelope{0.002f, length, 0.0f, 0.04f});
+    Envelope env{0.002f, length, 0.0f, 0.04f};
+    s.Tone(t, length, Hz(midi), amp, Wave::Triangle, env);
+    s.Tone(t, length, Hz(midi + 12), amp * 0.3f, Wave::Sine, env);
+}
+
+// A chord tone moved into the octave from E3 up, so the keys move smoothly from chord to chord below the
+// melody.
+int Voiced(int midi) {
+    constexpr int FLOOR = 52;
+    return FLOOR + ((midi - FLOOR) % 12 + 12) % 12;
 }
 
 void Melody(Band& band, ClipSynth& lead, const std::vector<std::vector<Note>>& bars, float amp,
@@ -184,8 +194,8 @@ std::shared_ptr<AudioClip> MusicPieces::Home() {
         Bass(bass, band.At(bar, 2), 0.9f * b, root + 7, 0.5f);
         Bass(bass, band.At(bar, 3), 0.4f * b, root + 12, 0.45f);
         Bass(bass, band.At(bar, 3.5f), 0.4f * b, root + 7, 0.4f);
-        // Keys: the chord on 1, again on the "and" of 2, voiced around middle C.
-        for (int note : {c.root + 12, c.Third() + 12, c.Fifth() + 12}) {
+        // Keys: the chord on 1, again on the "and" of 2, in close position just under the tune.
+        for (int note : {Voiced(c.root), Voiced(c.Third()), Voiced(c.Fifth())}) {
             Keys(keys, band.At(bar, 0), 1.4f * b, note, 0.16f);
             Keys(keys, band.At(bar, 2.5f), 1.2f * b, note, 0.12f);
         }
@@ -200,10 +210,11 @@ std::shared_ptr<AudioClip> MusicPieces::Home() {
     }
     Melody(band, lead, tune, 0.24f, 0.92f);
 
+    // Filters twice over for a steeper slope: soft saws, a bass without buzz.
     hats.HighPass(6000.0f);
-    bass.LowPass(700.0f);
-    padL.LowPass(1300.0f);
-    padR.LowPass(1300.0f);
+    bass.LowPass(700.0f).LowPass(700.0f);
+    padL.LowPass(1300.0f).LowPass(1300.0f);
+    padR.LowPass(1300.0f).LowPass(1300.0f);
     lead.Echo(0.75f * b, 0.3f, 0.35f);
     keys.Echo(1.5f * b, 0.22f, 0.25f);
     bells.Echo(0.75f * b, 0.45f, 0.6f);
@@ -273,7 +284,7 @@ std::shared_ptr<AudioClip> MusicPieces::Ride() {
         const int up[4] = {c.root + 12, c.Third() + 12, c.Fifth() + 12, c.root + 24};
         for (int s16 = 0; s16 < 16; ++s16) {
             const int step = s16 % 8 < 4 ? s16 % 4 : 3 - s16 % 4;
-            Pluck(arp, band.At(bar, s16 * 0.25f), 0.18f * b, up[step], s16 % 4 == 0 ? 0.09f : 0.06f);
+            Pluck(arp, band.At(bar, s16 * 0.25f), 0.18f * b, up[step], s16 % 4 == 0 ? 0.13f : 0.09f);
         }
         // Pad: held chord, thicker in the second half.
         const float padAmp = second ? 0.05f : 0.035f;
@@ -285,10 +296,10 @@ std::shared_ptr<AudioClip> MusicPieces::Ride() {
     Melody(band, lead, riff, 0.22f, 0.85f);
 
     hats.HighPass(7000.0f);
-    bass.LowPass(800.0f);
+    bass.LowPass(800.0f).LowPass(800.0f);
     arp.LowPass(2200.0f).Echo(0.75f * b, 0.35f, 0.4f);
-    padL.LowPass(1600.0f);
-    padR.LowPass(1600.0f);
+    padL.LowPass(1600.0f).LowPass(1600.0f);
+    padR.LowPass(1600.0f).LowPass(1600.0f);
     lead.Echo(0.75f * b, 0.28f, 0.3f);
 
     band.Place(drums, 1.0f);

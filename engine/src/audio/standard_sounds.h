@@ -12,7 +12,7 @@ class StandardSounds {
   public:
     // Raise it with any change to a recipe or to ClipSynth: clips cached on disk by an older one are then
     // made afresh.
-    static constexpr int VERSION = 3;
+    static constexpr int VERSION = 4;
 
     static std::vector<std::shared_ptr<AudioClip>> Make();
 
