@@ -118,6 +118,17 @@ std::shared_ptr<AudioClip> StandardSounds::Lose() {
     return s.LowPass(2500.0f).Normalize(0.5f).Build("lose");
 }
 
+std::shared_ptr<AudioClip> StandardSounds::Checkpoint() {
+    // Passing a flag: a quick rising fourth, bright and short enough to ride over the engine.
+    Envelope ring{0.002f, 0.3f, 0.0f, 0.15f};
+    return ClipSynth(0.6f)
+        .Tone(0.0f, 0.08f, Note(79), 0.3f, Wave::Triangle, Envelope{0.002f, 0.06f, 0.3f, 0.05f})
+        .Tone(0.08f, 0.3f, Note(84), 0.35f, Wave::Triangle, ring)
+        .Tone(0.08f, 0.3f, Note(96), 0.1f, Wave::Sine, ring)
+        .Normalize(0.5f)
+        .Build("checkpoint");
+}
+
 std::shared_ptr<AudioClip> StandardSounds::Spin() {
     // The lucky wheel's pointer clicking over the pegs, quick at first and slowing as the wheel runs down.
     ClipSynth s(4.6f, ClipSynth::DEFAULT_SAMPLE_RATE, 13);
@@ -162,8 +173,9 @@ std::shared_ptr<AudioClip> StandardSounds::MusicRide() {
 }
 
 std::vector<std::shared_ptr<AudioClip>> StandardSounds::Make() {
-    return {Click(), Coin(),  Crash(), Explosion(), Whoosh(),      Flip(),         Jingle(),    Star(1),
-            Star(2), Star(3), Lose(),  Spin(),      EngineStart(), EngineFinish(), MusicHome(), MusicRide()};
+    return {Click(),      Coin(),        Crash(),        Explosion(), Whoosh(),   Flip(),
+            Jingle(),     Star(1),       Star(2),        Star(3),     Lose(),     Spin(),
+            Checkpoint(), EngineStart(), EngineFinish(), MusicHome(), MusicRide()};
 }
 
 }  // namespace qv

@@ -2,7 +2,7 @@
 // data/sounds (a file "coin.wav" is the clip "coin" and replaces a synthesized one of that name).
 //
 // Synthesized names: "click", "coin", "crash", "explosion", "whoosh", "flip", "jingle", "star1", "star2",
-// "star3", "lose", "spin", "engine_start", "engine_finish", "music_home", "music_ride".
+// "star3", "lose", "spin", "checkpoint", "engine_start", "engine_finish", "music_home", "music_ride".
 #pragma once
 
 #include <map>
