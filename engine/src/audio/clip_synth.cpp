@@ -57,11 +57,16 @@ float ClipSynth::NextNoise() {
     return static_cast<float>(noiseState_) / 2147483648.0f - 1.0f;
 }
 
-size_t ClipSynth::Index(size_t first, size_t i) const {
+size_t ClipSynth::FirstIndex(size_t first) const {
     const size_t n = samples_.size();
     if (n == 0) return std::string::npos;
-    if (looping_) return (first + i) % n;
-    return first + i < n ? first + i : std::string::npos;
+    if (looping_) return first % n;
+    return first < n ? first : std::string::npos;
+}
+
+size_t ClipSynth::NextIndex(size_t at) const {
+    if (++at < samples_.size()) return at;
+    return looping_ ? 0 : std::string::npos;
 }
 
 void ClipSynth::AddOscillator(float start, float length, float fromHz, float toHz, float amp, Wave wave,
@@ -72,9 +77,8 @@ void ClipSynth::AddOscillator(float start, float length, float fromHz, float toH
     const float ratio = fromHz > 0.0f && toHz > 0.0f ? toHz / fromHz : 1.0f;
     const bool gliding = ratio != 1.0f;
     float phase = 0.0f;
-    for (size_t i = 0; i < count && i < samples_.size(); ++i) {
-        const size_t at = Index(first, i);
-        if (at == std::string::npos) break;
+    size_t at = FirstIndex(first);
+    for (size_t i = 0; i < count && i < samples_.size() && at != std::string::npos; ++i, at = NextIndex(at)) {
         float t = static_cast<float>(i) / sampleRate_;
         float hz = fromHz;
         if (gliding) {
@@ -83,7 +87,7 @@ void ClipSynth::AddOscillator(float start, float length, float fromHz, float toH
         }
         samples_[at] += amp * env.At(t, length) * Oscillate(wave, phase);
         phase += hz / sampleRate_;
-        phase -= std::floor(phase);
+        if (phase >= 1.0f) phase -= std::floor(phase);
     }
 }
 
@@ -103,9 +107,8 @@ ClipSynth& ClipSynth::Noise(float start, float length, float amp, Envelope env, 
     const size_t first = static_cast<size_t>(std::max(0.0f, start) * sampleRate_);
     const size_t count = static_cast<size_t>(total * sampleRate_);
     float low = 0.0f;
-    for (size_t i = 0; i < count && i < samples_.size(); ++i) {
-        const size_t at = Index(first, i);
-        if (at == std::string::npos) break;
+    size_t at = FirstIndex(first);
+    for (size_t i = 0; i < count && i < samples_.size() && at != std::string::npos; ++i, at = NextIndex(at)) {
         float t = static_cast<float>(i) / sampleRate_;
         float n = NextNoise();
         if (fromHz > 0.0f) {

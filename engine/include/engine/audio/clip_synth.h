@@ -76,8 +76,10 @@ class ClipSynth {
     float NextNoise();
     void AddOscillator(float start, float length, float fromHz, float toHz, float amp, Wave wave,
                        const Envelope& env);
-    // The buffer index of the i-th sample of a layer starting at `first`, or npos past a plain buffer's end.
-    size_t Index(size_t first, size_t i) const;
+    // Where a layer starting at sample `first` writes, and the sample after `at`: carried round the end of a
+    // looping buffer, npos past the end of a plain one.
+    size_t FirstIndex(size_t first) const;
+    size_t NextIndex(size_t at) const;
     // Runs a one-pole low-pass over the buffer; returns the low-passed copy (the buffer is untouched).
     std::vector<float> LowPassed(float hz) const;
 
