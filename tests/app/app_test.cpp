@@ -49,8 +49,8 @@ TEST_F(ProgramTest, HeadlessRunLoadsHomeAndWritesAScreenshot) {
 
 TEST_F(ProgramTest, HeadlessRunWritesItsSoundAsAWavFile) {
     auto wav = dir / "sound.wav";
-    AppRun run = RunApp("--headless --seconds 1 --profile \"" + dir.string() + "\" --record-audio \"" +
-                        wav.string() + "\"");
+    AppRun run = RunApp("--headless --seconds 1 --size 320x180 --profile \"" + dir.string() +
+                        "\" --record-audio \"" + wav.string() + "\"");
     ASSERT_EQ(run.status, 0) << run.output;
     std::string error;
     auto clip = qv::AudioClip::LoadWav(wav.string(), error);
@@ -58,7 +58,8 @@ TEST_F(ProgramTest, HeadlessRunWritesItsSoundAsAWavFile) {
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_NEAR(clip->length(), 1.0f, 0.03f);
     EXPECT_GT(clip->Peak(), 0.05f) << "the game makes a sound from its first screen";
-    EXPECT_NE(RunApp("--headless --frames 1 --record-audio \"" + (dir / "no/such/dir/x.wav").string() + "\"")
+    EXPECT_NE(RunApp("--headless --frames 1 --size 64x36 --record-audio \"" +
+                     (dir / "no/such/dir/x.wav").string() + "\"")
                   .status,
               0);
 }
