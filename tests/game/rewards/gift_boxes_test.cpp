@@ -125,27 +125,28 @@ TEST_F(GiftBoxesTest, BoxesAreDrawnOnceThenFillWithVideosAndUnlockOnceAtTheirPri
     Look("gift-boxes-open");
 
     // Unlocking spends the price once: a second tap neither gives nor spends again.
-    Table().countVideo = 8;
+    Table().countVideo = 14;  // enough for two
     List().SetViewGift();
     const int skin = Table().listGiftDataLocal[1].idSkin;
     Tap(Box(1).buttonUnlock.Get());
     List().OnClickUnlockSkin(1);
-    EXPECT_EQ(Saved().countVideo, 2);
+    EXPECT_EQ(Saved().countVideo, 8);
     EXPECT_TRUE(Saved().listGiftDataLocal[1].isUnlock);
     EXPECT_TRUE(shop->IsOwnSkin(skin));
     EXPECT_EQ(shop->GetSkinIdCurrent(), skin);
     EXPECT_TRUE(Shown(screens->newSkinPanel));
     EXPECT_TRUE(Shown(Box(1).buttonUnlocked));
     EXPECT_FALSE(Box(1).button->interactable);
+    Table().countVideo = 5;
     List().OnClickUnlockSkin(0);
-    EXPECT_EQ(Saved().countVideo, 2) << "the count must cover the price";
+    EXPECT_EQ(Saved().countVideo, 8) << "the count must cover the price";
     EXPECT_FALSE(Saved().listGiftDataLocal[0].isUnlock);
 
     // A box whose skin the player came to own elsewhere costs no videos.
     shop->UnlockSkin(Table().listGiftDataLocal[0].idSkin, false);
     Open();
     EXPECT_TRUE(Saved().listGiftDataLocal[0].isUnlock);
-    EXPECT_EQ(Saved().countVideo, 2);
+    EXPECT_EQ(Saved().countVideo, 8);
 
     // The count stops at 255.
     Table().countVideo = 255;

@@ -1,12 +1,18 @@
 // The lucky wheel on the real screens: what a spin costs, the free spin on the game's clock, the draw paid
 // when the wheel stops (or when the spin is cut short), the doubled coins, and damaged saved state.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/input/input_codes.h"
+#include "engine/log.h"
 #include "engine/prefs/pref_record.h"
+#include "engine/prefs/preference_store.h"
 #include "game/core/clock.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/pref_keys.h"
@@ -21,6 +27,7 @@
 #include "game/rewards/wheel_of_future.h"
 #include "game/screens/screens_fixture.h"
 #include "game/skins/shop_manager.h"
+#include "scenarios/home_game.h"
 
 namespace qv {
 namespace {
@@ -313,6 +320,71 @@ TEST_F(LuckyWheelTest, DamagedSavedStateIsKeptAsideAndTheWheelGoesOn) {
     EXPECT_FALSE(DataFuture::PayPending(*engine).has_value());
     EXPECT_FALSE(prefs->HasKey(PrefKeys::SPIN_RAWARD_PENDING));
     EXPECT_TRUE(prefs->HasKey(SavedCopy::AsideKey(PrefKeys::SPIN_RAWARD_PENDING)));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The game killed in the middle of a spin (its profile as the store last saved it), then started again.
+TEST(LuckyWheelRestart, ASpinCutShortByAQuitPaysAtTheNextStart) {
+    namespace fs = std::filesystem;
+    Log::SetStderr(false);
+    const fs::path base = fs::temp_directory_path() / ("quorvane-wheel-quit-" + std::to_string(::getpid()));
+    const fs::path running = base / "running", killed = base / "killed";
+    fs::remove_all(base);
+    fs::create_directories(running);
+    Clock::StandAt(LocalAt(2026, 3, 5, 9, 0, 0));
+    {
+        PreferenceStore prefs(running.string());
+        prefs.SetInt(PrefKeys::MAP, 30);
+        prefs.SetInt(PrefKeys::DAILY_BONUS, Clock::Today());  // no bonus popup over home
+        prefs.SetInt(PrefKeys::SPIN, 1);
+        prefs.Save();
+    }
+    RewardData pending;
+    int coins = 0;
+    {
+        HomeGame game({.profileDir = running.string()});
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        game.screens().ShowSpinPanel();
+        game.Frames(5);
+        game.Tap(Key::Enter);  // the spin button has the focus
+        game.Seconds(0.5);
+        PreferenceStore& prefs = *game.engine().GetSystem<PreferenceStore>();
+        ASSERT_EQ(ReadRecord(prefs, PrefKeys::SPIN_RAWARD_PENDING, pending), RecordRead::Read)
+            << "the spin is under way";
+        EXPECT_EQ(game.gameplay().Spin(), 0);
+        coins = game.gameplay().Money();
+        fs::copy(running, killed, fs::copy_options::recursive);
+    }
+    {
+        HomeGame game({.profileDir = killed.string()});
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        PreferenceStore& prefs = *game.engine().GetSystem<PreferenceStore>();
+        EXPECT_FALSE(prefs.HasKey(PrefKeys::SPIN_RAWARD_PENDING));
+        if (pending.rewardType == RewardType::Coin) {
+            EXPECT_EQ(game.gameplay().Money(), coins + pending.number);
+        } else {
+            EXPECT_TRUE(ShopManager::Instance()->IsOwnSkin(pending.number));
+            EXPECT_EQ(game.gameplay().Money(), coins);
+        }
+    }
+    {
+        HomeGame game({.profileDir = killed.string()});
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        EXPECT_EQ(game.gameplay().Money(),
+                  coins + (pending.rewardType == RewardType::Coin ? pending.number : 0))
+            << "paid once";
+    }
+    Clock::SetSource({});
+    fs::remove_all(base);
+    Log::SetStderr(true);
 }
 
 }  // namespace
