@@ -31,6 +31,7 @@ ListGift* Gift::Owner() {
 
 void Gift::SetViewGift(const GiftData& giftData, int count) {
     idGift_ = giftData.idGift;
+    opened_ = giftData.isView;
     screen::SetShown(unlockState, false);
     screen::SetShown(buttonUnlock, false);
     screen::SetShown(buttonGetSkin, false);
@@ -82,7 +83,8 @@ Routine Gift::ShowOpened() {
 }
 
 void Gift::OnClickInSideGift() {
-    if (!Owner()) return;
+    // An open box has nothing more to show: the opening plays once.
+    if (!Owner() || opened_) return;
     if (Animator* a = animator.Get()) {
         a->SetTrigger(UNLOCK_GIFT);
         a->SetEnabled(true);

@@ -68,6 +68,7 @@ class Gift : public Component {
     ListGift* Owner();
 
     int idGift_ = 0;
+    bool opened_ = false;
     Ref<ListGift> listGift_;
 };
 

@@ -198,7 +198,7 @@ void ListGift::SetViewGift() {
 }
 
 void ListGift::OnClickInsideGift(int index) {
-    GetListInLocal();
+    CreateKey();
     auto& boxes = listGiftData.listGiftDataLocal;
     if (index < 0 || index >= static_cast<int>(boxes.size()) || boxes[index].isView) return;
     boxes[index].isView = true;
