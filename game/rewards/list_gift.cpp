@@ -101,7 +101,8 @@ void ListGift::DrawBoxes(int count) {
         return id;
     };
     auto& boxes = listGiftData.listGiftDataLocal;
-    boxes.resize(std::max(boxes.size(), listGif_.size()));
+    // One entry a box on the screen: the saved table is checked against the boxes shown.
+    boxes.resize(listGif_.size());
     for (size_t i = 0; i < boxes.size(); ++i) {
         GiftData& box = boxes[i];
         if (i < authored_.listGiftDataLocal.size())
