@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/pixel_spans.h"
+
 namespace qv {
 
 struct SoftwareRaster::Texture {
@@ -16,41 +18,10 @@ struct SoftwareRaster::Texture {
 
 namespace {
 
-inline uint32_t Div255(uint32_t x) {  // x / 255 rounded, for x up to 255 * 255 * 2
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-// Straight-alpha "over": what SDL's blend mode does on every backend. Drawn into a transparent render
-// texture it leaves premultiplied colour, which is how those are composited later.
-inline void BlendStraight(uint32_t& dst, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
-    if (sa == 0) return;
-    if (sa == 255) {
-        dst = Pack(255, sr, sg, sb);
-        return;
-    }
-    const uint32_t d = dst, inv = 255 - sa;
-    const uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-    dst = Pack(sa + Div255(da * inv), Div255(sr * sa + dr * inv), Div255(sg * sa + dg * inv),
-               Div255(sb * sa + db * inv));
-}
-
-// "Over" with a premultiplied source.
-inline void BlendPremultiplied(uint32_t& dst, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
-    if (sa == 0 && (sr | sg | sb) == 0) return;
-    if (sa == 255) {
-        dst = Pack(255, sr, sg, sb);
-        return;
-    }
-    const uint32_t d = dst, inv = 255 - sa;
-    const uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-    dst = Pack(std::min(255u, sa + Div255(da * inv)), std::min(255u, sr + Div255(dr * inv)),
-               std::min(255u, sg + Div255(dg * inv)), std::min(255u, sb + Div255(db * inv)));
-}
+using spans::BlendPremultiplied;
+using spans::BlendStraight;
+using spans::Div255;
+using spans::Pack;
 
 inline uint32_t ToByte(float v) {
     return v <= 0.0f ? 0u : v >= 255.0f ? 255u : static_cast<uint32_t>(v + 0.5f);
@@ -265,7 +236,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             if (c0.a == 255) {
                 std::fill(row + xBegin, row + xEnd, Pack(255, c0.r, c0.g, c0.b));
             } else {
-                for (int x = xBegin; x < xEnd; ++x) BlendStraight(row[x], c0.a, c0.r, c0.g, c0.b);
+                spans::BlendColor(row + xBegin, n, c0.a, c0.r, c0.g, c0.b);
             }
             continue;
         }
@@ -279,19 +250,10 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             };
             int32_t fr = fixed(r), fg = fixed(g), fb = fixed(b), fa = fixed(a);
             const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
-            uint32_t* out = row + xBegin;
-            if (opaque) {
-                for (int i = 0; i < n; ++i, fr += sr, fg += sg, fb += sb)
-                    out[i] = Pack(255, static_cast<uint32_t>(fr + 32768) >> 16,
-                                  static_cast<uint32_t>(fg + 32768) >> 16,
-                                  static_cast<uint32_t>(fb + 32768) >> 16);
-            } else {
-                for (int i = 0; i < n; ++i, fr += sr, fg += sg, fb += sb, fa += sa)
-                    BlendStraight(out[i], static_cast<uint32_t>(fa + 32768) >> 16,
-                                  static_cast<uint32_t>(fr + 32768) >> 16,
-                                  static_cast<uint32_t>(fg + 32768) >> 16,
-                                  static_cast<uint32_t>(fb + 32768) >> 16);
-            }
+            if (opaque)
+                spans::FillGradient(row + xBegin, n, fr, fg, fb, sr, sg, sb);
+            else
+                spans::BlendGradient(row + xBegin, n, fa, fr, fg, fb, sa, sr, sg, sb);
             continue;
         }
         float u = pu.At(px0, py, x0, y0), v = pv.At(px0, py, x0, y0);
@@ -303,21 +265,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const uint32_t ma = c0.a;
             if (white && ma == 255 && tx >= 0 && tx + n <= tex->width) {
                 // The common blit: an untinted texture, whole rows of it, mostly clear or solid texels.
-                const uint32_t* s = src + tx;
-                uint32_t* out = row + xBegin;
-                for (int i = 0; i < n; ++i) {
-                    const uint32_t texel = s[i];
-                    const uint32_t sa = texel >> 24;
-                    if (sa == 255) {
-                        out[i] = texel;
-                    } else if (texel != 0) {
-                        if (premultiplied)
-                            BlendPremultiplied(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255,
-                                               texel & 255);
-                        else
-                            BlendStraight(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255, texel & 255);
-                    }
-                }
+                spans::BlitTexels(row + xBegin, src + tx, n, premultiplied);
                 continue;
             }
             for (int i = 0; i < n; ++i, ++tx) {
