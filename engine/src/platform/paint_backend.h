@@ -40,6 +40,8 @@ class PaintBackend {
     // The screen still holds the last finished frame when the next one starts, so a frame may redraw only
     // where it differs from the last.
     virtual bool keepsPicture() const { return false; }
+    // Whether the frame about to be drawn must be kept for the next one (where keeping it costs a copy).
+    virtual void KeepPicture(bool /*keep*/) {}
 };
 
 }  // namespace qv

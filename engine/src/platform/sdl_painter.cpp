@@ -116,8 +116,10 @@ bool SdlPainter::EndFrame() {
         // New textures may sit where freed ones were: calls naming them cannot be compared with the last
         // frame's, so such a frame is drawn whole.
         SDL_Rect damage{};
-        const bool partial = drawn && !redrawAll_ && !texturesMade_ && !linesMade &&
-                             backend_.keepsPicture() && FindDamage(damage);
+        const bool small = drawn && !redrawAll_ && !texturesMade_ && !linesMade && FindDamage(damage);
+        const bool partial = small && backend_.keepsPicture();
+        // A frame that changed little is kept for the next, which likely changes as little.
+        backend_.KeepPicture(small);
         if (partial) {
             RunInside(damage);
         } else if (drawn) {

@@ -69,6 +69,12 @@ SdlRendererBackend::~SdlRendererBackend() {
 
 void SdlRendererBackend::BindScreen() {
     if (target_ || screenBound_) return;
+    screenBound_ = true;
+    if (!keep_) {  // a frame that changes all over goes straight to the window: no copy to pay for
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+        return;
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (frame_ && (w != frameWidth_ || h != frameHeight_)) {
@@ -87,7 +93,6 @@ void SdlRendererBackend::BindScreen() {
     }
     SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
-    screenBound_ = true;
 }
 
 void SdlRendererBackend::SetTarget(BackendTexture target) {
@@ -121,12 +126,13 @@ void SdlRendererBackend::Draw(BackendTexture texture, const SDL_Vertex* vertices
 }
 
 void SdlRendererBackend::Finish() {
-    if (frame_) {
+    if (frame_ && keep_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-        screenBound_ = false;
     }
+    kept_ = keep_ && frame_;
+    screenBound_ = false;
     SDL_RenderFlush(renderer_);
 }
 

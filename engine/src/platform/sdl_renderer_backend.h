@@ -21,7 +21,8 @@ class SdlRendererBackend : public PaintBackend {
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount) override;
     void Finish() override;
-    bool keepsPicture() const override { return frame_ != nullptr; }
+    bool keepsPicture() const override { return frame_ != nullptr && kept_; }
+    void KeepPicture(bool keep) override { keep_ = keep; }
     ~SdlRendererBackend() override;
 
   private:
@@ -37,6 +38,8 @@ class SdlRendererBackend : public PaintBackend {
     SDL_Texture* target_ = nullptr;  // the texture drawn into, or null for the screen
     bool clipOn_ = false;
     SDL_Rect clip_{};
+    bool keep_ = false;  // this frame goes into frame_ (else straight to the window)
+    bool kept_ = false;  // frame_ holds the last finished frame
 };
 
 }  // namespace qv
