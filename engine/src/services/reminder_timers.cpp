@@ -115,9 +115,21 @@ std::string UserUnitDirectory() {
     return config.empty() ? std::string() : (fs::path(config).parent_path() / "systemd" / "user").string();
 }
 
+bool UserTimers::CanStart(const std::string& program) {
+    // systemd refuses these in the program of a command line, quoted or not.
+    if (program.empty() || program.front() != '/') return false;
+    for (const unsigned char c : program)
+        if (c < 0x20 || c == 0x7f || c == '$' || c == '"' || c == '\\' || c == '\'') return false;
+    return true;
+}
+
 std::unique_ptr<UserTimers> UserTimers::Connect(UserTimerSetup setup, std::string& error) {
     if (setup.unitDir.empty()) {
         error = "no configuration folder to write timers into";
+        return nullptr;
+    }
+    if (!CanStart(setup.executable)) {
+        error = "the game's program '" + setup.executable + "' has a path a timer cannot start";
         return nullptr;
     }
     auto bus = std::make_unique<Bus>();
@@ -140,6 +152,7 @@ UserTimers::UserTimers(UserTimerSetup setup, std::unique_ptr<Bus> bus)
 UserTimers::~UserTimers() = default;
 
 std::string UserTimers::ServiceUnit() const {
+    // The program's path has no "$" (CanStart), so only its "%" need doubling, as QuoteUnitWord does.
     return "[Unit]\n"
            "Description=Quorvane reminders that are due\n"
            "\n"

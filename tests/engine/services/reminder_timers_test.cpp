@@ -42,9 +42,11 @@ TEST_F(ReminderTimersTest, EachMomentGetsAStartedTimerAndClearingTakesThemAllAwa
 
     RecordingUserSystemd systemd(bus.address());
     ASSERT_TRUE(systemd.serving());
-    // Paths as players have them: spaces, quotes, and what a unit file would otherwise expand.
-    const std::string program = "/home/ann/Games 100%/$HOME \"q\"/quorvane";
-    const std::string profile = "/home/ann/.local/share/quorvane";
+    EXPECT_FALSE(UserTimers::Connect({dir.string(), "/home/ann/$HOME/quorvane", "/p", bus.address()}, error))
+        << "systemd would not start it";
+    // Paths as players have them: spaces, and what a unit file would otherwise expand or end at.
+    const std::string program = "/home/ann/Games 100%/quorvane";
+    const std::string profile = "/home/ann/My \"$HOME\" 50%/quorvane";
     auto timers =
         UserTimers::Connect({(dir / "systemd" / "user").string(), program, profile, bus.address()}, error);
     ASSERT_TRUE(timers) << error;
@@ -54,8 +56,8 @@ TEST_F(ReminderTimersTest, EachMomentGetsAStartedTimerAndClearingTakesThemAllAwa
     const fs::path units = dir / "systemd" / "user";
     EXPECT_EQ(Read(units / UserTimers::ServiceName()),
               "[Unit]\nDescription=Quorvane reminders that are due\n\n[Service]\nType=oneshot\n"
-              "ExecStart=\"/home/ann/Games 100%%/$$HOME \\\"q\\\"/quorvane\" --notify --profile "
-              "\"/home/ann/.local/share/quorvane\"\n");
+              "ExecStart=\"/home/ann/Games 100%%/quorvane\" --notify --profile "
+              "\"/home/ann/My \\\"$$HOME\\\" 50%%/quorvane\"\n");
     const std::string timer0 = Read(units / "quorvane-reminder-0.timer");
     EXPECT_NE(timer0.find("OnCalendar=2027-03-28 01:00:00 UTC\n"), std::string::npos) << timer0;
     EXPECT_NE(timer0.find("Unit=quorvane-reminder-notify.service\n"), std::string::npos) << timer0;

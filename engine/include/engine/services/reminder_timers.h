@@ -35,7 +35,11 @@ class UserTimers : public ReminderScheduler {
   public:
     static constexpr const char* UNIT_PREFIX = "quorvane-reminder-";
 
-    // The user's systemd on the bus, or nullptr with the reason (no bus, no systemd on it).
+    // Whether systemd starts a program at this absolute path (it refuses "$", quotes, backslashes and
+    // control characters in it).
+    static bool CanStart(const std::string& program);
+    // The user's systemd on the bus, or nullptr with the reason (no bus, no systemd on it, a program path
+    // it would not start).
     static std::unique_ptr<UserTimers> Connect(UserTimerSetup setup, std::string& error);
     ~UserTimers() override;
 
