@@ -83,13 +83,18 @@ void RewardReel::Load(const std::string&) {
     content_ = {};
     content_.map = PickMap();
     const std::string map = std::to_string(content_.map);
-    int skin = 0;
-    if (ShopManager* shop = ShopManager::Instance()) skin = shop->GetSkinIdCurrent();
     auto& resources = Resources::Of(engine_);
+    // The player's own bike, as the game would give them (the default one where a skin has none).
+    std::string bike = "Moto/moto 0";
+    if (Scene* home = engine_.FindScene("Home"))
+        if (ShopManager* shop = home->FindComponent<ShopManager>(true)) {
+            const std::string own = "Moto/moto " + std::to_string(shop->GetSkinIdCurrent());
+            if (resources.Exists(own)) bike = own;
+        }
     // Every document is read and parsed on the loading thread; the ride is put together once all are in.
     auto parsed = [this](TemplateRequest& r) { OnPartParsed(r); };
     segmentRequest_ = resources.LoadAsync("CheckPoint/Map " + map + "/Checkpoint0", parsed);
-    bikeRequest_ = resources.LoadAsync("Moto/moto " + std::to_string(skin), parsed);
+    bikeRequest_ = resources.LoadAsync(bike, parsed);
     mapRequest_ = resources.LoadAsync("Map/Map " + map, parsed);
 }
 
