@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/audio/audio_system.h"
 #include "engine/data/resources.h"
 #include "engine/data/template.h"
 #include "engine/engine.h"
@@ -49,6 +50,14 @@ std::unique_ptr<ReelRide> ReelRide::Build(const ReelRideParts& parts, uint64_t s
     SideHubScope hub(ride->hub_);
 
     Engine& world = *ride->world_;
+    // A reel is never heard: a silent device, with the game's clips so that the bike's sources find theirs.
+    AudioSystemOptions silence;
+    silence.silent = true;
+    silence.synthesizeClips = false;
+    auto* audio = world.AddSystem(std::make_unique<AudioSystem>(silence));
+    if (parts.clips)
+        for (const std::string& name : parts.clips->Names())
+            audio->library().Add(name, parts.clips->Find(name));
     auto* resources = world.AddSystem(std::make_unique<Resources>(parts.dataRoot));
     resources->Share(parts.mapPath, parts.mapTemplate);
     resources->Share(parts.segmentPath, parts.segmentTemplate);

@@ -16,6 +16,7 @@
 
 namespace qv {
 
+class AudioLibrary;
 class Camera;
 class Engine;
 class Object;
@@ -28,6 +29,7 @@ struct ReelRideParts {
     std::string dataRoot;
     std::string mapPath, segmentPath, bikePath;
     std::shared_ptr<const Template> mapTemplate, segmentTemplate, bikeTemplate;
+    const AudioLibrary* clips = nullptr;  // the game's sounds, for the bike's sources to find (never heard)
 };
 
 class ReelRide {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/audio/audio_system.h"
 #include "engine/data/resources.h"
 #include "engine/data/template.h"
 #include "engine/data/template_request.h"
@@ -110,6 +111,7 @@ void RewardReel::OnPartParsed(TemplateRequest&) {
     ReelRideParts parts;
     parts.map = content_.map;
     parts.dataRoot = Resources::Of(engine_).dataRoot();
+    if (AudioSystem* audio = AudioSystem::Of(engine_)) parts.clips = &audio->library();
     parts.mapPath = mapRequest_->path();
     parts.segmentPath = segmentRequest_->path();
     parts.bikePath = bikeRequest_->path();
