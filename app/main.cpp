@@ -12,7 +12,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform_setup.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
+#include "engine/services/notification_service.h"
 #include "game/game_components.h"
 #include "game/services/reward_reel.h"
 #include "game/tools/cheat_panel_install.h"
@@ -39,6 +41,7 @@ struct Options {
     bool gallery = false;
     std::string recordAudio;
     bool cheats = false;
+    bool notify = false;
 };
 
 void PrintHelp() {
@@ -61,6 +64,8 @@ void PrintHelp() {
         "                      the run, made without a sound card; in a window: instead of playing it)\n"
         "  --cheats            open the testers' panel on the home screen (all skins, any map)\n"
         "  --profile DIR       where the saved state lives (default $XDG_DATA_HOME/quorvane)\n"
+        "  --notify            post the profile's reminders that are due and quit (the reminder timers\n"
+        "                      run this after the game has quit)\n"
         "  --version           print the version\n"
         "  --help              this text\n"
         "\n"
@@ -154,6 +159,8 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
             o.recordAudio = v;
         } else if (a == "--cheats") {
             o.cheats = true;
+        } else if (a == "--notify") {
+            o.notify = true;
         } else {
             std::fprintf(stderr, "quorvane: unknown option '%s' (see --help)\n", a.c_str());
             return false;
@@ -171,6 +178,12 @@ int main(int argc, char** argv) {
     Options options;
     int exitCode = 2;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
+    if (options.notify) {
+        qv::Log::OpenFile(qv::Log::DefaultFilePath());
+        qv::PostDueReminders(options.profile.empty() ? qv::PreferenceStore::DefaultProfileDir()
+                                                     : options.profile);
+        return 0;
+    }
 
     qv::Log::OpenFile(qv::Log::DefaultFilePath());
     qv::RegisterEngineComponents(qv::ComponentRegistry::Global());
