@@ -81,8 +81,9 @@ class Autopilot {
     static constexpr float AIR_GAIN = 0.35f;         // s: how far ahead the lean looks at the spin in the air
     static constexpr float AIR_DEADBAND = 5.0f;      // deg of predicted error left alone in the air
     static constexpr float LANDING_NOSE_UP = 4.0f;   // deg: land a touch back wheel first
-    static constexpr float STALL_SPEED = 0.4f;       // m/s
-    static constexpr float STALL_SECONDS = 1.5f;     // stalled this long: back off and try again
+    static constexpr float STEEPEST_LANDING = 45.0f;  // deg: steeper ground is a wall, not a landing
+    static constexpr float STALL_SPEED = 0.4f;        // m/s
+    static constexpr float STALL_SECONDS = 1.5f;      // stalled this long: back off and try again
     static constexpr float RECOVER_SECONDS = 0.6f;
 
     // --- flips (only when `flips` is on) ----------------------------------------------------------------
