@@ -106,6 +106,7 @@ MapRideResult MapRide::Ride(const InputScript& script, const Pilot& pilot) {
     result.stars = std::max(0, timer.stars());
     result.flips = stats.flips;
     result.flipLandings = stats.flipPublishes;
+    result.longestFlight = stats.longestFlight;
     result.crashes = stats.crashes;
     if (GameplayManager* gameplay = GameplayManager::Instance())
         result.checkpoints = gameplay->GetCheckPointIndex();

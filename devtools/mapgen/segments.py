@@ -96,7 +96,8 @@ def PreloadTrigger(index, x, y):
         "layer": CHECKPOINT_LAYER,
         "position": [R(x), R(y)],
         "components": [
-            {"type": "BoxCollider", "isTrigger": True, "size": [1.5, 14], "offset": [0, 5]},
+            # Tall enough to catch a rider high over a launch ramp's landing, or dropping down to it.
+            {"type": "BoxCollider", "isTrigger": True, "size": [1.5, 44], "offset": [0, 16]},
             {"type": "TriggerPreloadCheckPoint", "id": cid + ".preload"},
         ],
     }

@@ -57,28 +57,33 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleRidesTest, ::testing::Values(6, 10, 17, 2
                              return "Map" + std::to_string(info.param);
                          });
 
-// Map 29 brings in the launch ramp. A rider who back-flips its long flights lands them and finishes faster
-// than the autopilot's plain ride the star limits come from: the flips are what a good player beats them
-// with.
+// Map 8 brings in the launch ramp, and every third map has one from then on. A rider who back-flips its long
+// flights lands them and finishes faster than the autopilot's plain ride the star limits come from: the flips
+// are what a good player beats them with.
 TEST(FlipRidesTest, FlippingTheLaunchRampsLandsAndBeatsThePlainRide) {
     Log::SetStderr(false);
-    auto rideMap29 = [](bool flips) {
-        MapRideOptions options;
-        options.map = 29;
-        options.maxSeconds = 120.0;
-        MapRide ride(options);
-        std::string error;
-        EXPECT_TRUE(ride.Start(error)) << error;
-        return ride.Ride({}, MapRide::AutopilotPilot(flips));
-    };
-    const MapRideResult plain = rideMap29(false);
-    const MapRideResult flipped = rideMap29(true);
+    for (int number : {8, 11, 29}) {
+        SCOPED_TRACE(::testing::Message() << "map " << number);
+        auto ride = [number](bool flips) {
+            MapRideOptions options;
+            options.map = number;
+            options.maxSeconds = 120.0;
+            MapRide ride(options);
+            std::string error;
+            EXPECT_TRUE(ride.Start(error)) << error;
+            return ride.Ride({}, MapRide::AutopilotPilot(flips));
+        };
+        const MapRideResult plain = ride(false);
+        const MapRideResult flipped = ride(true);
+        EXPECT_TRUE(plain.finished);
+        EXPECT_EQ(plain.flips, 0);
+        EXPECT_GT(plain.longestFlight, MotoController::FLIP_FLIGHT_SECONDS)
+            << "a flight long enough to count";
+        EXPECT_TRUE(flipped.finished) << "crashes " << flipped.crashes << " at " << flipped.distance << " m";
+        EXPECT_GE(flipped.flips, 1);
+        EXPECT_LT(flipped.time, plain.time - 0.25f * flipped.flips);
+    }
     Log::SetStderr(true);
-    EXPECT_TRUE(plain.finished);
-    EXPECT_EQ(plain.flips, 0);
-    EXPECT_TRUE(flipped.finished) << "crashes " << flipped.crashes << " at " << flipped.distance << " m";
-    EXPECT_GE(flipped.flips, 1);
-    EXPECT_LT(flipped.time, plain.time - 0.25f * flipped.flips);
 }
 
 // Past the finish a player often keeps the gas down. The run-out is long enough that the bike is still short
