@@ -90,6 +90,9 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
+#include "game/screens/ride_intro.h"
+#include "game/screens/ride_tutorial.h"
+#include "game/screens/star_target_label.h"
 #include "game/screens/tutorial_control.h"
 #include "game/screens/winner_panel.h"
 #include "game/services/ads_manager.h"
@@ -157,6 +160,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<GameplayPanel>("GameplayPanel");
     registry.Add<CountdownScript>("CountdownScript");
     registry.Add<TutorialControl>("TutorialControl");
+    registry.Add<RideIntro>("RideIntro");
+    registry.Add<RideTutorial>("RideTutorial");
+    registry.Add<StarTargetLabel>("StarTargetLabel");
     registry.Add<NoticeBoard>("NoticeBoard");
     registry.Add<WinnerPanel>("WinnerPanel");
     registry.Add<GameOverPanel>("GameOverPanel");

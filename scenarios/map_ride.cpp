@@ -121,7 +121,8 @@ MapRide::Pilot MapRide::AutopilotPilot(bool flips) {
     auto autopilot = std::make_shared<Autopilot>();
     autopilot->flips = flips;
     return [autopilot](ScriptedRide& ride) {
-        const AutopilotControls want = autopilot->Decide(ride.rider());
+        const AutopilotControls want =
+            autopilot->Decide(ride.rider(), static_cast<float>(ride.engine().time().deltaTime));
         auto hold = [&](RideAction action, bool on) {
             if (ride.held(action) != on) ride.Press(action, on);
         };

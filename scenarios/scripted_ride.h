@@ -50,6 +50,7 @@ class ScriptedRide {
 
     const RideStats& stats() const { return stats_; }
     PlayerManager& rider() const { return rider_; }
+    Engine& engine() const { return engine_; }
     double rideSeconds() const;
 
   private:

@@ -47,6 +47,9 @@ struct PrefKeys {
     static constexpr std::string_view KEYSKIN = "KEYSKIN";        // owned; never deleted
     static constexpr std::string_view KEYTRYSKIN = "KEYTRYSKIN";  // on trial
 
+    // Presence: the player has had the first ride's lessons.
+    static constexpr std::string_view TUTORIAL_DONE = "TUTORIAL_DONE";
+
     // Day of the month (1..31) of the last daily bonus.
     static constexpr std::string_view DAILY_BONUS = "DAILY_BONUS";
     static constexpr int DAILY_BONUS_DEFAULT = -1;

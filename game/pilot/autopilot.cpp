@@ -207,7 +207,14 @@ AutopilotControls Autopilot::Decide(const PlayerManager& rider, float frameSecon
 
 AutopilotControls Autopilot::Decide(const AutopilotView& view, float frameSeconds) {
     if (!view.valid) return {};
+    // While game time stands still (a countdown, a pause) nothing moves to decide on, and a bike held
+    // still by it has not stalled.
+    if (frameSeconds <= 0.0f) return last_;
+    last_ = DecideMoving(view, frameSeconds);
+    return last_;
+}
 
+AutopilotControls Autopilot::DecideMoving(const AutopilotView& view, float frameSeconds) {
     // A stalled bike (stuck on a climb, nose in a bump) lets go, rolls back a little and goes again.
     if (recovering_ > 0.0f) {
         recovering_ -= frameSeconds;

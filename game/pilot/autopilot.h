@@ -114,6 +114,8 @@ class Autopilot {
     static constexpr float STOP_DECEL = 2.5f;   // m/s^2 of braking it plans with
     static constexpr float MAX_STEP = 0.9f;     // m: a face of the ground no taller than this is ridden up
 
+    // `frameSeconds` of game time since the last decision; with none (time stands still) the last
+    // decision holds.
     AutopilotControls Decide(const PlayerManager& rider, float frameSeconds = 1.0f / 40.0f);
     AutopilotControls Decide(const AutopilotView& view, float frameSeconds);
 
@@ -125,6 +127,7 @@ class Autopilot {
     static AutopilotView Look(const PlayerManager& rider);
 
   private:
+    AutopilotControls DecideMoving(const AutopilotView& view, float frameSeconds);
     AutopilotControls OnGround(const AutopilotView& view);
     AutopilotControls InAir(const AutopilotView& view);
     // Where a flight from here meets the ground (ballistic, no drag), and in how many seconds; false if it
@@ -143,6 +146,7 @@ class Autopilot {
     // Eases off and brakes for what blockedAhead reports, whatever the rest of the ride asks for.
     static AutopilotControls Hold(const AutopilotView& view, AutopilotControls c);
 
+    AutopilotControls last_;
     float stalled_ = 0.0f;
     float recovering_ = 0.0f;
     float airSeconds_ = 0.0f;  // of the flight under way

@@ -55,6 +55,10 @@ PlayerManager* CurrentRider() {
 
 const char* ACTIONS[4] = {Input::ACTION_GAS, Input::ACTION_BRAKE, Input::ACTION_LEAN_BACK,
                           Input::ACTION_LEAN_FORWARD};
+// The on-screen driving buttons of the same four controls, each held by a finger of its own.
+const char* DRIVING_BUTTONS[4] = {"Gameplay Screen/Gas", "Gameplay Screen/Brake", "Gameplay Screen/Lean Back",
+                                  "Gameplay Screen/Lean Forward"};
+constexpr int64_t FIRST_DRIVING_FINGER = 100;
 
 }  // namespace
 
@@ -267,7 +271,7 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
         }
         riskAt_ = -1.0;
     }
-    const AutopilotControls want = autopilot_->Decide(*rider, dt > 0.0f ? dt : 1.0f / 40.0f);
+    const AutopilotControls want = autopilot_->Decide(*rider, dt);
     Drive(want.gas, want.brake, want.lean);
 }
 
@@ -275,11 +279,28 @@ void PlayPilot::Drive(bool gas, bool brake, int lean) {
     Input* input = engine_.GetSystem<Input>();
     const bool want[4] = {gas, brake, lean > 0, lean < 0};
     // Releases first, so that a lean that changes side never falls back to the old one in between.
+    std::vector<ScreenButton> buttons;
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 4; ++i) {
             if (want[i] == held_[i] || want[i] != (pass == 1)) continue;
             held_[i] = want[i];
-            want[i] ? input->PressAction(ACTIONS[i]) : input->ReleaseAction(ACTIONS[i]);
+            const int64_t finger = FIRST_DRIVING_FINGER + i;
+            if (!want[i]) {
+                touching_[i] ? input->FingerUp(finger, touchAt_[i]) : input->ReleaseAction(ACTIONS[i]);
+                touching_[i] = false;
+                continue;
+            }
+            // A finger on the button where it is drawn, as a touch player rides: it reaches the bike before
+            // the frame's physics, as the rides the maps were made with do. The key is the way in only
+            // when the button cannot be touched.
+            if (buttons.empty()) buttons = PressableButtons(engine_);
+            if (const ScreenButton* b = FindButton(buttons, DRIVING_BUTTONS[i])) {
+                touchAt_[i] = b->at;
+                touching_[i] = true;
+                input->FingerDown(finger, b->at);
+            } else {
+                input->PressAction(ACTIONS[i]);
+            }
         }
 }
 

@@ -125,7 +125,9 @@ class PlayPilot {
     double pauseAt_ = -1.0;     // ride seconds at which to pause; <0: none
     double rideSeconds_ = 0.0;  // of the try under way, riding
     double riskSince_ = -1.0;
-    bool held_[4] = {};  // gas, brake, lean back, lean forward
+    bool held_[4] = {};      // gas, brake, lean back, lean forward
+    bool touching_[4] = {};  // held by a finger on its button (else by its key)
+    Vec2 touchAt_[4];
 };
 
 }  // namespace qv

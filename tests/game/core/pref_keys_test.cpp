@@ -38,6 +38,7 @@ TEST(PrefKeys, TextsAreTheStoredNames) {
         {PrefKeys::KEYSKIN, "KEYSKIN"},
         {PrefKeys::KEYTRYSKIN, "KEYTRYSKIN"},
         {PrefKeys::DAILY_BONUS, "DAILY_BONUS"},
+        {PrefKeys::TUTORIAL_DONE, "TUTORIAL_DONE"},
         {PrefKeys::SPIN_RAWARD, "SpinRaward"},
         {PrefKeys::LASTTIMESPINFREE, "LASTTIMESPINFREE"},
         {PrefKeys::GIFTDATA, "GIFTDATA"},

@@ -33,6 +33,7 @@ TEST_F(ScreensTest, RideTimerStartsPausesStopsAndTakesFlipsOff) {
     StartScreens();  // a new player goes straight into map 1
     ASSERT_EQ(gameplay->IsPlayingMap(), 1);
     ASSERT_TRUE(Shown(screens->gameplayPanel));
+    PastTheIntro();
     Run(1.0f);
     EXPECT_EQ(TimeText(), "0.00") << "the timer waits for the first driving input";
 
