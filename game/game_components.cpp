@@ -90,6 +90,7 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
+#include "game/screens/hud_layout.h"
 #include "game/screens/ride_intro.h"
 #include "game/screens/ride_tutorial.h"
 #include "game/screens/star_target_label.h"
@@ -160,6 +161,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<GameplayPanel>("GameplayPanel");
     registry.Add<CountdownScript>("CountdownScript");
     registry.Add<TutorialControl>("TutorialControl");
+    registry.Add<HudLayout>("HudLayout");
     registry.Add<RideIntro>("RideIntro");
     registry.Add<RideTutorial>("RideTutorial");
     registry.Add<StarTargetLabel>("StarTargetLabel");

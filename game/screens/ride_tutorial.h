@@ -30,8 +30,8 @@ class RideTutorial : public Component {
     Ref<Button> gasButton;
     Ref<Button> leanButton;  // lean back: the flip's button too
     std::string gasHint = "Hold GAS to ride";
-    std::string leanHint = "Lean back and forward to keep both wheels down";
-    std::string flipHint = "In the air, hold LEAN BACK to flip: a landed flip takes time off the clock";
+    std::string leanHint = "Lean to keep both wheels on the ground";
+    std::string flipHint = "In the air, hold LEAN BACK to flip!";
     float gasSeconds = 1.0f;   // s of held gas that pass the first lesson
     float leanSeconds = 0.6f;  // s of leaning that pass the second
     float flipSeconds = 5.0f;  // s the last lesson shows for at most
