@@ -90,6 +90,10 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
+#include "game/replay/ghost_player.h"
+#include "game/replay/ghost_rider.h"
+#include "game/replay/ghost_toggle.h"
+#include "game/replay/ride_recorder.h"
 #include "game/screens/hud_layout.h"
 #include "game/screens/ride_intro.h"
 #include "game/screens/ride_tutorial.h"
@@ -162,6 +166,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<CountdownScript>("CountdownScript");
     registry.Add<TutorialControl>("TutorialControl");
     registry.Add<HudLayout>("HudLayout");
+    // replays and ghosts
+    registry.Add<RideRecorder>("RideRecorder");
+    registry.Add<GhostPlayer>("GhostPlayer");
+    registry.Add<GhostRider>("GhostRider");
+    registry.Add<GhostToggle>("GhostToggle");
     registry.Add<RideIntro>("RideIntro");
     registry.Add<RideTutorial>("RideTutorial");
     registry.Add<StarTargetLabel>("StarTargetLabel");

@@ -49,6 +49,8 @@ struct PrefKeys {
 
     // Presence: the player has had the first ride's lessons.
     static constexpr std::string_view TUTORIAL_DONE = "TUTORIAL_DONE";
+    // Presence: the ghost of the best run is switched off.
+    static constexpr std::string_view GHOSTS_OFF = "GHOSTS_OFF";
 
     // Day of the month (1..31) of the last daily bonus.
     static constexpr std::string_view DAILY_BONUS = "DAILY_BONUS";

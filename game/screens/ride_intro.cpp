@@ -66,15 +66,21 @@ Routine RideIntro::Intro() {
     engine().time().timeScale = 0.0f;
     FillCard();
     screen::SetShown(card, true);
-    for (float shown = 0.0f; shown < introSeconds && !skipped_; shown += time().unscaledDeltaTime)
+    for (float shown = 0.0f; shown < introSeconds && !skipped_; shown += time().unscaledDeltaTime) {
         co_await WaitFrame{};
+        // A pause menu opened over the card lets time run when it closes: the ride still waits for GO.
+        engine().time().timeScale = 0.0f;
+    }
     screen::SetShown(card, false);
     if (CountdownScript* count = countdown.Get()) {
         // The count runs each time its object is switched on.
         count->object().SetActive(false);
         count->object().SetActive(true);
         co_await WaitFrame{};
-        while (count->counting()) co_await WaitFrame{};
+        while (count->counting()) {
+            engine().time().timeScale = 0.0f;
+            co_await WaitFrame{};
+        }
     }
     engine().time().timeScale = 1.0f;
     running_ = false;

@@ -235,6 +235,18 @@ TEST_F(ScreensTest, PauseFreezesTimeAndResumeRestoresIt) {
     Run(1.0f);
     EXPECT_FLOAT_EQ(Hud().timeStart(), frozen);
 
+    // The ghost switch: off, then on again, kept in the saved state.
+    Object* ghost = screens->pausePanel->object().FindChild("Panel/Settings/Ghost");
+    ASSERT_TRUE(ghost);
+    Object* tick = ghost->FindChild("Box/Tick");
+    EXPECT_TRUE(Shown(tick)) << "the ghost is on for a new player";
+    Tap(ghost->FindChild("Button")->GetComponent<Button>());
+    EXPECT_TRUE(prefs->HasKey(PrefKeys::GHOSTS_OFF));
+    EXPECT_FALSE(Shown(tick));
+    Tap(ghost->FindChild("Button")->GetComponent<Button>());
+    EXPECT_FALSE(prefs->HasKey(PrefKeys::GHOSTS_OFF));
+    EXPECT_TRUE(Shown(tick));
+
     Tap(screens->pausePanel->tatPauseButton.Get());
     EXPECT_EQ(engine->time().timeScale, 1.0f);
     EXPECT_FALSE(Shown(screens->pausePanel));
