@@ -76,6 +76,13 @@
 #include "game/objects/wood_script.h"
 #include "game/objects/xe_map9.h"
 #include "game/objects/xich_du_script.h"
+#include "game/replay/best_run_button.h"
+#include "game/replay/ghost_player.h"
+#include "game/replay/ghost_rider.h"
+#include "game/replay/ghost_toggle.h"
+#include "game/replay/replay_director.h"
+#include "game/replay/ride_recorder.h"
+#include "game/replay/watch_replay_button.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/countdown_script.h"
 #include "game/screens/dot_manager.h"
@@ -83,6 +90,7 @@
 #include "game/screens/game_over_panel.h"
 #include "game/screens/gameplay_panel.h"
 #include "game/screens/home_panel.h"
+#include "game/screens/hud_layout.h"
 #include "game/screens/map_panel.h"
 #include "game/screens/mini_panel_manager.h"
 #include "game/screens/notice_board.h"
@@ -90,11 +98,6 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
-#include "game/replay/ghost_player.h"
-#include "game/replay/ghost_rider.h"
-#include "game/replay/ghost_toggle.h"
-#include "game/replay/ride_recorder.h"
-#include "game/screens/hud_layout.h"
 #include "game/screens/ride_intro.h"
 #include "game/screens/ride_tutorial.h"
 #include "game/screens/star_target_label.h"
@@ -171,6 +174,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<GhostPlayer>("GhostPlayer");
     registry.Add<GhostRider>("GhostRider");
     registry.Add<GhostToggle>("GhostToggle");
+    registry.Add<ReplayDirector>("ReplayDirector");
+    registry.Add<WatchReplayButton>("WatchReplayButton");
+    registry.Add<BestRunButton>("BestRunButton");
     registry.Add<RideIntro>("RideIntro");
     registry.Add<RideTutorial>("RideTutorial");
     registry.Add<StarTargetLabel>("StarTargetLabel");

@@ -38,10 +38,11 @@ Object* ObjectOf(const Ref<T>& component) {
 // The screens' own components, whose widget references must all be set by their templates.
 const std::set<std::string>& ScreenTypes() {
     static const std::set<std::string> types = {
-        "GameplayPanel",    "CountdownScript", "TutorialControl",       "NoticeBoard",   "WinnerPanel",
-        "RideIntro",        "RideTutorial",    "StarTargetLabel",       "GameOverPanel", "PausePanel",
-        "HomePanel",        "MapPanel",        "PaggSelectLevel",       "DotManager",    "DotSelectPagg",
-        "MiniPanelManager", "RatePanel",       "ButtonSelectMapScript", "HudLayout",     "GhostToggle"};
+        "GameplayPanel",    "CountdownScript",   "TutorialControl",       "NoticeBoard",   "WinnerPanel",
+        "RideIntro",        "RideTutorial",      "StarTargetLabel",       "GameOverPanel", "PausePanel",
+        "HomePanel",        "MapPanel",          "PaggSelectLevel",       "DotManager",    "DotSelectPagg",
+        "MiniPanelManager", "RatePanel",         "ButtonSelectMapScript", "HudLayout",     "GhostToggle",
+        "ReplayDirector",   "WatchReplayButton", "BestRunButton"};
     return types;
 }
 

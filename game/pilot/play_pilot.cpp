@@ -14,6 +14,7 @@
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/pilot/autopilot.h"
+#include "game/replay/replay_director.h"
 #include "game/skins/shop_manager.h"
 #include "game/skins/skin_data.h"
 
@@ -335,6 +336,16 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
     // A popup first: the thrifty answer.
     if (Click(buttons, "Rate Panel/Maybe Later")) return;
 
+    // A replay is watched for a moment (all of it would cost a whole ride's time), then left.
+    if (Scene* home = engine_.FindScene("Home"))
+        if (const ReplayDirector* replay = ReplayDirector::In(*home); replay && replay->watching()) {
+            if (replay->clock() < REPLAY_WATCH_SECONDS && !replay->done()) {
+                Progress();
+                return;
+            }
+            if (Click(buttons, "Replay Screen/Back")) return;
+        }
+
     if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
         const float roll = random_.Value();
         if (roll < 0.06f * options_.whims && Click(buttons, "Pause Screen/Panel/Replay")) return;
@@ -355,6 +366,7 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         if (roll < 0.04f * options_.whims && Click(buttons, "Victory Screen/Panel/Replay")) return;
         if (roll < 0.08f * options_.whims && Click(buttons, "Victory Screen/Panel/Home")) return;
         if (roll < 0.12f * options_.whims && Click(buttons, "Victory Screen/Panel/Map")) return;
+        if (roll < 0.14f * options_.whims && Click(buttons, "Victory Screen/Panel/Watch")) return;
         Click(buttons, "Victory Screen/Panel/Next");
         return;
     }
@@ -369,6 +381,7 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
                 return;
             }
         }
+        if (roll < 0.27f * options_.whims && Click(buttons, "Map Screen/Best Run")) return;
         Click(buttons, "Map Screen/Play");
         return;
     }

@@ -66,6 +66,8 @@ class PlayPilot {
     static constexpr double DEAD_END_SECONDS = 20.0;
     // A map failed this many times in a row is one the pilot cannot get past.
     static constexpr int MAX_TRIES = 6;
+    // Seconds of a replay watched before going back.
+    static constexpr float REPLAY_WATCH_SECONDS = 3.0f;
     static constexpr float RISK_CHANCE = 0.2f;        // of a first try at a map
     static constexpr float PAUSE_CHANCE = 0.15f;      // of a try at a map
     static constexpr double RISK_HOLD_SECONDS = 4.0;  // of the risky lean before it gives up on crashing

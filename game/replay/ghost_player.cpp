@@ -73,8 +73,10 @@ void GhostPlayer::Begin() {
 
 void GhostPlayer::Frame() {
     if (pending_) {
+        // The ride's clock starts at this frame, as the recorder's did.
         pending_ = false;
         Begin();
+        return;
     }
     GhostRider* ghost = ghost_.Get();
     if (!ghost || !run_) return;

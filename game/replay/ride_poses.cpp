@@ -54,8 +54,4 @@ std::vector<Rigidbody*> SegmentBodies(const MapManager& map, int segment) {
     return bodies;
 }
 
-bool Moves(const Rigidbody& body) {
-    return body.bodyType != RigidbodyType::Static;
-}
-
 }  // namespace qv::ride_poses

@@ -24,10 +24,9 @@ void SetPose(Object& object, const PartPose& pose);
 
 // The map segments that exist now, by index.
 std::vector<int> Segments(const MapManager& map);
-// The rigid bodies of a segment in tree order, inactive ones too: a piece's index counts in this list.
+// The rigid bodies of a segment in tree order, inactive ones too: the pieces a recording keeps of a map
+// (where they are, and whether they are shown), and a piece's index counts in this list.
 std::vector<Rigidbody*> SegmentBodies(const MapManager& map, int segment);
-// Whether a body moves: what a recording keeps of a map.
-bool Moves(const Rigidbody& body);
 
 }  // namespace ride_poses
 }  // namespace qv

@@ -39,24 +39,43 @@ void RideRecorder::Begin() {
 }
 
 void RideRecorder::Frame() {
-    if (pending_) {
-        pending_ = false;
-        Begin();
-    }
+    if (!pending_) return;
+    // The ride's clock starts at this frame.
+    pending_ = false;
+    Begin();
+    first_ = recording_;
+}
+
+void RideRecorder::LateFrame() {
+    // Poses are taken once the frame is done with them, as they are drawn: a segment that a load brings in
+    // during the frame is in it.
     if (!recording_) return;
     GameplayManager* gameplay = GameplayManager::Instance();
     if (!gameplay || gameplay->map() != map_ || !map_) {
         recording_ = false;  // the map was left or loaded again: that ride is over
         return;
     }
+    if (first_) {
+        first_ = false;
+        previous_ = Capture();
+        ride_.samples.push_back(previous_);
+        nextSample_ = 1.0f / RideRecording::SAMPLE_RATE;
+        return;
+    }
+    const float before = clock_;
     clock_ += time().deltaTime;
-    while (clock_ + 1e-4f >= nextSample_) {
-        Sample();
+    if (clock_ <= before) return;
+    // Samples fall between frames: each is the pose at its own moment, between the frames around it.
+    const RideSample now = Capture();
+    while (clock_ + 1e-5f >= nextSample_) {
+        ride_.samples.push_back(
+            RideRecording::Blend(previous_, now, (nextSample_ - before) / (clock_ - before)));
         nextSample_ += 1.0f / RideRecording::SAMPLE_RATE;
     }
+    previous_ = now;
 }
 
-void RideRecorder::Sample() {
+RideSample RideRecorder::Capture() {
     RideSample sample;
     GameplayManager* gameplay = GameplayManager::Instance();
     if (auto* rider = gameplay ? dynamic_cast<PlayerManager*>(gameplay->player.Get()) : nullptr)
@@ -69,7 +88,6 @@ void RideRecorder::Sample() {
     for (int segment : ride_poses::Segments(*map_)) {
         const std::vector<Rigidbody*> all = ride_poses::SegmentBodies(*map_, segment);
         for (size_t i = 0; i < all.size(); ++i) {
-            if (!ride_poses::Moves(*all[i])) continue;
             size_t at = 0;
             while (at < ride_.pieces.size() &&
                    !(ride_.pieces[at].segment == segment && ride_.pieces[at].index == static_cast<int>(i)))
@@ -86,7 +104,7 @@ void RideRecorder::Sample() {
         sample.shown.push_back(shown);
         sample.pieces.push_back(shown ? ride_poses::PoseOf(body->object()) : PartPose{});
     }
-    ride_.samples.push_back(std::move(sample));
+    return sample;
 }
 
 float RideRecorder::BestTime(int map) {
@@ -103,7 +121,6 @@ float RideRecorder::BestTime(int map) {
 
 void RideRecorder::Finish(float time) {
     if (!recording_) return;
-    Sample();  // the pose at the line
     recording_ = false;
     ride_.finishTime = time;
     last_ = std::make_unique<RideRecording>(ride_);

@@ -34,15 +34,19 @@ class RideRecorder : public Component {
 
     void OnCreated() override;
     void Frame() override;
+    void LateFrame() override;
 
   private:
     void Begin();
-    void Sample();
+    // The pose of the ride now: its rider's parts and the map's pieces.
+    RideSample Capture();
     void Finish(float time);
 
     RideRecording ride_;
+    RideSample previous_;  // the pose at the last frame
     std::unique_ptr<RideRecording> last_;
     bool pending_ = false;
+    bool first_ = false;  // the ride's first pose is still to be taken
     bool recording_ = false;
     float clock_ = 0.0f;
     float nextSample_ = 0.0f;

@@ -90,14 +90,26 @@ RideSample RideRecording::At(float seconds) const {
     const float f = std::max(0.0f, seconds) * SAMPLE_RATE;
     const size_t i = std::min(static_cast<size_t>(f), samples.size() - 1);
     if (i + 1 >= samples.size()) return samples.back();
-    const float t = f - static_cast<float>(i);
-    const RideSample& a = samples[i];
-    const RideSample& b = samples[i + 1];
+    return Blend(samples[i], samples[i + 1], f - static_cast<float>(i));
+}
+
+RideSample RideRecording::Blend(const RideSample& a, const RideSample& b, float t) {
     RideSample out = a;
     for (size_t p = 0; p < out.parts.size() && p < b.parts.size(); ++p)
         out.parts[p] = Lerp(a.parts[p], b.parts[p], t);
-    for (size_t p = 0; p < out.pieces.size() && p < b.pieces.size(); ++p)
-        if (a.shown[p] && b.shown[p]) out.pieces[p] = Lerp(a.pieces[p], b.pieces[p], t);
+    // A piece found first in `b` is not shown in `a`.
+    out.shown.resize(std::max(a.shown.size(), b.shown.size()), false);
+    out.pieces.resize(out.shown.size());
+    for (size_t p = 0; p < b.shown.size(); ++p) {
+        const bool inA = p < a.shown.size() && a.shown[p];
+        if (inA && b.shown[p]) {
+            out.pieces[p] = Lerp(a.pieces[p], b.pieces[p], t);
+        } else if (t >= 0.5f) {
+            // A piece that comes or goes between them does so at once: as the nearer one has it.
+            out.shown[p] = b.shown[p];
+            out.pieces[p] = b.pieces[p];
+        }
+    }
     return out;
 }
 
@@ -117,6 +129,9 @@ std::string RideRecording::Encode() const {
         w.Put<uint16_t>(static_cast<uint16_t>(p.index));
     }
     w.Put<uint32_t>(static_cast<uint32_t>(samples.size()));
+    // A piece's pose is written when it changes; a sample that shows it unmoved says so in its flag.
+    std::vector<PartPose> last(pieces.size());
+    std::vector<bool> written(pieces.size(), false);
     for (const RideSample& s : samples) {
         const PartPose first = partCount > 0 ? s.parts[0] : PartPose{};
         for (size_t p = 0; p < partCount; ++p) {
@@ -132,11 +147,17 @@ std::string RideRecording::Encode() const {
         }
         for (size_t p = 0; p < pieces.size(); ++p) {
             const bool shown = p < s.shown.size() && s.shown[p];
-            w.Put<uint8_t>(shown ? 1 : 0);
-            if (!shown) continue;
-            w.Put<float>(s.pieces[p].position.x);
-            w.Put<float>(s.pieces[p].position.y);
-            w.Put<int16_t>(AngleCode(s.pieces[p].angle));
+            const PartPose& pose = shown ? s.pieces[p] : PartPose{};
+            const bool moved = shown && (!written[p] || pose.position.x != last[p].position.x ||
+                                         pose.position.y != last[p].position.y ||
+                                         AngleCode(pose.angle) != AngleCode(last[p].angle));
+            w.Put<uint8_t>(!shown ? 0 : moved ? 3 : 1);
+            if (!moved) continue;
+            w.Put<float>(pose.position.x);
+            w.Put<float>(pose.position.y);
+            w.Put<int16_t>(AngleCode(pose.angle));
+            last[p] = pose;
+            written[p] = true;
         }
     }
     w.Put<uint32_t>(Crc32(w.bytes, w.bytes.size()));
@@ -194,6 +215,8 @@ bool RideRecording::Decode(const std::string& bytes, RideRecording& out, std::st
     // Each sample takes at least its parts and one byte per piece: a count beyond the bytes left is damage.
     const size_t least = static_cast<size_t>(partCount) * 6 + 2 + pieceCount;
     if (ok && least > 0 && sampleCount > (bytes.size() - r.at()) / least + 1) ok = false;
+    std::vector<PartPose> last(pieceCount);
+    std::vector<bool> written(pieceCount, false);
     for (uint32_t s = 0; ok && s < sampleCount; ++s) {
         RideSample sample;
         PartPose first;
@@ -212,16 +235,16 @@ bool RideRecording::Decode(const std::string& bytes, RideRecording& out, std::st
             sample.parts.push_back(part);
         }
         for (uint16_t p = 0; ok && p < pieceCount; ++p) {
-            uint8_t shown = 0;
-            PartPose piece;
-            ok = r.Get(shown);
-            if (ok && shown) {
+            uint8_t flag = 0;
+            ok = r.Get(flag) && (flag == 0 || flag == 3 || (flag == 1 && written[p]));
+            if (ok && flag == 3) {
                 int16_t a = 0;
-                ok = r.Get(piece.position.x) && r.Get(piece.position.y) && r.Get(a);
-                piece.angle = AngleOf(a);
+                ok = r.Get(last[p].position.x) && r.Get(last[p].position.y) && r.Get(a);
+                last[p].angle = AngleOf(a);
+                written[p] = true;
             }
-            sample.shown.push_back(shown != 0);
-            sample.pieces.push_back(piece);
+            sample.shown.push_back(flag != 0);
+            sample.pieces.push_back(flag != 0 ? last[p] : PartPose{});
         }
         if (ok) out.samples.push_back(std::move(sample));
     }

@@ -7,8 +7,9 @@
 //   negative for a ride not finished), sample rate (f32, Hz), part count (u16), piece count (u16),
 //   pieces: segment (u16) and index in the segment (u16) each, sample count (u32), then per sample:
 //   the first part's x, y (f32, metres) and angle (i16), the other parts' x, y relative to it (i16,
-//   millimetres) and angle (i16), then each piece: shown (u8) and, when shown, x, y (f32) and angle (i16);
-//   finally a CRC-32 of everything before it (u32). Angles are degrees in [-180, 180) as i16 × 180 / 32768.
+//   millimetres) and angle (i16), then each piece: a flag (u8: 0 hidden, 1 shown where it was, 3 shown and
+//   moved) and, when moved, x, y (f32) and angle (i16); finally a CRC-32 of everything before it (u32).
+//   Angles are degrees in [-180, 180) as i16 × 180 / 32768. A piece that never moves costs a byte a sample.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,9 @@ class RideRecording {
     float duration() const;
     // The pose at `seconds` into the ride, between the two nearest samples (the last one past the end).
     RideSample At(float seconds) const;
+    // The pose a fraction `t` of the way from `a` to `b`; a piece shown in only one of them is as
+    // the nearer one has it.
+    static RideSample Blend(const RideSample& a, const RideSample& b, float t);
 
     // The file's bytes, and a recording from them. Read fails with a message for a short or damaged file,
     // a newer format, or (with expectedMap > 0) a recording of another map.
