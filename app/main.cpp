@@ -1,6 +1,9 @@
 // quorvane: options, the engine, the display, the Home scene and the frame loop.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/component_registry.h"
@@ -10,6 +13,7 @@
 #include "engine/platform_setup.h"
 #include "engine/render/display.h"
 #include "game/game_components.h"
+#include "game/services/reward_reel.h"
 #include "play_command.h"
 #include "replay_command.h"
 #include "ride_command.h"
@@ -48,7 +52,8 @@ void PrintHelp() {
         "  --screenshot FILE   write the last frame as a PNG\n"
         "  --size WxH          window or image size (default 1280x720)\n"
         "  --fullscreen        start in fullscreen (F11 or Alt+Enter toggles it)\n"
-        "  --no-vsync          pace frames by the 40 fps cap instead of the display\n"
+        "  --no-vsync          do not wait for the display's refresh (frames are paced at 40 fps either "
+        "way)\n"
         "  --gallery           show the render gallery instead of the game\n"
         "  --profile DIR       where the saved state lives (default $XDG_DATA_HOME/quorvane)\n"
         "  --version           print the version\n"
@@ -58,6 +63,25 @@ void PrintHelp() {
     std::puts(qv::RideCommandHelp());
     std::puts(qv::PlayCommandHelp());
     std::puts(qv::ReplayCommandHelp());
+}
+
+// Whole numbers and seconds given on the command line: the whole text must be the number.
+bool ParseFrames(const char* text, int& out) {
+    char* end = nullptr;
+    errno = 0;
+    long long n = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || n < 0 || n > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool ParseSeconds(const char* text, double& out) {
+    char* end = nullptr;
+    double s = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !std::isfinite(s) || s < 0 || s > 1e6) return false;
+    out = s;
+    return true;
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -87,11 +111,18 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
         } else if (a == "--frames") {
             const char* v = next("a number of frames");
             if (!v) return false;
-            o.frames = std::atoi(v);
+            if (!ParseFrames(v, o.frames)) {
+                std::fprintf(stderr, "quorvane: --frames wants a whole number of frames, not '%s'\n", v);
+                return false;
+            }
         } else if (a == "--seconds") {
             const char* v = next("a number of seconds");
             if (!v) return false;
-            o.seconds = std::atof(v);
+            if (!ParseSeconds(v, o.seconds)) {
+                std::fprintf(stderr,
+                             "quorvane: --seconds wants a number of seconds (0 to a million), not '%s'\n", v);
+                return false;
+            }
         } else if (a == "--profile") {
             const char* v = next("a directory");
             if (!v) return false;
@@ -145,6 +176,10 @@ int main(int argc, char** argv) {
     platform.display.vsync = options.vsync;
     platform.profileDir = options.profile;
     std::string error;
+    if (!qv::UseDataFolder(qv::Resources::Of(engine).dataRoot(), error)) {
+        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+        return 1;
+    }
     if (!qv::InstallPlatform(engine, platform, error)) {
         if (options.headless) {
             std::fprintf(stderr, "quorvane: cannot draw headless: %s\n", error.c_str());
@@ -155,6 +190,7 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
+    qv::InstallRewardedVideo(engine);
     qv::Display& display = *engine.GetSystem<qv::Display>();
     if (!options.screenshot.empty()) display.SetKeepFrames(true);
 

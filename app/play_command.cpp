@@ -127,8 +127,13 @@ Json ReportJson(const PlayReport& r, double wallSeconds) {
         {"revives", r.revives},
         {"crashes", r.crashes},
         {"replays", r.replays},
+        {"restarts", r.restarts},
         {"pauses", r.pauses},
         {"clicks", r.clicks},
+        {"video_buttons", r.videoButtons},
+        {"reels", r.reels},
+        {"reels_closed", r.reelsClosed},
+        {"key_presses", r.keyPresses},
         {"screens", std::move(screens)},
         {"dead_ends", r.deadEnds},
         {"sim_seconds", Round(r.simSeconds, 1000)},
@@ -143,10 +148,13 @@ void PrintSummary(const PlayReport& r, double wallSeconds) {
                 r.goalReached ? "goal reached" : "goal not reached", r.mapsFinished,
                 r.mapsFinished == 1 ? "" : "s", r.finishes, r.highestMap, r.coins, r.skinsOwned,
                 r.skinsOwned == 1 ? "" : "s");
-    std::printf("%d crash%s, %d revive%s, %d replay%s, %d pause%s, %d click%s, %d dead end%s\n", r.crashes,
-                r.crashes == 1 ? "" : "es", r.revives, r.revives == 1 ? "" : "s", r.replays,
-                r.replays == 1 ? "" : "s", r.pauses, r.pauses == 1 ? "" : "s", r.clicks,
-                r.clicks == 1 ? "" : "s", r.deadEnds, r.deadEnds == 1 ? "" : "s");
+    std::printf("%d crash%s, %d revive%s, %d replay%s (%d restarted stuck), %d pause%s, %d dead end%s\n",
+                r.crashes, r.crashes == 1 ? "" : "es", r.revives, r.revives == 1 ? "" : "s", r.replays,
+                r.replays == 1 ? "" : "s", r.restarts, r.pauses, r.pauses == 1 ? "" : "s", r.deadEnds,
+                r.deadEnds == 1 ? "" : "s");
+    std::printf("buttons pressed: %d by mouse, %d by keyboard\n", r.clicks, r.keyPresses);
+    std::printf("%d video button%s pressed, %d reel%s shown (%d closed early)\n", r.videoButtons,
+                r.videoButtons == 1 ? "" : "s", r.reels, r.reels == 1 ? "" : "s", r.reelsClosed);
     std::printf("screens:");
     for (const auto& [name, count] : r.screens) std::printf(" %s %d", name.c_str(), count);
     std::printf("\n%.1f s played in %.1f s\n", r.simSeconds, wallSeconds);
@@ -215,7 +223,7 @@ int RunPlayCommand(int argc, char** argv) {
                 shot = (std::filesystem::path(Log::DefaultFilePath()).parent_path() / "play-dead-end.png")
                            .string();
             std::string shotError;
-            if (game.SaveScreenshot(shot, shotError))
+            if (game.Screenshot(shot, shotError))
                 report.failure += "; screenshot " + shot;
             else
                 report.failure += "; no screenshot: " + shotError;

@@ -98,7 +98,6 @@ int RunReplayCommand(int argc, char** argv) {
     gameOptions.height = o.height;
     HomeGame game(gameOptions);
     if (!game.Start(error)) return Fail("the game did not start: " + error);
-    game.RunStartUp();
     // A fresh profile lands in map 1's ride: the replay takes the stage instead.
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->DestroyMap();
     game.Frame();
@@ -112,10 +111,10 @@ int RunReplayCommand(int argc, char** argv) {
         game.Frame();
         if (!o.screenshot.empty() && !shot && o.at >= 0.0 && director->clock() >= o.at) {
             shot = true;
-            if (!game.SaveScreenshot(o.screenshot, error)) return Fail(error);
+            if (!game.Screenshot(o.screenshot, error)) return Fail(error);
         }
     }
-    if (!o.screenshot.empty() && !shot && !game.SaveScreenshot(o.screenshot, error)) return Fail(error);
+    if (!o.screenshot.empty() && !shot && !game.Screenshot(o.screenshot, error)) return Fail(error);
     if (ride.finished())
         std::printf("replayed map %d: %.2f s of ride, finished in %.2f s\n", ride.map, ride.duration(),
                     ride.finishTime);

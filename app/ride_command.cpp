@@ -1,12 +1,15 @@
 #include "ride_command.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/log.h"
@@ -33,6 +36,9 @@ struct RideOptions {
     std::string data;
 };
 
+// Eleven and a half days of riding: more than any test needs, and a count of frames that stays exact.
+constexpr double MAX_RIDE_SECONDS = 1e6;
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quorvane ride: %s\n", message.c_str());
     return 2;
@@ -44,15 +50,25 @@ bool ParseNumber(const char* text, double& out) {
     return end != text && *end == '\0' && std::isfinite(out);
 }
 
+enum class Whole { Number, TooLarge, NotANumber };
+
+// Decimal digits with an optional minus and nothing else: "1e1", "0x10", " 5" and "5x" are not numbers.
+Whole ParseWhole(std::string_view text, long long& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec == std::errc::result_out_of_range) return Whole::TooLarge;
+    if (ec != std::errc() || end != text.data() + text.size()) return Whole::NotANumber;
+    return Whole::Number;
+}
+
 // "A-B" or "A", within the game's maps.
 bool ParseMapRange(const std::string& text, int& first, int& last) {
     const size_t dash = text.find('-');
-    double a = 0, b = 0;
-    if (!ParseNumber(text.substr(0, dash).c_str(), a)) return false;
+    long long a = 0, b = 0;
+    if (ParseWhole(std::string_view(text).substr(0, dash), a) != Whole::Number) return false;
     b = a;
-    if (dash != std::string::npos && !ParseNumber(text.substr(dash + 1).c_str(), b)) return false;
-    if (a != std::floor(a) || b != std::floor(b) || a < 1 || b < a || b > GameplayManager::MAX_MAP)
+    if (dash != std::string::npos && ParseWhole(std::string_view(text).substr(dash + 1), b) != Whole::Number)
         return false;
+    if (a < 1 || b < a || b > GameplayManager::MAX_MAP) return false;
     first = static_cast<int>(a);
     last = static_cast<int>(b);
     return true;
@@ -67,9 +83,12 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (a == "--map") {
             const char* v = value();
-            double n = 0;
-            if (!v || !ParseNumber(v, n) || n != std::floor(n))
-                return Fail("--map needs a map number, such as --map 1");
+            long long n = 0;
+            const Whole read = v ? ParseWhole(v, n) : Whole::NotANumber;
+            if (read == Whole::NotANumber) return Fail("--map needs a map number, such as --map 1");
+            if (read == Whole::TooLarge || n < std::numeric_limits<int>::min() ||
+                n > std::numeric_limits<int>::max())
+                return Fail(std::string("there is no map ") + v);
             o.map = static_cast<int>(n);
             mapGiven = true;
         } else if (a == "--maps") {
@@ -94,8 +113,8 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
             o.json = true;
         } else if (a == "--max-seconds") {
             const char* v = value();
-            if (!v || !ParseNumber(v, o.maxSeconds) || o.maxSeconds <= 0)
-                return Fail("--max-seconds needs a number of seconds above 0");
+            if (!v || !ParseNumber(v, o.maxSeconds) || o.maxSeconds <= 0 || o.maxSeconds > MAX_RIDE_SECONDS)
+                return Fail("--max-seconds needs a number of seconds above 0 (at most a million)");
         } else if (a == "--profile") {
             const char* v = value();
             if (!v) return Fail("--profile needs a directory");

@@ -1,14 +1,35 @@
-// Frame cost of the picture in the headless twin (SDL's software renderer) at 1280×720: a ride-like scene
-// with a long terrain strip, level objects, a bike and rider, particles and an interface stand-in.
+// What drawing the game's own screens costs in the headless twin: the real Home scene and its templates,
+// played to each screen the way a player gets there, at 1280×720 and 1920×1080.
+//
+//   Home           a returning player's home screen
+//   MapSelection   the map pages, after the home screen's play button
+//   Victory        the victory screen after map 1, ridden from its input script
+//   RideN          the ride HUD over map N mid-ride (map 1 from its script, 29 and 76 by the autopilot)
+//
+// Each iteration runs one real frame of the game without drawing, then draws that frame (the render system
+// and the display's end of frame, where the twin rasterises): the manual time is the drawing alone;
+// `frame_ms` adds the game's own work of the frame. Counters: draw calls and triangles a frame.
+//
+// The synthetic ride scene of old stays as a micro-benchmark of the renderers (BM_SyntheticRideFrame).
+//
+//   build-dev/bench/render_bench                                   # every screen, both sizes
+//   build-dev/bench/render_bench --benchmark_filter=Ride1/w:1280   # one of them
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/log.h"
 #include "engine/object.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/painter.h"
@@ -18,12 +39,194 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/render/strip_renderer.h"
 #include "engine/render/vector_canvas.h"
+#include "game/core/pref_keys.h"
+#include "game/core/ui_manager.h"
+#include "game/pilot/screen_buttons.h"
+#include "scenarios/home_game.h"
+#include "scenarios/map_ride.h"
+#include "scenarios/scripted_ride.h"
 
 namespace {
 
 using namespace qv;
 
-constexpr double FRAME_BUDGET_MS = 25.0;  // one frame at 40 frames per second
+constexpr int MEASURED_FRAMES = 160;  // four seconds of the game
+constexpr double FRAME_BUDGET_MS = 25.0;
+
+// A game brought to one screen, and the frame that keeps it going there (a ride goes on riding).
+struct Screen {
+    std::unique_ptr<HomeGame> game;
+    std::unique_ptr<MapRide> ride;
+    std::unique_ptr<ScriptedRide> scripted;
+    MapRide::Pilot pilot;
+    std::filesystem::path profile;
+
+    ~Screen() {
+        scripted.reset();
+        ride.reset();
+        game.reset();
+        if (!profile.empty()) std::filesystem::remove_all(profile);
+    }
+    Engine& engine() { return game ? game->engine() : ride->engine(); }
+    void Frame() {
+        if (scripted) {
+            if (pilot) pilot(*scripted);
+            scripted->Frame();
+        } else {
+            engine().RunFrames(1);
+        }
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+};
+
+bool StartReturningPlayer(Screen& s, int width, int height, std::string& error) {
+    s.profile = std::filesystem::temp_directory_path() /
+                ("quorvane-render-bench-" + std::to_string(::getpid()) + "-" + std::to_string(width));
+    std::filesystem::remove_all(s.profile);
+    {
+        PreferenceStore prefs(s.profile.string());
+        prefs.SetInt(std::string(PrefKeys::MAP), 12);
+        prefs.Save();
+    }
+    HomeGameOptions options;
+    options.profileDir = s.profile.string();
+    options.width = width;
+    options.height = height;
+    s.game = std::make_unique<HomeGame>(options);
+    if (!s.game->Start(error)) return false;
+    s.Frames(40);
+    return true;
+}
+
+bool Click(Screen& s, const std::string& suffix, std::string& error) {
+    const auto buttons = PressableButtons(s.engine());
+    const ScreenButton* b = FindButton(buttons, suffix);
+    if (!b) {
+        error = "'" + suffix + "' cannot be clicked";
+        return false;
+    }
+    Input& input = *s.engine().GetSystem<Input>();
+    Tapper tap;
+    tap.Tap(input, b->at);
+    s.Frame();
+    tap.Step(input);
+    s.Frames(60);
+    return true;
+}
+
+bool StartRide(Screen& s, int map, int width, int height, std::string& error) {
+    MapRideOptions options;
+    options.map = map;
+    options.width = width;
+    options.height = height;
+    s.ride = std::make_unique<MapRide>(options);
+    if (!s.ride->Start(error)) return false;
+    InputScript script;
+    if (map == 1) {
+        auto loaded = InputScript::LoadFile(std::string(QV_DEFAULT_DATA_DIR) + "/rides/map1.inputs", &error);
+        if (!loaded) return false;
+        script = *loaded;
+    } else {
+        s.pilot = MapRide::AutopilotPilot();
+    }
+    s.scripted = std::make_unique<ScriptedRide>(s.engine(), *s.ride->rider(), script);
+    return true;
+}
+
+using Setup = std::function<bool(Screen&, int, int, std::string&)>;
+
+bool Home(Screen& s, int w, int h, std::string& error) {
+    return StartReturningPlayer(s, w, h, error);
+}
+
+bool MapSelection(Screen& s, int w, int h, std::string& error) {
+    return StartReturningPlayer(s, w, h, error) && Click(s, "Home Screen/Content/Play", error);
+}
+
+bool Victory(Screen& s, int w, int h, std::string& error) {
+    if (!StartRide(s, 1, w, h, error)) return false;
+    s.scripted->Run(120.0, false, [] {
+        UIManager* ui = UIManager::Instance();
+        return ui && ui->mainScreen() == UIManager::MainScreen::Victory;
+    });
+    UIManager* ui = UIManager::Instance();
+    if (!ui || ui->mainScreen() != UIManager::MainScreen::Victory) {
+        error = "map 1's script did not reach the victory screen (screen " +
+                std::to_string(ui ? static_cast<int>(ui->mainScreen()) : -1) + " after " +
+                std::to_string(s.scripted->rideSeconds()) + " s)";
+        return false;
+    }
+    s.scripted.reset();  // the ride is over; the screen's own frames go on
+    s.Frames(120);       // the stars and coins have counted up
+    return true;
+}
+
+Setup MidRide(int map, double seconds) {
+    return [map, seconds](Screen& s, int w, int h, std::string& error) {
+        if (!StartRide(s, map, w, h, error)) return false;
+        while (s.scripted->rideSeconds() < seconds && s.scripted->stats().crashes == 0) s.Frame();
+        if (s.scripted->stats().crashes > 0) {
+            error = "the rider crashed before mid-ride";
+            return false;
+        }
+        return true;
+    };
+}
+
+void BM_Screen(benchmark::State& state, Setup setup) {
+    Log::SetStderr(false);
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Screen s;
+    std::string error;
+    if (!setup(s, width, height, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Engine& engine = s.engine();
+    RenderSystem& render = *engine.GetSystem<RenderSystem>();
+    Display& display = *engine.GetSystem<Display>();
+    render.drawing = false;
+    double frameSeconds = 0.0;
+    long drawCalls = 0, triangles = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        s.Frame();
+        const auto t1 = Clock::now();
+        render.drawing = true;
+        render.Render(engine);
+        display.EndFrame(engine);
+        render.drawing = false;
+        const auto t2 = Clock::now();
+        const PaintStats& stats = display.painter().stats();
+        drawCalls += stats.drawCalls;
+        triangles += stats.triangles;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        frameSeconds += std::chrono::duration<double>(t2 - t0).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
+    state.counters["triangles"] = static_cast<double>(triangles) / n;
+    state.counters["frame_ms"] = 1e3 * frameSeconds / n;
+    state.counters["budget_fraction"] = 1e3 * frameSeconds / n / FRAME_BUDGET_MS;
+    Log::SetStderr(true);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920, 1080});
+    b->Iterations(MEASURED_FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(BM_Screen, Home, Setup(Home))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, MapSelection, Setup(MapSelection))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Victory, Setup(Victory))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride1, MidRide(1, 6.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride29, MidRide(29, 25.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride76, MidRide(76, 40.0))->Apply(Sizes);
+
+// --- the synthetic scene: the renderers alone ----------------------------------------------------------
 
 Shape Box(Vec2 c, Vec2 size, float corner, Color color) {
     Shape s;
@@ -68,13 +271,13 @@ class InterfaceStandIn : public EngineSystem, public ScreenOverlay {
     }
 };
 
-struct RideScene {
+struct SyntheticScene {
     Engine engine;
     RenderSystem* render = nullptr;
     Object* camera = nullptr;
     Object* bike = nullptr;
 
-    RideScene() {
+    SyntheticScene() {
         std::string error;
         auto display = Display::Open({true, 1280, 720}, error);
         render = Display::Install(engine, std::move(display));
@@ -137,19 +340,14 @@ struct RideScene {
     }
 };
 
-void BM_RideFrame(benchmark::State& state) {
-    RideScene scene;
+void BM_SyntheticRideFrame(benchmark::State& state) {
+    SyntheticScene scene;
     int frame = 0;
-    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) scene.Step(frame++);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    double ms = state.iterations() > 0 ? 1e3 * seconds / static_cast<double>(state.iterations()) : 0.0;
-    state.counters["ms_per_frame"] = ms;
-    state.counters["budget_fraction"] = ms / FRAME_BUDGET_MS;
     state.counters["drawn"] = scene.render->drawnRenderers();
     state.counters["culled"] = scene.render->culledRenderers();
 }
-BENCHMARK(BM_RideFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SyntheticRideFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

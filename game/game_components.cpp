@@ -83,6 +83,8 @@
 #include "game/replay/replay_director.h"
 #include "game/replay/ride_recorder.h"
 #include "game/replay/watch_replay_button.h"
+#include "game/rewards/coin_button.h"
+#include "game/rewards/daily_bonus_reward.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/countdown_script.h"
 #include "game/screens/dot_manager.h"
@@ -98,6 +100,7 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
+#include "game/screens/reward_reel_screen.h"
 #include "game/screens/ride_intro.h"
 #include "game/screens/ride_tutorial.h"
 #include "game/screens/star_target_label.h"
@@ -105,6 +108,9 @@
 #include "game/screens/winner_panel.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
+#include "game/services/mobile_notification_manager.h"
+#include "game/skins/get_skin_panel.h"
+#include "game/skins/new_skin_panel.h"
 #include "game/skins/shop_manager.h"
 
 namespace qv {
@@ -164,6 +170,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<BoxOnWater>("BoxOnWater");
     // skins
     registry.Add<ShopManager>("ShopManager");
+    registry.Add<GetSkinPanel>("GetSkinPanel");
+    registry.Add<NewSkinPanel>("NewSkinPanel");
+    // rewards
+    registry.Add<DailyBonusReward>("DailyBonusReward");
+    registry.Add<CoinButton>("CoinButton");
     // screens
     registry.Add<GameplayPanel>("GameplayPanel");
     registry.Add<CountdownScript>("CountdownScript");
@@ -193,6 +204,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<PageGrid>("PageGrid");
     registry.Add<MiniPanelManager>("MiniPanelManager");
     registry.Add<RatePanel>("RatePanel");
+    registry.Add<RewardReelScreen>("RewardReelScreen");
+    registry.Add<MobileNotificationManager>("MobileNotificationManager");
     // services
     registry.Add<AdsManager>("AdsManager");
     registry.Add<AnalyticsManager>("AnalyticsManager");

@@ -4,20 +4,27 @@
 
 #include "engine/component_registry.h"
 #include "engine/data/resources.h"
+#include "engine/input/input.h"
 #include "engine/platform_setup.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/scene.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/gameplay_manager.h"
 #include "game/core/loading_panel.h"
+#include "game/core/pref_keys.h"
+#include "game/core/ui_manager.h"
 #include "game/game_components.h"
+#include "game/services/reward_reel.h"
 #include "scenarios/game_managers.h"
 
 namespace qv {
 namespace {
 
 constexpr const char* HOME_SCENE = "Scenes/Home";
-// The start-up (loading cover, first map) takes well under a second; more than this means it is stuck.
-constexpr double START_UP_SECONDS = 20.0;
+// The start-up and every loading screen lift in well under a second; more than this means it is stuck.
+constexpr double UNCOVER_SECONDS = 20.0;
 
 }  // namespace
 
@@ -61,12 +68,19 @@ bool HomeGame::Start(std::string& error) {
     platform.dataRoot = options_.dataRoot;
     platform.profileDir = profile_.string();
     platform.silent = !options_.window;
+    // A run of its own keeps its analytics with its profile, away from the player's own game.
+    platform.analyticsFile = (profile_ / "analytics.jsonl").string();
     if (!InstallPlatform(*engine_, platform, error)) return false;
+    InstallRewardedVideo(*engine_);
     display_ = engine_->GetSystem<Display>();
     SetDrawing(options_.window || options_.drawing);
-    // The interface lays out for the picture's size even while nothing is drawn.
-    if (UiSystem* ui = engine_->GetSystem<UiSystem>())
-        ui->SetWindowSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    // Drawing tells the interface the window's size; without it, it is told here.
+    ui().SetWindowSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    if (options_.highestMap > 0)
+        if (PreferenceStore* prefs = engine_->GetSystem<PreferenceStore>()) {
+            prefs->SetInt(PrefKeys::MAP, options_.highestMap);
+            prefs->Save();
+        }
 
     Scene& home = engine_->CreateScene("Home", true);
     if (!Resources::Of(*engine_).LoadSceneDocument(home, HOME_SCENE, nullptr)) {
@@ -74,29 +88,83 @@ bool HomeGame::Start(std::string& error) {
         return false;
     }
     home_ = &home;
+    Frame();
+    if (!UntilUncovered()) {
+        error = "the first loading screen never lifted";
+        return false;
+    }
+    if (!GameplayManager::Instance() || !UIManager::Instance()) {
+        error = "the Home scene has no GameplayManager or UIManager";
+        return false;
+    }
     return true;
+}
+
+Input& HomeGame::input() {
+    return *engine_->GetSystem<Input>();
+}
+UiSystem& HomeGame::ui() {
+    return *engine_->GetSystem<UiSystem>();
+}
+UIManager& HomeGame::screens() {
+    return *UIManager::Instance();
+}
+GameplayManager& HomeGame::gameplay() {
+    return *GameplayManager::Instance();
 }
 
 void HomeGame::Frame() {
     engine_->Frame(display_->WaitForNextFrame(*engine_));
 }
 
-bool HomeGame::RunStartUp() {
-    const int startFrames = static_cast<int>(START_UP_SECONDS * engine_->time().targetFrameRate);
-    for (int frame = 0; frame < startFrames; ++frame) {
-        Frame();
+void HomeGame::Frames(int count) {
+    for (int i = 0; i < count && !engine_->quitRequested(); ++i) Frame();
+}
+
+void HomeGame::Seconds(double seconds) {
+    Frames(static_cast<int>(seconds * engine_->time().targetFrameRate + 0.5));
+}
+
+bool HomeGame::UntilUncovered() {
+    const int limit = static_cast<int>(UNCOVER_SECONDS * engine_->time().targetFrameRate);
+    for (int frame = 0; frame < limit; ++frame) {
         LoadingPanel* cover = home_->FindComponent<LoadingPanel>(true);
         if (!cover || (!cover->shown() && !cover->hasAction())) return true;
+        Frame();
     }
     return false;
 }
 
-void HomeGame::SetDrawing(bool on) {
-    if (RenderSystem* render = engine_->GetSystem<RenderSystem>()) render->drawing = on;
-    display_->SetKeepFrames(on);
+void HomeGame::Tap(Key key) {
+    input().KeyDown(key);
+    input().KeyUp(key);
+    Frame();
 }
 
-bool HomeGame::SaveScreenshot(const std::string& path, std::string& error) {
+void HomeGame::Hold(Key key, int frames) {
+    input().KeyDown(key);
+    Frames(frames);
+    input().KeyUp(key);
+    Frame();
+}
+
+void HomeGame::Tap(GamepadButton button) {
+    if (!input().hasGamepad()) input().GamepadAdded(GAMEPAD_ID, "test pad");
+    input().GamepadButtonChanged(GAMEPAD_ID, button, true);
+    input().GamepadButtonChanged(GAMEPAD_ID, button, false);
+    Frame();
+}
+
+void HomeGame::SetDrawing(bool drawing) {
+    if (RenderSystem* render = engine_->GetSystem<RenderSystem>()) render->drawing = drawing;
+    display_->SetKeepFrames(drawing);
+}
+
+Color HomeGame::Pixel(int x, int y) {
+    return display_->ReadPixel(x, y);
+}
+
+bool HomeGame::Screenshot(const std::string& path, std::string& error) {
     RenderSystem* render = engine_->GetSystem<RenderSystem>();
     if (render && !render->drawing) {
         SetDrawing(true);

@@ -1,6 +1,7 @@
 #include "scenarios/input_script.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 
 namespace qv {
 namespace {
+
+// Far beyond any ride (they stop after five minutes unless told otherwise), still exact as a double.
+constexpr double MAX_SECONDS = 1e7;
 
 bool ParseAction(const std::string& word, RideAction& out) {
     static const std::pair<const char*, RideAction> names[] = {{"gas", RideAction::Gas},
@@ -60,8 +64,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         RideEvent event;
         char* end = nullptr;
         event.seconds = std::strtod(time.c_str(), &end);
-        if (end != time.c_str() + time.size() || !std::isfinite(event.seconds) || event.seconds < 0.0)
-            return fail("'" + time + "' is not a time in seconds (a number, 0 or more)");
+        if (end != time.c_str() + time.size() || !std::isfinite(event.seconds) || event.seconds < 0.0 ||
+            event.seconds > MAX_SECONDS)
+            return fail("'" + time + "' is not a time in seconds (a number from 0 to " +
+                        std::to_string(static_cast<long>(MAX_SECONDS)) + ")");
         if (!ParseAction(action, event.action))
             return fail("unknown action '" + action + "' (gas, brake, lean_back, lean_forward)");
         if (state == "press")
@@ -81,11 +87,12 @@ std::string InputScript::ToText(const std::string& header) const {
     std::string out;
     std::istringstream lines(header);
     for (std::string line; std::getline(lines, line);) out += "# " + line + "\n";
-    char buffer[64];
     for (const RideEvent& e : events) {
-        std::snprintf(buffer, sizeof buffer, "%.3f %s %s\n", e.seconds, ActionName(e.action),
-                      e.press ? "press" : "release");
-        out += buffer;
+        // The shortest text that reads back as exactly this time, however long it is.
+        char seconds[32];
+        auto written = std::to_chars(seconds, seconds + sizeof seconds, e.seconds);
+        out.append(seconds, written.ptr);
+        out += std::string(" ") + ActionName(e.action) + (e.press ? " press\n" : " release\n");
     }
     return out;
 }

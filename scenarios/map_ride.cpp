@@ -13,9 +13,6 @@
 namespace qv {
 namespace {
 
-// The size the cameras are told (nothing is drawn).
-constexpr int FRAME_WIDTH = 160;
-constexpr int FRAME_HEIGHT = 90;
 // Ride seconds stand still while game time is frozen (a pause, a countdown); frames of real time beyond the
 // limit end such a ride anyway.
 constexpr double FROZEN_GRACE_SECONDS = 60.0;
@@ -25,8 +22,9 @@ HomeGameOptions GameOptions(const MapRideOptions& options) {
     game.profileDir = options.profileDir;
     game.dataRoot = options.dataRoot;
     game.seed = options.seed;
-    game.width = FRAME_WIDTH;
-    game.height = FRAME_HEIGHT;
+    game.width = options.width;
+    game.height = options.height;
+    game.drawing = options.drawing;
     return game;
 }
 
@@ -47,6 +45,7 @@ PlayerManager* MapRide::rider() const {
 
 bool MapRide::Start(std::string& error) {
     if (started_) return true;
+    // The game starts as it always does: the loading cover comes and goes, and a new player lands in map 1.
     if (!game_.Start(error)) return false;
 
     Resources& resources = Resources::Of(game_.engine());
@@ -57,8 +56,6 @@ bool MapRide::Start(std::string& error) {
         return false;
     }
 
-    // The game starts as it always does: the loading cover comes and goes, and a new player lands in map 1.
-    game_.RunStartUp();
     GameplayManager* gameplay = GameplayManager::Instance();
     if (!gameplay) {
         error = "the Home scene has no GameplayManager";

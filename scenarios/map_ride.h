@@ -30,6 +30,10 @@ struct MapRideOptions {
     std::string dataRoot;    // empty: the game's own data
     double maxSeconds = 300.0;
     uint64_t seed = 0x5eed5eedULL;
+    // The picture's size the cameras and the interface lay out for; the frames are drawn only when asked.
+    int width = 160;
+    int height = 90;
+    bool drawing = false;
 };
 
 struct MapRideResult {

@@ -3,8 +3,9 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
+  clang libclang-rt-14-dev
   libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  libsqlite3-dev nlohmann-json3-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libdbus-1-dev dbus-daemon
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   python3

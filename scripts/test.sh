@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the game needs, builds it and runs every test: once as built for play, then rides every map
 # with the autopilot and plays the whole game through its screens (a minute or two each), and runs the tests
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer, and runs each fuzz target briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -20,3 +20,5 @@ trap 'rm -rf "$returning"' EXIT
 "$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+# Every loader's fuzz target, a few seconds each, from its seed corpus (and any crash found before).
+"$root/scripts/fuzz.sh" 5

@@ -38,7 +38,7 @@ def Layer(name, speed, width, tiles, drawing_layer, order, y=0.0):
     for i in range(3):
         children.append({"name": "Tile%d" % i, "id": "%s.tile%d" % (lid, i), "position": [R((i - 1) * width), 0],
                          "components": [{"type": "ShapeRenderer", "drawingLayer": drawing_layer,
-                                         "orderInLayer": order, "shapes": tiles}]})
+                                         "orderInLayer": order, "shapes": tiles, "cacheAsTexture": True}]})
     return {"name": name, "position": [0, R(y)],
             "components": [{"type": "BackgroundMove", "distance": width, "speed": speed,
                             "child": ["%s.tile%d" % (lid, i) for i in range(3)]}],
@@ -65,7 +65,8 @@ def Clouds(name, speed, follow, band, y, count, color, order, seed, puffs=None):
                                "radius": R(r * s), "fill": {"kind": "solid", "color": color}})
     return {"name": name, "components": [
         {"type": "CloudMove", "distance": band, "speed": speed, "speedfollowCamera": follow},
-        {"type": "ShapeRenderer", "drawingLayer": "Background", "orderInLayer": order, "shapes": shapes}]}
+        {"type": "ShapeRenderer", "drawingLayer": "Background", "orderInLayer": order, "shapes": shapes,
+         "cacheAsTexture": True}]}
 
 
 def Trees(width, base, trunk, crown, count):

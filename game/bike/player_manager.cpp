@@ -69,9 +69,12 @@ void PlayerManager::PlayerWin() {
 }
 
 void PlayerManager::Destroy() {
+    // At once, not at the end of the frame: the next rider and a rebuilt segment arrive right after, and a
+    // wreck still lying on the ground would touch the new ground and report a crash that the new rider,
+    // listening on the same channel, would take for its own.
     if (PlayerSimulator* simulator = playerSimulator.Get())
-        simulator->object().scene().Destroy(simulator->object());
-    scene().Destroy(object());
+        simulator->object().scene().DestroyImmediate(simulator->object());
+    scene().DestroyImmediate(object());
 }
 
 Object* PlayerManager::CameraTarget() const {

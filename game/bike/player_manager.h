@@ -52,8 +52,9 @@ class PlayerManager : public Component, public RiderRoot {
 
     void PlayerDie();
     void PlayerWin();
-    // Destroys the rider (no longer below the template's root once riding) and then the root.
+    // Destroys the rider (no longer below the template's root once riding) and then the root, at once.
     void Destroy() override;
+    bool crashed() const override { return isDie_; }
     Object* CameraTarget() const override;
     void SetImageDie(bool isDie);
 

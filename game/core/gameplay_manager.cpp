@@ -1,5 +1,7 @@
 #include "game/core/gameplay_manager.h"
 
+#include <climits>
+
 #include "engine/audio/audio_system.h"
 #include "engine/data/resources.h"
 #include "engine/input/input.h"
@@ -11,6 +13,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/rider_root.h"
 #include "game/core/rx_manager.h"
+#include "game/core/saved_range.h"
 #include "game/core/ui_manager.h"
 #include "game/maps/back_ground_manager.h"
 #include "game/maps/map_manager.h"
@@ -102,18 +105,37 @@ void GameplayManager::SetBestTime(int order, float value) {
 // --- lifecycle ---------------------------------------------------------------------------------------
 
 void GameplayManager::OnCreated() {
-    SetStartGameCount(StartGameCount() + 1);
+    CheckSavedProgress();
+    SetStartGameCount(SavedRange::Within(int64_t{StartGameCount()} + 1, 0, INT_MAX));
     LoadSkinCatalogue();
+}
+
+void GameplayManager::CheckSavedProgress() {
+    // Before anything reads them: a highest map of 0 would start a map that does not exist, and stars of
+    // two billion would overflow their total on the map screen.
+    PreferenceStore* prefs = Prefs();
+    if (!prefs) return;
+    bool changed = SavedRange::Clamp(*prefs, PrefKeys::MAP, 1, MAX_MAP + 1);
+    changed = SavedRange::Clamp(*prefs, PrefKeys::START_GAME_COUNT, 0, INT_MAX) || changed;
+    changed = SavedRange::Clamp(*prefs, PrefKeys::COIN, 0, INT_MAX) || changed;
+    changed = SavedRange::Clamp(*prefs, PrefKeys::SPIN, 0, INT_MAX) || changed;
+    for (int order = 1; order <= LAST_STAR_MAP; ++order)
+        changed = SavedRange::Clamp(*prefs, PrefKeys::StarAtMapKey(order), 0, 3) || changed;
+    if (changed) prefs->Save();
 }
 
 void GameplayManager::LoadSkinCatalogue() {
     loadedCatalogue_ = skinCatalogue;
     DataError error;
-    if (auto catalogue = SkinData::LoadFile(Resources::Of(engine()).dataRoot(), skinCatalogue, &error))
+    if (auto catalogue = SkinData::LoadFile(Resources::Of(engine()).dataRoot(), skinCatalogue, &error)) {
         skinData = std::move(catalogue);
-    else
+        // Checked against this catalogue only: without one, a saved skin cannot be told from a bad one and
+        // is kept (the rider falls back to skin 0's bike when its own is missing).
+        if (ShopManager* shop = ShopManager::Instance()) shop->CheckSavedSkins(*skinData);
+    } else {
         Log::Error("GameplayManager: no skin catalogue, only the default skin can be ridden: " +
                    error.ToString());
+    }
 }
 
 void GameplayManager::OnStarted() {
@@ -124,8 +146,11 @@ void GameplayManager::OnStarted() {
     RxManager::loadingScreen.Publish([self] {
         if (!self) return;
         // Read when the screen is covered, not now: the remote configuration may have changed it meanwhile.
-        if (self->Map() < LEVEL_START_HOME)
-            self->LoadMapAt(self->Map());
+        // A player who has finished every map (81) goes home even when LEVEL_START_HOME is set above it:
+        // there is no map 81 to start.
+        const int map = self->Map();
+        if (map < LEVEL_START_HOME && map <= MAX_MAP)
+            self->LoadMapAt(map);
         else if (UIManager* ui = UIManager::Instance())
             ui->ShowHome();
     });
@@ -151,6 +176,11 @@ Object* GameplayManager::Parent() const {
 
 RiderRoot* GameplayManager::Rider() const {
     return dynamic_cast<RiderRoot*>(player.Get());
+}
+
+bool GameplayManager::IsPlayerCrashed() const {
+    RiderRoot* rider = Rider();
+    return rider && rider->crashed();
 }
 
 void GameplayManager::FitCamera() {
@@ -256,7 +286,7 @@ void GameplayManager::DestroyPlayer() {
     if (RiderRoot* rider = Rider())
         rider->Destroy();
     else if (Object* root = riderObject_.Get())
-        root->scene().Destroy(*root);
+        root->scene().DestroyImmediate(*root);
     player.Reset();
     riderObject_.Reset();
 }
@@ -321,25 +351,26 @@ int GameplayManager::GetCheckPointIndex() const {
 
 int GameplayManager::TongSoSao() const {
     int total = 0;
-    for (int order = 1; order <= 99; ++order) total += GetStar(order);
+    for (int order = 1; order <= LAST_STAR_MAP; ++order) total += GetStar(order);
     return total;
 }
 
 // --- coins -------------------------------------------------------------------------------------------
 
 void GameplayManager::AddCoin(int coin) {
-    SetMoney(Money() + coin);
+    // Held at 0 and at the largest balance a saved integer holds rather than wrapping around.
+    SetMoney(SavedRange::Within(int64_t{Money()} + coin, 0, INT_MAX));
     RxManager::updateMoney.Publish(Money());
     if (coin >= 1) RxManager::addCoin.Publish(coin);
 }
 
 void GameplayManager::SubCoin(int value) {
-    SetMoney(Money() - value);
+    SetMoney(SavedRange::Within(int64_t{Money()} - value, 0, INT_MAX));
     RxManager::updateMoney.Publish(Money());
 }
 
 void GameplayManager::UseMoney(int value, const std::function<void()>& callbackSuccess) {
-    if (Money() < value) {
+    if (value < 0 || Money() < value) {
         RxManager::ActionNotice.Publish("Not Enough Coin");
         return;
     }
@@ -350,12 +381,12 @@ void GameplayManager::UseMoney(int value, const std::function<void()>& callbackS
 bool GameplayManager::CanFreeCoin() const {
     PreferenceStore* prefs = Prefs();
     if (!prefs || !prefs->HasKey(PrefKeys::FREE_COIN)) return true;
-    return prefs->GetInt(PrefKeys::FREE_COIN) != Clock::DayOfMonth();
+    return Clock::IsNewDay(prefs->GetInt(PrefKeys::FREE_COIN));
 }
 
 void GameplayManager::OnClickFreeCoin() {
     if (!CanFreeCoin()) return;
-    WriteInt(Prefs(), PrefKeys::FREE_COIN, Clock::DayOfMonth());
+    WriteInt(Prefs(), PrefKeys::FREE_COIN, Clock::Today());
     AddCoin(COIN_FREE);
     RxManager::freeCoin.Publish(true);
 }

@@ -47,6 +47,7 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
 
     // --- constants and tunables ----------------------------------------------------------------------
     static constexpr int MAX_MAP = 80;
+    static constexpr int LAST_STAR_MAP = 99;  // TongSoSao counts the stars of maps 1 to this
     static constexpr const char* KEYRATE = "keyrate";
     static constexpr float VIBRATION_SECONDS = 0.4f;
 
@@ -81,6 +82,9 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
     void SetBestTime(int order, float value);
 
     int IsPlayingMap() const { return isPlayingMap_; }
+    // True while the rider in play has crashed and not yet been replaced: the parts tagged "Player" that
+    // still move about are a wreck, and what they reach counts for nothing.
+    bool IsPlayerCrashed() const;
     MapManager* map() const { return map_.Get(); }
 
     // --- maps and rider ------------------------------------------------------------------------------
@@ -121,6 +125,7 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
     void DestroyPlayer();
     void FitCamera();
     void LoadSkinCatalogue();
+    void CheckSavedProgress();
 
     Ref<MapManager> map_;
     std::string loadedCatalogue_;

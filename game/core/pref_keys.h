@@ -27,7 +27,8 @@ struct PrefKeys {
     static constexpr int STAR_AT_MAP_DEFAULT = 0;
     static constexpr float BEST_TIME_AT_MAP_DEFAULT = 9999.0f;
 
-    // Day of the month (1..31) of the last free-coin claim; absent: never claimed.
+    // Day of the last free-coin claim as a yyyymmdd stamp (older profiles: a day of the month, 1..31);
+    // absent: never claimed.
     static constexpr std::string_view FREE_COIN = "FreeCoin";
     // Presence, holding KEYRATE_VALUE: the player went to rate the game.
     static constexpr std::string_view KEYRATE = "keyrate";
@@ -52,7 +53,7 @@ struct PrefKeys {
     // Presence: the ghost of the best run is switched off.
     static constexpr std::string_view GHOSTS_OFF = "GHOSTS_OFF";
 
-    // Day of the month (1..31) of the last daily bonus.
+    // Day of the last daily bonus as a yyyymmdd stamp (older profiles: a day of the month, 1..31).
     static constexpr std::string_view DAILY_BONUS = "DAILY_BONUS";
     static constexpr int DAILY_BONUS_DEFAULT = -1;
 

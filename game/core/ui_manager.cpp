@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
+#include "game/rewards/daily_bonus_reward.h"
 #include "game/screens/game_over_panel.h"
 #include "game/screens/gameplay_panel.h"
 #include "game/screens/home_panel.h"
@@ -22,6 +23,8 @@
 #include "game/screens/pause_panel.h"
 #include "game/screens/winner_panel.h"
 #include "game/services/analytics_manager.h"
+#include "game/skins/get_skin_panel.h"
+#include "game/skins/new_skin_panel.h"
 
 namespace qv {
 namespace {
@@ -38,10 +41,14 @@ Object* ObjectOf(const Ref<T>& component) {
 // The screens' own components, whose widget references must all be set by their templates.
 const std::set<std::string>& ScreenTypes() {
     static const std::set<std::string> types = {
-        "GameplayPanel",    "CountdownScript",   "TutorialControl",       "NoticeBoard",   "WinnerPanel",
-        "RideIntro",        "RideTutorial",      "StarTargetLabel",       "GameOverPanel", "PausePanel",
-        "HomePanel",        "MapPanel",          "PaggSelectLevel",       "DotManager",    "DotSelectPagg",
-        "MiniPanelManager", "RatePanel",         "ButtonSelectMapScript", "HudLayout",     "GhostToggle",
+        "GameplayPanel",    "CountdownScript",   "TutorialControl",
+        "NoticeBoard",      "WinnerPanel",       "GameOverPanel",
+        "PausePanel",       "HomePanel",         "MapPanel",
+        "PaggSelectLevel",  "DotManager",        "DotSelectPagg",
+        "MiniPanelManager", "RatePanel",         "ButtonSelectMapScript",
+        "RewardReelScreen", "GetSkinPanel",      "NewSkinPanel",
+        "DailyBonusReward", "RideIntro",         "RideTutorial",
+        "StarTargetLabel",  "HudLayout",         "GhostToggle",
         "ReplayDirector",   "WatchReplayButton", "BestRunButton"};
     return types;
 }
@@ -64,12 +71,17 @@ void UIManager::OnCreated() {
 
 void UIManager::BuildScreens() {
     auto& resources = Resources::Of(engine());
-    for (const std::string& path : screens) {
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const std::string& path = screens[i];
         DataError error;
         auto screen = resources.Load(path, &error);
         if (!screen) {
-            // The loader has said what is wrong and where; the other screens still work.
-            Log::Error("UIManager: the screen '" + path + "' is left out");
+            // The loader has said what is wrong in the screen's file; this says where it was asked for. The
+            // other screens still work.
+            const std::string& scene = resources.sceneFileBeingBuilt();
+            Log::Error((scene.empty() ? std::string("UIManager") : scene + ": UIManager") + " on '" +
+                       object().name() + "', screens/" + std::to_string(i) + ": the screen '" + path +
+                       "' is left out (" + error.problem + ")");
             continue;
         }
         Object* root = screen->Instantiate(scene());
@@ -112,6 +124,19 @@ void UIManager::FindScreens() {
     find(gameOverPanel);
     find(winnerPanel);
     find(mapPanel);
+    // The popups are held by their objects; each is found by its component.
+    auto findObject = [this]<class T>(Ref<Object>& field, T*) {
+        if (field) return;
+        for (auto& root : screenRoots_)
+            if (Object* r = root.Get())
+                if (T* found = r->GetComponentInChildren<T>(true)) {
+                    field = found->object().ref();
+                    return;
+                }
+    };
+    findObject(getSkinPanel, static_cast<GetSkinPanel*>(nullptr));
+    findObject(newSkinPanel, static_cast<NewSkinPanel*>(nullptr));
+    findObject(dailyBonusPopup, static_cast<DailyBonusReward*>(nullptr));
     if (WinnerPanel* winner = winnerPanel.Get()) {
         if (!victoryAnim)
             if (Animator* stars = winner->object().GetComponent<Animator>())
@@ -204,9 +229,10 @@ void UIManager::ShowGameplay() {
 }
 
 void UIManager::ShowShopPanel(int indexTab) {
-    Show(MainScreen::Shop);
+    // Without a shop the screen in view stays: hiding it first would leave the player a blank screen.
     Object* shop = shopPanel.Get();
     if (!shop) return;
+    Show(MainScreen::Shop);
     SetActive(shop, true);
     if (MiniPanelManager* tabs = shop->GetComponentInChildren<MiniPanelManager>(true))
         tabs->ShowTab(indexTab);
@@ -260,6 +286,13 @@ void UIManager::ShowVictory() {
 Routine UIManager::VictorySequence() {
     co_await WaitSeconds{timeDelayWin};
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->DestroyMap();
+    if (mainScreen_ == MainScreen::Shop) {
+        // The player went from the skin offer to the shop: the win pays its coins, and the shop, the one
+        // screen in view, leads home. No victory screen opens behind it.
+        if (GameplayManager* gameplay = GameplayManager::Instance())
+            gameplay->AddCoin(CoinForStars(starWin_));
+        co_return;
+    }
     ActiveEventSystem(false);
     mainScreen_ = MainScreen::Victory;
     SetActive(ObjectOf(winnerPanel), true);
@@ -289,15 +322,16 @@ Routine UIManager::VictorySequence() {
 void UIManager::ActiveGetSkinPanel(std::optional<Skin> skin) {
     SetActive(ObjectOf(gameplayPanel), false);
     if (mainScreen_ == MainScreen::Gameplay) mainScreen_ = MainScreen::None;
-    // The offer is handed `skin` once the offer screen exists; until then nothing is offered.
-    (void)skin;
-    SetActive(getSkinPanel.Get(), true);
+    Object* offer = getSkinPanel.Get();
+    if (!offer) return;
+    if (GetSkinPanel* panel = offer->GetComponent<GetSkinPanel>(); panel && skin) panel->SetUnlockSkin(*skin);
+    SetActive(offer, true);
 }
 
 void UIManager::ActiveNewSkinPanel(bool active, int idSkin) {
-    // The popup is told `idSkin` once the popup exists.
-    (void)idSkin;
-    SetActive(newSkinPanel.Get(), active);
+    Object* popup = newSkinPanel.Get();
+    SetActive(popup, active);
+    if (NewSkinPanel* panel = popup ? popup->GetComponent<NewSkinPanel>() : nullptr) panel->SetSkin(idSkin);
 }
 
 void UIManager::SetTextCoinForAnim(int coin) {

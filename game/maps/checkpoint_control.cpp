@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/object.h"
 #include "engine/physics/collider.h"
+#include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/maps/trigger_preload_check_point.h"
 
@@ -27,6 +28,10 @@ void CheckpointControl::OnStarted() {
 
 void CheckpointControl::OnTriggerEnter(Collider& other) {
     if (isTrigger_ || other.object().tag() != "Player") return;
+    // A wreck sliding on after the crash has not reached the checkpoint: the revived rider would start
+    // there, past the part of the map the player failed.
+    if (GameplayManager* gameplay = GameplayManager::Instance(); gameplay && gameplay->IsPlayerCrashed())
+        return;
     SetCheckpoint(true);
     setTrueOrFalse(false);
     RxManager::saveCheckpoint.Publish(this);

@@ -24,6 +24,9 @@ void EndPointScript::OnTriggerEnter(Collider& other) {
     Collider* finish = collider.Get();
     // Several parts of the bike can enter in the same step; the disabled collider lets only the first in.
     if (!finish || !finish->enabled() || other.object().tag() != "Player") return;
+    // A wreck thrown over the line after the crash does not finish the map.
+    if (GameplayManager* gameplay = GameplayManager::Instance(); gameplay && gameplay->IsPlayerCrashed())
+        return;
     RxManager::stopTime.Publish(true);
     finish->SetEnabled(false);
     finished_ = true;

@@ -1,5 +1,7 @@
 #include "game/maps/map_manager.h"
 
+#include "engine/prefs/preference_store.h"
+
 #include "engine/data/resources.h"
 #include "engine/data/template_request.h"
 #include "engine/log.h"
@@ -140,6 +142,9 @@ int MapManager::StarsFor(float time) const {
 }
 
 void MapManager::CheckStar(float time) {
+    // The stars and the best time of one finish are saved in one commit: a kill between them must not keep
+    // one and lose the other.
+    PreferenceStore::SaveTogether oneSave(engine().GetSystem<PreferenceStore>());
     RxManager::showStar.Publish(StarsFor(time));
     GameplayManager* gameplay = GameplayManager::Instance();
     if (!gameplay) return;

@@ -15,6 +15,7 @@
 #include "game/core/ui_manager.h"
 #include "game/pilot/autopilot.h"
 #include "game/replay/replay_director.h"
+#include "game/screens/reward_reel_screen.h"
 #include "game/skins/shop_manager.h"
 #include "game/skins/skin_data.h"
 
@@ -69,7 +70,13 @@ PlayPilot::PlayPilot(Engine& engine, PlayPilotOptions options)
     subscriptions_.push_back(RxManager::resetTime.Subscribe([this] { StartOfTry(); }));
     subscriptions_.push_back(RxManager::playerDie.Subscribe([this] {
         // Rolling into the wall past the finish is no crash of the ride.
-        if (!finishedTry_) ++report_.crashes;
+        if (finishedTry_) return;
+        ++report_.crashes;
+        if (revivedAt_ >= 0.0 && rideSeconds_ - revivedAt_ < REVIVE_GRACE_SECONDS)
+            Fail("the revived rider crashed " +
+                 std::to_string(static_cast<int>((rideSeconds_ - revivedAt_) * 1000.0)) +
+                 " ms after the revive on map " + std::to_string(tryMap_));
+        revivedAt_ = -1.0;
     }));
     subscriptions_.push_back(RxManager::stopTime.Subscribe([this] {
         // Over the line: a player lets go of the controls and watches.
@@ -131,6 +138,7 @@ void PlayPilot::StartOfTry() {
     bestX_ = -1e30f;
     rideSeconds_ = 0.0;
     riskSince_ = -1.0;
+    revivedAt_ = -1.0;
     finishedTry_ = false;
     // A risk on a first try only, so that a map is never lost twice to a whim.
     riskAt_ = triesOnMap_ == 1 && Chance(RISK_CHANCE) ? random_.Range(3.0f, 9.0f) : -1.0;
@@ -142,6 +150,8 @@ std::string PlayPilot::ScreenName() const {
     Scene* scene = engine_.FindScene("Home");
     if (LoadingPanel* cover = scene ? scene->FindComponent<LoadingPanel>() : nullptr)
         if (cover->shown()) return "Loading";
+    if (RewardReelScreen* reel = scene ? scene->FindComponent<RewardReelScreen>(true) : nullptr)
+        if (reel->playing()) return "Reel";
     UIManager* ui = UIManager::Instance();
     if (!ui) return "None";
     if (ui->pauseShown()) return "Pause";
@@ -194,6 +204,11 @@ void PlayPilot::Observe() {
         Progress();
         // A player looks before clicking.
         nextAction_ = Now() + options_.thinkSeconds * random_.Range(0.7f, 1.4f);
+        // Most reels are watched to the end; now and then one is closed part of the way in.
+        if (screen == "Reel") {
+            ++report_.reels;
+            reelCloseAt_ = Chance(REEL_CLOSE_CHANCE) ? Now() + random_.Range(0.5f, 4.0f) : -1.0;
+        }
     }
 }
 
@@ -226,6 +241,8 @@ void PlayPilot::BeforeFrame() {
     // The second half of a click: the button lets go a frame after it was pressed.
     if (tapper_.Step(*input)) return;
 
+    if (PressByKeys()) return;
+
     const std::vector<ScreenButton> buttons = PressableButtons(engine_);
     PlayerManager* rider = CurrentRider();
     const bool riding = rider && !rider->isDie() && !finishedTry_ && screen_ == "Gameplay" &&
@@ -246,6 +263,8 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
         // A new rider (a new try, a revive) starts with a fresh mind: no stall or flip under way.
         rider_ = &rider->object();
         autopilot_ = std::make_unique<Autopilot>();
+        // One risk a try: a revived rider rides on with care.
+        if (riskSince_ >= 0.0) riskAt_ = -1.0;
     }
     const float dt = engine_.time().deltaTime;
     rideSeconds_ += dt;
@@ -257,6 +276,11 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
         }
     }
 
+    if (Now() - lastProgress_ > STUCK_SECONDS && Now() >= nextAction_) {
+        ReleaseControls();
+        if (Click(buttons, "Gameplay Screen/Play Again")) ++report_.restarts;
+        return;
+    }
     if (pauseAt_ >= 0.0 && rideSeconds_ >= pauseAt_ && Now() >= nextAction_) {
         pauseAt_ = -1.0;
         ReleaseControls();
@@ -314,10 +338,57 @@ void PlayPilot::ReleaseControls() {
 bool PlayPilot::Click(const std::vector<ScreenButton>& buttons, const std::string& suffix) {
     const ScreenButton* b = FindButton(buttons, suffix);
     if (!b) return false;
-    Input* input = engine_.GetSystem<Input>();
-    tapper_.Tap(*input, b->at);
-    ++report_.clicks;
+    Press(*b);
+    return true;
+}
+
+void PlayPilot::Press(const ScreenButton& b) {
     nextAction_ = Now() + options_.thinkSeconds * random_.Range(0.7f, 1.4f);
+    if (random_.Value() < options_.keys) {
+        keyTarget_ = b.button;
+        keySteps_ = 0;
+        PressByKeys();
+        return;
+    }
+    tapper_.Tap(*engine_.GetSystem<Input>(), b.at);
+    ++report_.clicks;
+}
+
+bool PlayPilot::PressByKeys() {
+    if (!keyTarget_) return false;
+    Input& input = *engine_.GetSystem<Input>();
+    UiSystem* ui = engine_.GetSystem<UiSystem>();
+    // Every button the focus can reach, and one lap more, is as far as a player tabs before reaching for
+    // the mouse.
+    constexpr int MAX_TABS = 40;
+    if (!ui || !ui->CanPress(keyTarget_.Get()) || keySteps_ > MAX_TABS) {
+        const Ref<Button> target = keyTarget_;
+        keyTarget_.Reset();
+        if (!target || !ui || !ui->CanPress(target.Get())) return false;
+        for (const ScreenButton& b : PressableButtons(engine_))
+            if (b.button.Get() == target.Get()) {
+                tapper_.Tap(input, b.at);
+                ++report_.clicks;
+            }
+        return true;
+    }
+    ++keySteps_;
+    if (ui->focusedButton() == keyTarget_.Get()) {
+        tapper_.TapKey(input, Key::Enter);
+        keyTarget_.Reset();
+        ++report_.keyPresses;
+    } else {
+        tapper_.TapKey(input, Key::Tab);
+    }
+    return true;
+}
+
+bool PlayPilot::ClickVideo(const std::vector<ScreenButton>& buttons, const std::string& suffix) {
+    // Only once per screen showing: a video button whose video is not ready says so and stays put.
+    if (videoTriedOn_ == screenSince_) return false;
+    if (!Click(buttons, suffix)) return false;
+    videoTriedOn_ = screenSince_;
+    ++report_.videoButtons;
     return true;
 }
 
@@ -331,10 +402,33 @@ const ScreenButton* PlayPilot::MapButton(const std::vector<ScreenButton>& button
 void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
     GameplayManager* gameplay = GameplayManager::Instance();
     const int highest = gameplay ? gameplay->Map() : 1;
-    Input* input = engine_.GetSystem<Input>();
 
+    // A reel plays: watch it, or close it at the moment chosen when it came up.
+    if (screen_ == "Reel") {
+        if (reelCloseAt_ >= 0.0 && Now() >= reelCloseAt_ && Click(buttons, "Reel Screen/Close")) {
+            reelCloseAt_ = -1.0;
+            ++report_.reelsClosed;
+        }
+        return;
+    }
     // A popup first: the thrifty answer.
     if (Click(buttons, "Rate Panel/Maybe Later")) return;
+    if (Click(buttons, "Daily Bonus/Panel/Close")) return;
+    if (Click(buttons, "New Skin/Panel/Close")) return;
+    if (FindButton(buttons, "Skin Offer/Panel/Get") || FindButton(buttons, "Skin Offer/Panel/Try") ||
+        FindButton(buttons, "Skin Offer/Panel/Continue")) {
+        // A skin offer: every other one a go at the video (which may not be there), else carry on once
+        // the continue button shows. Counted rather than drawn, so the popups leave the ride's whims as
+        // they were.
+        if (!offerTried_) {
+            offerTried_ = true;
+            if (options_.whims > 0.0f && offersSeen_++ % 2 == 0 &&
+                (Click(buttons, "Skin Offer/Panel/Get") || Click(buttons, "Skin Offer/Panel/Try")))
+                return;
+        }
+        if (Click(buttons, "Skin Offer/Panel/Continue")) offerTried_ = false;
+        return;
+    }
 
     // A replay is watched for a moment (all of it would cost a whole ride's time), then left.
     if (Scene* home = engine_.FindScene("Home"))
@@ -347,6 +441,10 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         }
 
     if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
+        // A map that keeps beating the player: skipped by video from the pause menu.
+        if (triesOnMap_ >= SKIP_AFTER_TRIES && Chance(VIDEO_CHANCE) &&
+            ClickVideo(buttons, "Pause Screen/Panel/Skip"))
+            return;
         const float roll = random_.Value();
         if (roll < 0.06f * options_.whims && Click(buttons, "Pause Screen/Panel/Replay")) return;
         if (roll < 0.12f * options_.whims && Click(buttons, "Pause Screen/Panel/Home")) return;
@@ -354,14 +452,24 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         return;
     }
     if (FindButton(buttons, "Game Over Screen/Panel/Replay")) {
+        if (triesOnMap_ >= SKIP_AFTER_TRIES && Chance(VIDEO_CHANCE) &&
+            ClickVideo(buttons, "Game Over Screen/Panel/Skip Level"))
+            return;
+        if (Chance(VIDEO_CHANCE) && ClickVideo(buttons, "Game Over Screen/Panel/Revive Video")) {
+            ++report_.revives;
+            revivedAt_ = rideSeconds_;  // the reel runs while the ride stands still
+            return;
+        }
         if (Click(buttons, "Game Over Screen/Panel/Revive")) {
             ++report_.revives;
+            revivedAt_ = rideSeconds_;
             return;
         }
         Click(buttons, "Game Over Screen/Panel/Replay");
         return;
     }
     if (FindButton(buttons, "Victory Screen/Panel/Next")) {
+        if (Chance(VIDEO_CHANCE) && ClickVideo(buttons, "Victory Screen/Panel/X2 Coins")) return;
         const float roll = random_.Value();
         if (roll < 0.04f * options_.whims && Click(buttons, "Victory Screen/Panel/Replay")) return;
         if (roll < 0.08f * options_.whims && Click(buttons, "Victory Screen/Panel/Home")) return;
@@ -375,9 +483,7 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         if (roll < 0.08f * options_.whims && Click(buttons, "Map Screen/Back")) return;
         if (roll < 0.25f * options_.whims && highest <= GameplayManager::MAX_MAP) {
             if (const ScreenButton* map = MapButton(buttons, highest)) {
-                tapper_.Tap(*input, map->at);
-                ++report_.clicks;
-                nextAction_ = Now() + options_.thinkSeconds;
+                Press(*map);
                 return;
             }
         }
@@ -386,6 +492,8 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         return;
     }
     if (FindButton(buttons, "Home Screen/Content/Play")) {
+        if (Chance(HOME_VIDEO_CHANCE) && ClickVideo(buttons, "Home Screen/Content/Coins/Add Coins")) return;
+        if (Chance(HOME_VIDEO_CHANCE) && ClickVideo(buttons, "Home Screen/Content/Try Skin")) return;
         const float roll = random_.Value();
         if (roll < 0.08f * options_.whims && Click(buttons, "Content/Skin Next")) return;
         if (roll < 0.12f * options_.whims && Click(buttons, "Content/Skin Back")) return;

@@ -41,6 +41,9 @@ struct PlayPilotOptions {
     float thinkSeconds = 0.6f;
     // How often the player does something other than go straight on (0: never).
     float whims = 1.0f;
+    // The share of the buttons pressed with the keyboard (Tab to the button, then Enter) rather than the
+    // mouse.
+    float keys = 0.3f;
 };
 
 struct PlayReport {
@@ -53,9 +56,14 @@ struct PlayReport {
     int revives = 0;       // revive buttons pressed that brought the rider back
     int crashes = 0;       // rider crashes
     int replays = 0;       // maps started again
+    int restarts = 0;      // of those, from the ride screen when the rider was stuck
     int pauses = 0;        // pause menus opened
-    int clicks = 0;        // buttons clicked
+    int clicks = 0;        // buttons clicked with the mouse
+    int keyPresses = 0;    // buttons pressed with the keyboard
     int deadEnds = 0;
+    int videoButtons = 0;                // video buttons clicked (x2 coins, +coins, try skin, revive, skip)
+    int reels = 0;                       // reward reels that came up
+    int reelsClosed = 0;                 // of those, closed before their end
     std::map<std::string, int> screens;  // each screen with how often it came up
     std::string failure;                 // why the run ended early, with what was on screen
     double simSeconds = 0.0;             // real game time played (paused time included)
@@ -71,6 +79,16 @@ class PlayPilot {
     static constexpr float RISK_CHANCE = 0.2f;        // of a first try at a map
     static constexpr float PAUSE_CHANCE = 0.15f;      // of a try at a map
     static constexpr double RISK_HOLD_SECONDS = 4.0;  // of the risky lean before it gives up on crashing
+    // A rider who gets nowhere for this long (stuck on its back, wedged in a pit) starts the map again
+    // with the ride screen's restart button, as a player would.
+    static constexpr double STUCK_SECONDS = 10.0;
+    // A revived rider that crashes within this much riding was killed by what was left of the crash: the
+    // run fails.
+    static constexpr double REVIVE_GRACE_SECONDS = 1.5;
+    static constexpr float VIDEO_CHANCE = 0.35f;       // of pressing a video button a screen offers
+    static constexpr float HOME_VIDEO_CHANCE = 0.1f;   // of each video button on the home screen
+    static constexpr float REEL_CLOSE_CHANCE = 0.15f;  // of closing a reward reel before its end
+    static constexpr int SKIP_AFTER_TRIES = 3;         // tries at a map before a skip is thought of
 
     PlayPilot(Engine& engine, PlayPilotOptions options);
     ~PlayPilot();
@@ -89,6 +107,8 @@ class PlayPilot {
     std::string ScreenName() const;
 
   private:
+    bool offerTried_ = false;  // the skin offer in view had its one go at a video
+    int offersSeen_ = 0;
     void Observe();
     void Progress();
     void Ride(const std::vector<ScreenButton>& buttons);
@@ -96,6 +116,12 @@ class PlayPilot {
     void ReleaseControls();
     void Choose(const std::vector<ScreenButton>& buttons);
     bool Click(const std::vector<ScreenButton>& buttons, const std::string& suffix);
+    void Press(const ScreenButton& button);
+    // Goes on with a press by the keyboard: one Tab a frame until the button has the focus, then Enter.
+    // False when there is none under way.
+    bool PressByKeys();
+    // Clicks a video button, at most once per showing of a screen.
+    bool ClickVideo(const std::vector<ScreenButton>& buttons, const std::string& suffix);
     const ScreenButton* MapButton(const std::vector<ScreenButton>& buttons, int map) const;
     void StartOfTry();
     bool Chance(float p);
@@ -106,29 +132,34 @@ class PlayPilot {
     PlayPilotOptions options_;
     Random random_;
     Tapper tapper_;
+    Ref<Button> keyTarget_;  // the button being reached with the keyboard
+    int keySteps_ = 0;
     std::unique_ptr<Autopilot> autopilot_;
     const Object* rider_ = nullptr;
     PlayReport report_;
     std::vector<int> mapsWon_;
     std::vector<Disposable> subscriptions_;
 
-    std::string screen_;         // the screen seen last frame
-    double screenSince_ = 0.0;   // when it came up
-    double lastProgress_ = 0.0;  // last time something moved on
-    double nextAction_ = 0.0;    // no click before this
-    float bestX_ = -1e30f;       // furthest the rider has got on this try
-    uint64_t tryFrame_ = ~0ULL;  // the frame the try under way started in
-    int tryMap_ = 0;             // the map of the try under way
-    int triesOnMap_ = 0;         // tries in a row at tryMap_ without finishing it
-    bool comingSoon_ = false;    // "Coming Soon!" was shown since the last map was won
-    bool finishedTry_ = false;   // over the finish line on the try under way
+    std::string screen_;          // the screen seen last frame
+    double screenSince_ = 0.0;    // when it came up
+    double lastProgress_ = 0.0;   // last time something moved on
+    double nextAction_ = 0.0;     // no click before this
+    double reelCloseAt_ = -1.0;   // when to close the reel on screen; <0: watch it to the end
+    double videoTriedOn_ = -1.0;  // the screen showing (its start) on which a video button was last tried
+    float bestX_ = -1e30f;        // furthest the rider has got on this try
+    uint64_t tryFrame_ = ~0ULL;   // the frame the try under way started in
+    int tryMap_ = 0;              // the map of the try under way
+    int triesOnMap_ = 0;          // tries in a row at tryMap_ without finishing it
+    bool comingSoon_ = false;     // "Coming Soon!" was shown since the last map was won
+    bool finishedTry_ = false;    // over the finish line on the try under way
     // Plans for the try under way, drawn when it starts.
     double riskAt_ = -1.0;      // ride seconds into the try at which to take the risk; <0: none
     double pauseAt_ = -1.0;     // ride seconds at which to pause; <0: none
     double rideSeconds_ = 0.0;  // of the try under way, riding
     double riskSince_ = -1.0;
-    bool held_[4] = {};      // gas, brake, lean back, lean forward
-    bool touching_[4] = {};  // held by a finger on its button (else by its key)
+    double revivedAt_ = -1.0;  // ride seconds of the try when the last revive was pressed; <0: none
+    bool held_[4] = {};        // gas, brake, lean back, lean forward
+    bool touching_[4] = {};    // held by a finger on its button (else by its key)
     Vec2 touchAt_[4];
 };
 

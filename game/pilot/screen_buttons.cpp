@@ -80,16 +80,28 @@ const ScreenButton* FindButton(const std::vector<ScreenButton>& buttons, const s
 }
 
 void Tapper::Tap(Input& input, Vec2 at) {
-    if (down_) input.MouseButtonUp(Input::MOUSE_LEFT, at_);
+    Step(input);
     at_ = at;
     input.MouseMove(at);
     input.MouseButtonDown(Input::MOUSE_LEFT, at);
     down_ = true;
+    key_ = false;
+}
+
+void Tapper::TapKey(Input& input, Key key) {
+    Step(input);
+    keyDown_ = key;
+    input.KeyDown(key);
+    down_ = true;
+    key_ = true;
 }
 
 bool Tapper::Step(Input& input) {
     if (!down_) return false;
-    input.MouseButtonUp(Input::MOUSE_LEFT, at_);
+    if (key_)
+        input.KeyUp(keyDown_);
+    else
+        input.MouseButtonUp(Input::MOUSE_LEFT, at_);
     down_ = false;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/handle.h"
+#include "engine/input/input_codes.h"
 #include "engine/math.h"
 #include "engine/ui/button.h"
 
@@ -32,17 +33,20 @@ std::vector<ScreenButton> PressableButtons(Engine& engine);
 // The pressable button whose path ends with `suffix` ("Panel/Next", "Play"), or nullptr.
 const ScreenButton* FindButton(const std::vector<ScreenButton>& buttons, const std::string& suffix);
 
-// A click at a window point, as the mouse gives it: moved there, pressed, released.
+// A click at a window point, as the mouse gives it (moved there, pressed, released), or a key struck.
 class Tapper {
   public:
     // Presses now; the release comes with the next Step (a click spans two frames, as a real one does).
     void Tap(Input& input, Vec2 at);
-    // Releases a press made by Tap; true while a tap is under way.
+    void TapKey(Input& input, Key key);
+    // Releases a press made by Tap or TapKey; true while a tap is under way.
     bool Step(Input& input);
     bool busy() const { return down_; }
 
   private:
     bool down_ = false;
+    bool key_ = false;
+    Key keyDown_ = Key::Unknown;
     Vec2 at_;
 };
 

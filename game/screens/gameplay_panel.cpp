@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/object.h"
 #include "engine/time.h"
+#include "engine/ui/ui_system.h"
 #include "game/bike/moto_controller.h"
 #include "game/bike/player_manager.h"
 #include "game/core/gameplay_manager.h"
@@ -101,6 +102,16 @@ void GameplayPanel::NotRotate() {
 void GameplayPanel::ReadDrivingActions() {
     Input* input = engine().GetSystem<Input>();
     if (!input) return;
+    // The arrows, Space and the gamepad's A and B also drive the menus: while one is over the ride (the
+    // pause menu) the keys are its own, and what they held lets go, so a key lifted in the menu leaves no
+    // gas stuck on. Back in the ride, only a fresh press drives.
+    UiSystem* ui = engine().GetSystem<UiSystem>();
+    if (ui && ui->menuTakesKeys()) {
+        if (!menuHasKeys_) LetGoOfKeys(*input);
+        menuHasKeys_ = true;
+        return;
+    }
+    menuHasKeys_ = false;
     // Edges only: a held key must not undo a finger's release on every frame, nor a finger's press.
     if (input->ActionPressed(Input::ACTION_GAS)) AddSpeed();
     if (input->ActionReleased(Input::ACTION_GAS)) StopSpeed();
@@ -120,8 +131,18 @@ void GameplayPanel::ReadDrivingActions() {
     }
     if (input->ActionPressed(Input::ACTION_LEAN_BACK)) RotateLeft();
     if (input->ActionPressed(Input::ACTION_LEAN_FORWARD)) RotateRight();
-    // Paused already: the pause menu's own resume is the way back.
-    if (input->ActionPressed(Input::ACTION_PAUSE) && time().timeScale != 0.0f) OnClickPauseBtn();
+    // The key does what a click on the pause button could: nothing under a loading screen or a countdown.
+    // The pause menu's own back (the same keys) closes it again.
+    if (input->ActionPressed(Input::ACTION_PAUSE) && time().timeScale != 0.0f &&
+        (!ui || ui->CanPress(pauseButton.Get())))
+        OnClickPauseBtn();
+}
+
+void GameplayPanel::LetGoOfKeys(const Input& input) {
+    if (input.ActionHeld(Input::ACTION_GAS)) StopSpeed();
+    if (input.ActionHeld(Input::ACTION_BRAKE)) StopDragForce();
+    if (input.ActionHeld(Input::ACTION_LEAN_BACK) || input.ActionHeld(Input::ACTION_LEAN_FORWARD))
+        NotRotate();
 }
 
 // --- buttons -------------------------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 //
 // The driving buttons call the HUD's operations from the layout (press and release of each button, several
 // fingers at once); the keyboard and gamepad actions "gas", "brake", "lean_back", "lean_forward" and
-// "pause" reach the same operations while the HUD is shown. Every driving operation goes to the current
+// "pause" reach the same operations while the HUD is the top screen (a menu over it, such as the pause
+// menu, takes the keys). Every driving operation goes to the current
 // rider's bike controller (GameplayManager.player's motoControl) and is ignored while there is no rider.
 //
 // Timer: stopped at 0 after resetTime → runs on startMove → stops on pauseTime (crash) or stopTime
@@ -21,6 +22,7 @@
 
 namespace qv {
 
+class Input;
 class MotoController;
 
 class GameplayPanel : public Component {
@@ -83,10 +85,12 @@ class GameplayPanel : public Component {
     // Calls one operation of the current rider's bike controller.
     void Drive(void (MotoController::*operation)());
     void ReadDrivingActions();
+    void LetGoOfKeys(const Input& input);
     void ShowTime();
 
     float timeStart_ = 0.0f;
     bool isPlaying_ = false;
+    bool menuHasKeys_ = false;  // a menu over the ride took the keys last frame
 };
 
 }  // namespace qv

@@ -3,7 +3,6 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/random.h"
-#include "engine/skeleton/skeleton_library.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
@@ -45,13 +44,15 @@ void HomePanel::OnEnabled() {
     // Play hid the content on the way to map selection; every showing of home brings it back.
     screen::SetShown(homePanel, true);
     if (Rect* r = panel.Get()) r->size.y = PANEL_HEIGHT;
+    UIManager* ui = UIManager::Instance();
+    // Granted and saved before the popup shows: closing it or quitting loses nothing.
+    const bool dailyBonus = ShopManager::Instance() && ShopManager::Instance()->CheckAddRewardDaily();
     RefreshTextCoin();
     if (Text* t = textCoinBonusIfWatchAds.Get()) t->text = "+" + std::to_string(coinBonusIfWatchAds);
     screen::TransitionMix(engine(), snapHome, SNAPSHOT_SECONDS);
     SetCurrentSkin();
     UpdateStateCurrentSkin();
-    // The daily bonus check joins here with the daily bonus itself.
-    UIManager* ui = UIManager::Instance();
+    if (dailyBonus && ui) ui->ShowDailyBonus();
     screen::SetShown(buttonSpin, ui && ui->HasSpinPanel());
     screen::SetShown(buttonGift, ui && ui->HasGiftPanel());
     disposableUnlockSkin_ = RxManager::selectSkinId.Subscribe([this] {
@@ -112,10 +113,9 @@ void HomePanel::SetCurrentSkin() {
 void HomePanel::UpdateStateCurrentSkin() {
     const int id = PreviewedSkinId();
     if (SkeletonGraphic* preview = animation.Get()) {
-        std::string path = SKELETON_PATH;
-        path.replace(path.find("{0}"), 3, std::to_string(id));
         // A skin without a preview leaves the picture empty rather than showing another skin.
-        preview->SetSkeletonData(SkeletonLibrary::Of(engine()).Load(path));
+        ShopManager* shop = ShopManager::Instance();
+        preview->SetSkeletonData(shop ? shop->GetSkeletonBySkinId(id) : nullptr);
         preview->Initialize(true);
     }
     GameplayManager* gameplay = GameplayManager::Instance();

@@ -23,8 +23,6 @@ class HomePanel : public Component {
   public:
     static constexpr float PANEL_HEIGHT = 1080.0f;  // reference pixels
     static constexpr float SNAPSHOT_SECONDS = 1.0f;
-    // The preview skeleton of a skin, with the skin id in place of {0}.
-    static constexpr const char* SKELETON_PATH = "CharacterAnimation/Anim {0}/bike_00_SkeletonData";
 
     Ref<Button> playBtn;
     Ref<Object> homePanel;  // hidden when play is pressed

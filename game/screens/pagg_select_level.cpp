@@ -1,5 +1,7 @@
 #include "game/screens/pagg_select_level.h"
 
+#include <algorithm>
+
 #include "engine/data/resources.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -15,12 +17,16 @@ void PaggSelectLevel::OnEnabled() {
     countPagg_ = LAST_PAGE;
     listLevelIsActive_ = {};
     GameplayManager* gameplay = GameplayManager::Instance();
-    const int map = gameplay ? gameplay->Map() : 1;
+    // Whatever the store says, the page is one that exists (map 81, every map finished, is on the last).
+    const int map = std::clamp(gameplay ? gameplay->Map() : 1, 1, GameplayManager::MAX_MAP + 1);
     indexPagg_ = (map - 1) / countLevelInPagg;
     ActionDespawAndSpaw(indexPagg_);
 }
 
 void PaggSelectLevel::ActionDespawAndSpaw(int page) {
+    // Pages 0 to countPagg_ exist; an arrow pressed once too often stays on the last one.
+    page = std::clamp(page, 0, countPagg_);
+    indexPagg_ = page;
     DeSpawCurrenpagg();
     SpawCurrenPagg(page);
     screen::SetShown(buttonBackMap, page > 0);

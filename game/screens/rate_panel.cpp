@@ -28,11 +28,18 @@ Routine RatePanel::ShowMaybeLater() {
 }
 
 void RatePanel::OnclickRate() {
-    if (UrlOpener* opener = engine().GetSystem<UrlOpener>())
-        opener->OpenUrl(StoreUrl());
+    const bool web = storeUrl.rfind("https://", 0) == 0 || storeUrl.rfind("http://", 0) == 0;
+    UrlOpener* opener = engine().GetSystem<UrlOpener>();
+    bool opened = false;
+    if (!web)
+        Log::Warning("RatePanel: the game's page '" + storeUrl + "' is no web address; nothing opened");
+    else if (!opener)
+        Log::Warning("RatePanel: no way to open the game's page on this platform");
     else
-        Log::Warning("RatePanel: no way to open the store page on this platform");
-    if (PreferenceStore* prefs = engine().GetSystem<PreferenceStore>()) {
+        opened = opener->OpenUrl(storeUrl);
+    // Rated only once the page is in front of the player: a failed open offers the prompt again later.
+    PreferenceStore* prefs = engine().GetSystem<PreferenceStore>();
+    if (opened && prefs) {
         prefs->SetString(PrefKeys::KEYRATE, PrefKeys::KEYRATE_VALUE);
         prefs->Save();
     }

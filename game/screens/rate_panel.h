@@ -14,22 +14,21 @@ namespace qv {
 
 class RatePanel : public Component {
   public:
-    static constexpr const char* STORE_URL_PREFIX = "market://details?id=";
     static constexpr float MAYBE_LATER_DELAY = 2.0f;  // game seconds
 
     Ref<Button> buttonRate;
     Ref<Object> buttonMaybeLate;
-    std::string packageIdentifier = "com.quorvane.game";  // the game's page in the store
+    // The game's web page, where a desktop player rates it; set in the template. Only http(s) addresses
+    // are opened.
+    std::string storeUrl;
 
     static void Reflect(Fields<RatePanel>& f) {
         f.Field("buttonRate", &RatePanel::buttonRate);
         f.Field("buttonMaybeLate", &RatePanel::buttonMaybeLate);
-        f.Field("packageIdentifier", &RatePanel::packageIdentifier);
+        f.Field("storeUrl", &RatePanel::storeUrl);
         f.Action("OnclickRate", &RatePanel::OnclickRate);
         f.Action("OnclickMaybeLate", &RatePanel::OnclickMaybeLate);
     }
-
-    std::string StoreUrl() const { return STORE_URL_PREFIX + packageIdentifier; }
 
     void OnclickRate();
     void OnclickMaybeLate();

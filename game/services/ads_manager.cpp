@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/settings.h"
 #include "game/services/attribution_tracking.h"
 
 namespace qv {
@@ -18,6 +19,9 @@ void AdsManager::OnStarted() {
         Log::Info("AdsManager: no rewarded-video service on this build; no video will be available");
         return;
     }
+    // The account settings come from the environment unless the layout names them.
+    if (SdkKey.empty()) SdkKey = Setting("ADS_SDK_KEY");
+    if (RewardedAdUnitId.empty()) RewardedAdUnitId = Setting("ADS_REWARDED_UNIT", DEFAULT_REWARDED_UNIT);
     Ref<AdsManager> self = refAs<AdsManager>();
     service->Initialize(SdkKey, [self] {
         if (!self) return;
@@ -63,7 +67,8 @@ void AdsManager::OnRewardedAdLoadFailed(const std::string& errorCode) {
 }
 
 Routine AdsManager::RetryLoad(float seconds) {
-    co_await WaitSeconds{seconds};
+    // Real time: the pause must pass while the game is frozen (a menu, the reel) as well.
+    co_await WaitRealSeconds{seconds};
     LoadRewardedAd();
 }
 
@@ -88,9 +93,10 @@ void AdsManager::OnRewardedAdHidden() {
 
 void AdsManager::OnRewardedAdReceivedReward() {
     Log::Info("Rewarded ad received reward");
-    // Kept after use: the service may report a reward only once per showing, and the next request replaces
-    // it.
-    if (videoRewardSuccess_) videoRewardSuccess_();
+    // One request pays once: a second reward report for the same showing finds nothing to run.
+    std::function<void()> reward = std::move(videoRewardSuccess_);
+    videoRewardSuccess_ = nullptr;
+    if (reward) reward();
 }
 
 void AdsManager::OnRewardedAdRevenuePaid() {

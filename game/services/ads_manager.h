@@ -17,11 +17,13 @@ namespace qv {
 
 class AdsManager : public SingletonDontDestroy<AdsManager>, public RewardedVideoListener {
   public:
-    // Account settings handed to the video service. Empty here: they are configuration of the build
-    // (environment or options), never written into the code.
+    // Account settings handed to the video service. Empty here: they come from the layout or the
+    // environment ($QV_ADS_SDK_KEY, $QV_ADS_REWARDED_UNIT), never from the code.
     std::string SdkKey;
     std::string RewardedAdUnitId;
 
+    // The placement the desktop's own reel answers to when no account names one.
+    static constexpr const char* DEFAULT_REWARDED_UNIT = "reel";
     static constexpr int MAX_RETRY_EXPONENT = 6;  // the pause between failed loads stops growing at 64 s
 
     static void Reflect(Fields<AdsManager>& f) {
@@ -33,7 +35,8 @@ class AdsManager : public SingletonDontDestroy<AdsManager>, public RewardedVideo
     void OnInstanceDestroyed() override;
 
     bool IsRewardedAdReady() const;
-    // Keeps `action` (replacing the last one) and shows a video if one is ready.
+    // Keeps `action` (replacing the last one) and shows a video if one is ready. The action runs at most
+    // once, when that showing earns its reward.
     void ShowRewardedAd(std::function<void()> action);
 
     int rewardedRetryAttempt() const { return rewardedRetryAttempt_; }

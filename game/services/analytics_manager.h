@@ -14,6 +14,7 @@
 namespace qv {
 
 class AnalyticsService;
+struct RemoteFetch;
 
 class AnalyticsManager : public SingletonDontDestroy<AnalyticsManager> {
   public:
@@ -71,12 +72,14 @@ class AnalyticsManager : public SingletonDontDestroy<AnalyticsManager> {
     void LogEarnReward(int level, RewardFor rewardFor);
 
     // Writes fetched remote values into the gameplay manager's tunables, in the fixed order of the keys.
-    // A key the server does not define ends it: the keys before it are applied, it and the rest keep their
-    // values. Returns how many were applied.
+    // Each key stands alone: one that is absent, out of its range or beyond 32 bits keeps its tunable's
+    // value. Returns how many were applied.
     static int ApplyRemoteValues(const std::map<std::string, int64_t>& values);
 
   private:
     void InitializeAnalytics(AnalyticsService& service);
+    void InitRemoteConfig();
+    void FetchComplete(const RemoteFetch& fetch);
     void Send(const std::string& name);
     void SendLevel(int level, const char* suffix);
     void SendReward(const char* name, int level, RewardFor rewardFor);

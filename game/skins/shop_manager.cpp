@@ -4,9 +4,12 @@
 
 #include "engine/log.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/skeleton/skeleton_library.h"
+#include "game/core/clock.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
+#include "game/core/saved_range.h"
 #include "game/skins/skin_data.h"
 
 namespace qv {
@@ -24,10 +27,13 @@ const SkinData* ShopManager::Catalogue() const {
 }
 
 bool ShopManager::IsOwnSkin(int skinId) const {
+    return OwnsSkin(skinId, Catalogue());
+}
+
+bool ShopManager::OwnsSkin(int skinId, const SkinData* catalogue) const {
     if (skinId == 0) return true;
     PreferenceStore* prefs = Prefs();
     if (prefs && prefs->HasKey(PrefKeys::KeySkinKey(skinId))) return true;
-    const SkinData* catalogue = Catalogue();
     return catalogue && catalogue->IsPremiumSkin(skinId);
 }
 
@@ -63,6 +69,9 @@ void ShopManager::SetCurrentSkinSelect(int skinId) {
         RxManager::selectSkinId.Publish(skinId);
     } else if (IsOwnSkin(skinId)) {
         if (PreferenceStore* prefs = Prefs()) {
+            // The trial ends with its marker: a marker left behind would let that skin be tried for ever.
+            const int tried = GetCurrentSkinTry();
+            if (tried > 0) prefs->DeleteKey(PrefKeys::KeyTrySkinKey(tried));
             prefs->DeleteKey(PrefKeys::TRYSKIN);
             prefs->SetInt(PrefKeys::CURENTSKIN, skinId);
             prefs->Save();
@@ -112,6 +121,33 @@ void ShopManager::CheckFinishTrySkin() {
     }
 }
 
+void ShopManager::CheckSavedSkins(const SkinData& catalogue) {
+    PreferenceStore* prefs = Prefs();
+    if (!prefs) return;
+    bool changed = false;
+    // A skin that is not in the catalogue has no bike to ride and no button to show it selected.
+    auto known = [&](int id) { return id == 0 || catalogue.HasSkin(id); };
+
+    const int current = prefs->GetInt(PrefKeys::CURENTSKIN, PrefKeys::CURENTSKIN_DEFAULT);
+    if (!known(current) || !OwnsSkin(current, &catalogue)) {
+        SavedRange::Warn(PrefKeys::CURENTSKIN, current, PrefKeys::CURENTSKIN_DEFAULT,
+                         "not a skin of the catalogue that the player owns");
+        prefs->SetInt(PrefKeys::CURENTSKIN, PrefKeys::CURENTSKIN_DEFAULT);
+        changed = true;
+    }
+
+    // Below 0 means no trial. Skin 0 is never tried: a trial of it would never end (CheckFinishTrySkin ends
+    // trials of ids above 0) and would hide the selected skin for good.
+    const int tried = GetCurrentSkinTry();
+    if (tried >= 0 && (tried == 0 || !known(tried) || !(IsTrySkin(tried) || OwnsSkin(tried, &catalogue)))) {
+        SavedRange::Warn(PrefKeys::TRYSKIN, tried, "-1 (no skin on trial)",
+                         "not a skin of the catalogue that is on trial or owned");
+        prefs->DeleteKey(PrefKeys::TRYSKIN);
+        changed = true;
+    }
+    if (changed) prefs->Save();
+}
+
 void ShopManager::Ramdom1SkinPremium() {
     const SkinData* catalogue = Catalogue();
     if (!catalogue) return;
@@ -122,6 +158,34 @@ void ShopManager::Ramdom1SkinPremium() {
     int pick = engine().random().Range(0, static_cast<int>(locked.size()));
     UnlockSkin(locked[pick], true);
     SetCurrentSkinSelect(locked[pick]);
+}
+
+std::shared_ptr<const SkeletonData> ShopManager::GetSkeletonBySkinId(int skinId) {
+    std::string path = SKELETON_PATH;
+    path.replace(path.find("{0}"), 3, std::to_string(skinId));
+    DataError error;
+    auto data = SkeletonLibrary::Of(engine()).Load(path, &error);
+    if (!data) Log::Error("MISS" + std::to_string(skinId));
+    return data;
+}
+
+bool ShopManager::CheckAddRewardDaily() {
+    PreferenceStore* prefs = Prefs();
+    if (!prefs) return false;
+    if (!Clock::IsNewDay(prefs->GetInt(PrefKeys::DAILY_BONUS, PrefKeys::DAILY_BONUS_DEFAULT))) return false;
+    AddRewardDaily();
+    return true;
+}
+
+void ShopManager::AddRewardDaily() {
+    GameplayManager* gameplay = GameplayManager::Instance();
+    if (!gameplay) return;
+    gameplay->AddCoin(COIN_DAILY);
+    gameplay->SetSpin(gameplay->Spin() + SPIN_DAILY);
+    if (PreferenceStore* prefs = Prefs()) {
+        prefs->SetInt(PrefKeys::DAILY_BONUS, Clock::Today());
+        prefs->Save();
+    }
 }
 
 }  // namespace qv

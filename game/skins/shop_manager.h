@@ -5,12 +5,15 @@
 // "CURENTSKIN". Ownership ("KEYSKIN"+id) is only ever added.
 #pragma once
 
+#include <memory>
+
 #include "engine/reflection.h"
 #include "game/core/singleton_dont_destroy.h"
 
 namespace qv {
 
 class PreferenceStore;
+class SkeletonData;
 class SkinData;
 
 class ShopManager : public SingletonDontDestroy<ShopManager> {
@@ -18,6 +21,12 @@ class ShopManager : public SingletonDontDestroy<ShopManager> {
     // The home screen offers a random locked skin only while this is set: true at start and for every new
     // ride, false after any selection.
     bool isRandomSkin = true;
+
+    // The daily bonus: coins and lucky-wheel spins, once a day.
+    static inline int COIN_DAILY = 2000;
+    static inline int SPIN_DAILY = 1;
+    // The preview skeleton of a skin, with the skin id in place of {0}.
+    static constexpr const char* SKELETON_PATH = "CharacterAnimation/Anim {0}/bike_00_SkeletonData";
 
     static void Reflect(Fields<ShopManager>& f) { f.Field("isRandomSkin", &ShopManager::isRandomSkin); }
 
@@ -34,10 +43,24 @@ class ShopManager : public SingletonDontDestroy<ShopManager> {
     void RemoveTrySkin();
     void CheckFinishTrySkin();
     void Ramdom1SkinPremium();
+    // The skin's preview, or none (logged "MISS" and the id) when the skin has no preview.
+    std::shared_ptr<const SkeletonData> GetSkeletonBySkinId(int skinId);
+    std::shared_ptr<const SkeletonData> GetSkeletonCurrent() {
+        return GetSkeletonBySkinId(GetSkinIdCurrent());
+    }
+    // Grants the daily bonus when today has not had it yet; true when it was granted now.
+    bool CheckAddRewardDaily();
+    // Adds the bonus coins and spins and stamps today, saved before anything shows it.
+    void AddRewardDaily();
+    // At start, against the catalogue just read: a selected skin that is not in the catalogue or not owned
+    // goes back to skin 0, and a skin on trial that is neither on trial nor owned ends its trial, each with
+    // a warning; valid ids are left as they are.
+    void CheckSavedSkins(const SkinData& catalogue);
 
   private:
     PreferenceStore* Prefs() const;
     const SkinData* Catalogue() const;
+    bool OwnsSkin(int skinId, const SkinData* catalogue) const;
 };
 
 }  // namespace qv

@@ -7,9 +7,15 @@
 
 namespace qv {
 
+// Which list a skin comes from. Premium and coin are also the shop tabs that show them.
+enum class SkinKind { None = 0, Premium = 1, Rescue = 2, Coin = 3 };
+
 struct Skin {
     int32_t skinID = 0;       // unique across the three lists; selects "Moto/moto {id}"
     int32_t levelUnlock = 0;  // the map whose finish offers this skin (0: none)
+    // Not stored: set on a copy taken out of its list (a level offer), so that the record still says
+    // which list it came from.
+    SkinKind kind = SkinKind::None;
 
     // Shared by the derived records, whose tables start with these two fields.
     template <class T>

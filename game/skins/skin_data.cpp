@@ -1,9 +1,11 @@
 #include "game/skins/skin_data.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "engine/data/json_text.h"
 #include "engine/data/resource_path.h"
 #include "game/skins/shop_manager.h"
 
@@ -15,8 +17,10 @@ std::shared_ptr<SkinData> SkinData::Parse(const std::string& text, const std::st
         if (error) *error = DataError{file, place, problem};
         return nullptr;
     };
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return fail("", "invalid JSON");
+    DataError parseError;
+    std::optional<Json> parsed = ParseJsonText(text, file, parseError);
+    if (!parsed) return fail(parseError.place, parseError.problem);
+    const Json& doc = *parsed;
     if (!doc.is_object()) return fail("", "expected an object with \"version\" and the three skin lists");
     auto version = doc.find("version");
     if (version == doc.end()) return fail("", "missing \"version\"");
@@ -72,15 +76,27 @@ bool SkinData::IsPremiumSkin(int skinId) const {
     return false;
 }
 
+bool SkinData::HasSkin(int skinId) const {
+    auto in = [skinId](const auto& list) {
+        return std::any_of(list.begin(), list.end(), [skinId](const Skin& s) { return s.skinID == skinId; });
+    };
+    return in(premiumSkin) || in(rescueSkin) || in(coinSkin);
+}
+
 std::optional<Skin> SkinData::GetSkinUnlockByLevel(int level) const {
     ShopManager* shop = ShopManager::Instance();
     auto owned = [&](int id) { return shop ? shop->IsOwnSkin(id) : (id == 0 || IsPremiumSkin(id)); };
+    auto offer = [](const Skin& s, SkinKind kind) {
+        Skin copy = s;
+        copy.kind = kind;
+        return copy;
+    };
     for (const auto& s : rescueSkin)
-        if (s.levelUnlock == level && !owned(s.skinID)) return static_cast<const Skin&>(s);
+        if (s.levelUnlock == level && !owned(s.skinID)) return offer(s, SkinKind::Rescue);
     for (const auto& s : premiumSkin)
-        if (s.levelUnlock == level && !owned(s.skinID)) return static_cast<const Skin&>(s);
+        if (s.levelUnlock == level && !owned(s.skinID)) return offer(s, SkinKind::Premium);
     for (const auto& s : coinSkin)
-        if (s.levelUnlock == level && !owned(s.skinID)) return static_cast<const Skin&>(s);
+        if (s.levelUnlock == level && !owned(s.skinID)) return offer(s, SkinKind::Coin);
     return std::nullopt;
 }
 

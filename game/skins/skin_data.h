@@ -37,6 +37,8 @@ class SkinData {
                                               DataError* error);
 
     bool IsPremiumSkin(int skinId) const;
+    // The id is in one of the three lists (the default skin 0 is in none).
+    bool HasSkin(int skinId) const;
     // The skin that finishing map `level` offers: the first not-owned skin with that levelUnlock, looking
     // through the rescue, premium and coin lists in that order. None when every such skin is owned.
     std::optional<Skin> GetSkinUnlockByLevel(int level) const;

@@ -96,6 +96,13 @@ TEST_F(RideCommandTest, BadCommandsAndBadInputsAreRefusedWithStatusTwo) {
         {"--map 1 --inputs \"" + (dir / "missing.inputs").string() + "\"", "missing.inputs: cannot be read"},
         {"--map 99 --autopilot", "there is no map 99"},
         {"--map 0 --autopilot", "there is no map 0"},
+        // Command-line numbers are read whole and never wrap.
+        {"--map 99999999999 --autopilot", "there is no map 99999999999"},
+        {"--map 4294967297 --autopilot", "there is no map 4294967297"},
+        {"--map 1e1 --autopilot", "--map needs a map number"},
+        {"--map 2x --autopilot", "--map needs a map number"},
+        {"--maps 1-1e9 --autopilot", "--maps needs a run of maps"},
+        {"--map 1 --autopilot --max-seconds 1e300", "--max-seconds needs a number"},
         {"--autopilot", "--map N is missing"},
         {"--map 1", "either --inputs FILE or --autopilot"},
         {"--map 1 --autopilot --inputs " + Inputs("0 gas press\n"), "either --inputs FILE or --autopilot"},

@@ -137,7 +137,7 @@ class RideFixture : public ::testing::Test {
     static void ResetRun() {
         ResetGameManagers();
         GameplayManager::ResetTunables();
-        Clock::SetDayOfMonthSource({});
+        Clock::SetDateSource({});
         TestRider::destroyed = 0;
     }
 

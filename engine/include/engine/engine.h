@@ -1,10 +1,11 @@
 // The engine: scenes, the clock, the random source, systems (input, rendering, audio, resources) and the
 // frame loop that drives every component.
 //
-// One frame: systems' BeginFrame (input, finished background loads) → as many fixed steps of 0.02 s of scaled
-// time as have accrued (components' FixedStep; the worlds are stepped by the scripts that own them, and their
-// contact callbacks arrive after each step) → Frame callbacks and routines → LateFrame → Render →
-// end-of-frame routines → deferred destroys → systems' EndFrame.
+// One frame: systems' BeginFrame (input, finished background loads) → systems' Update (this frame's input
+// is in: the interface's keyboard navigation) → as many fixed steps of 0.02 s of scaled time as have accrued
+// (components' FixedStep; the worlds are stepped by the scripts that own them, and their contact callbacks
+// arrive after each step) → Frame callbacks and routines → LateFrame → Render → end-of-frame routines →
+// deferred destroys → systems' EndFrame.
 #pragma once
 
 #include <coroutine>
@@ -25,6 +26,8 @@ class EngineSystem {
   public:
     virtual ~EngineSystem() = default;
     virtual void BeginFrame(Engine&) {}
+    // After every system's BeginFrame, so this frame's input has arrived; before any component runs.
+    virtual void Update(Engine&) {}
     virtual void Render(Engine&) {}
     virtual void EndFrame(Engine&) {}
 };

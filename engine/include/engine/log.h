@@ -29,7 +29,8 @@ class Log {
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 
-    // The default log path: $XDG_STATE_HOME/quorvane/quorvane.log, or ~/.local/state/quorvane/quorvane.log.
+    // The default log path: $XDG_STATE_HOME/quorvane/quorvane.log, or ~/.local/state/quorvane/quorvane.log;
+    // empty (no log file) when the user has no home folder.
     static std::string DefaultFilePath();
 };
 

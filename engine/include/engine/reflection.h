@@ -87,6 +87,12 @@ class ReadContext {
     std::optional<DataError> error_;
 };
 
+// The largest magnitude data may give a number of a field with this unit ("m", "deg", "" for none). Beyond it
+// a value can only be a mistake, and the physics would fail on it far from the file that held it.
+double MagnitudeLimit(const std::string& unit);
+// Fails at the place of the first number in `j` (at any depth) that is beyond `limit`.
+bool CheckMagnitudes(const Json& j, double limit, ReadContext& ctx);
+
 // Writing context: turns references back into ids.
 class WriteContext {
   public:
@@ -163,6 +169,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json Write(const T& v, WriteContext&) { return v; }
     static bool Read(const Json& j, T& out, ReadContext& ctx) {
         if (!j.is_number()) return ctx.Fail("expected a number, found " + std::string(j.type_name()));
+        if (!CheckMagnitudes(j, MagnitudeLimit({}), ctx)) return false;
         out = j.get<T>();
         return true;
     }
@@ -372,7 +379,10 @@ class Fields {
         info.write = [member](const void* owner, WriteContext& w) {
             return FieldCodec<M>::Write(static_cast<const T*>(owner)->*member, w);
         };
-        info.read = [member](void* owner, const Json& j, ReadContext& ctx) {
+        // A unit gives the field a range of its own, checked on every number the value holds.
+        const double limit = unit.empty() ? 0.0 : MagnitudeLimit(unit);
+        info.read = [member, limit](void* owner, const Json& j, ReadContext& ctx) {
+            if (limit > 0 && !CheckMagnitudes(j, limit, ctx)) return false;
             return FieldCodec<M>::Read(j, static_cast<T*>(owner)->*member, ctx);
         };
         table_.Add(std::move(info));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "audio/clip_cache.h"
 #include "engine/log.h"
 #include "standard_sounds.h"
 
@@ -30,8 +31,17 @@ std::vector<std::string> AudioLibrary::Names() const {
     return names;
 }
 
-void AudioLibrary::AddSynthesizedClips() {
-    for (auto& clip : StandardSounds::Make()) Add(std::move(clip));
+void AudioLibrary::AddSynthesizedClips(const std::string& cacheDirectory) {
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    const std::string path =
+        cacheDirectory.empty() ? std::string() : ClipCache::FilePath(cacheDirectory, StandardSounds::VERSION);
+    if (path.empty() || !ClipCache::Load(path, clips)) {
+        clips = StandardSounds::Make();
+        if (!path.empty() && !ClipCache::Save(path, clips))
+            Log::Warning("AudioLibrary: cannot keep the synthesized sounds in " + path +
+                         "; they are made again at every start");
+    }
+    for (auto& clip : clips) Add(std::move(clip));
 }
 
 int AudioLibrary::LoadDirectory(const std::string& directory) {

@@ -479,6 +479,38 @@ void AudioMixer::Render(float* out, int frames) {
     }
 }
 
+void AudioMixer::Advance(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    float gains[MAX_GROUPS];
+    ComputeGroupGains(gains);
+    for (int i = 0; i < MAX_VOICES; ++i) {
+        Voice& v = voices_[i];
+        if (v.state != Voice::State::Playing) continue;
+        // The gains a rendered block would have ended on.
+        const float pan = std::clamp(v.settings.pan, -1.0f, 1.0f);
+        const float halfPi = 0.5f * std::numbers::pi_v<float>;
+        const float gain = std::max(0.0f, v.settings.volume) * gains[v.settings.group];
+        v.gainL = gain * (pan <= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi)));
+        v.gainR = gain * (pan >= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi)));
+        v.fresh = false;
+        if (v.generator) {
+            v.generator->Skip(frames, sampleRate_);
+            continue;
+        }
+        const double length = static_cast<double>(v.clip->frameCount());
+        const double step = std::clamp(v.settings.pitch, 1.0f / 16.0f, 16.0f) * v.clip->sampleRate() /
+                            static_cast<double>(sampleRate_);
+        if (v.position >= length) v.position = std::fmod(v.position, length);
+        v.position += step * frames;
+        if (v.settings.loop) {
+            if (v.position >= length) v.position = std::fmod(v.position, length);
+        } else if (v.position >= length) {
+            v.state = Voice::State::Finished;
+        }
+    }
+}
+
 std::vector<float> AudioMixer::RenderFrames(int frames) {
     std::vector<float> out(2 * static_cast<size_t>(std::max(0, frames)));
     Render(out.data(), frames);

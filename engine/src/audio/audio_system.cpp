@@ -1,5 +1,6 @@
 #include "engine/audio/audio_system.h"
 
+#include "audio/clip_cache.h"
 #include "audio/silent_audio_device.h"
 #include "engine/audio/mixer_description.h"
 #include "engine/log.h"
@@ -19,7 +20,7 @@ AudioSystem::AudioSystem(AudioSystemOptions options)
                        " (using the standard mixer: Master, Music, Sound)");
         }
     }
-    if (options.synthesizeClips) library_.AddSynthesizedClips();
+    if (options.synthesizeClips) library_.AddSynthesizedClips(options.clipCacheDirectory);
     if (!options.soundsDirectory.empty()) library_.LoadDirectory(options.soundsDirectory);
 
     if (!options.silent && !SdlAudioDevice::DriverIsDummy()) {
@@ -40,6 +41,7 @@ AudioSystemOptions AudioSystem::GameOptions(const std::string& dataDirectory, bo
     o.silent = silent;
     o.mixerFile = dataDirectory + "/audio/mixer.json";
     o.soundsDirectory = dataDirectory + "/sounds";
+    o.clipCacheDirectory = ClipCache::DefaultDirectory();
     return o;
 }
 

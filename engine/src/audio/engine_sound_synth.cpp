@@ -15,6 +15,16 @@ constexpr float DARK[EngineSoundSynth::HARMONICS] = {1.0f, 0.55f, 0.30f, 0.12f, 
 constexpr float BRIGHT[EngineSoundSynth::HARMONICS] = {0.8f, 0.65f, 0.55f, 0.45f, 0.35f, 0.28f, 0.2f, 0.14f};
 constexpr float HALF_ORDER = 0.35f;  // the lope of uneven firing, at half the firing frequency
 constexpr float NOISE = 0.25f;       // combustion noise, pulsed by the firing cycle
+
+void Rotate(float& c, float& s, float angle) {
+    const float a2 = angle * angle;
+    const float cr = 1.0f - a2 * (0.5f - a2 * (1.0f / 24.0f));
+    const float sr = angle * (1.0f - a2 * (1.0f / 6.0f));
+    const float nc = c * cr - s * sr, ns = s * cr + c * sr;
+    const float k = 1.5f - 0.5f * (nc * nc + ns * ns);
+    c = nc * k;
+    s = ns * k;
+}
 }  // namespace
 
 EngineSoundSynth::EngineSoundSynth() : targetRpm_(DEFAULT_IDLE_RPM), heardRpm_(DEFAULT_IDLE_RPM) {
@@ -54,8 +64,7 @@ void EngineSoundSynth::Generate(float* out, int frames, int sampleRate) {
         const float bright = std::clamp(0.7f * revs + 0.3f * throttle_, 0.0f, 1.0f);
 
         // sin(kθ) by the Chebyshev recurrence sin((k+1)θ) = 2 cos θ sin(kθ) − sin((k−1)θ).
-        const float s1 = static_cast<float>(std::sin(phase_));
-        const float c1 = static_cast<float>(std::cos(phase_));
+        const float s1 = sin1_, c1 = cos1_;
         float prev = 0.0f, cur = s1, sum = 0.0f;
         for (int k = 0; k < HARMONICS; ++k) {
             sum += (DARK[k] + bright * (BRIGHT[k] - DARK[k])) * cur;
@@ -63,7 +72,7 @@ void EngineSoundSynth::Generate(float* out, int frames, int sampleRate) {
             prev = cur;
             cur = next;
         }
-        sum += HALF_ORDER * static_cast<float>(std::sin(phase_ * 0.5));
+        sum += HALF_ORDER * sinHalf_;
         // Noise bursts at each firing: the pulse peaks when the firing cycle starts.
         noiseLow_ += noiseCut * (NextNoise() - noiseLow_);
         const float pulse = 0.5f + 0.5f * c1;
@@ -71,9 +80,26 @@ void EngineSoundSynth::Generate(float* out, int frames, int sampleRate) {
 
         out[i] = level * (0.6f + 0.4f * throttle_) * sum * norm * 2.0f;
 
-        phase_ += 2.0 * PI * FiringFrequency(rpm_) / sampleRate;
-        if (phase_ >= 4.0 * PI) phase_ -= 4.0 * PI;
+        // Turn both phasors by this sample's angle (a few hundredths of a radian at most, where the
+        // short series for cos and sin are exact to float precision) and pull them back onto the unit
+        // circle, which one Newton step does for a length this close to 1.
+        const float turn =
+            2.0f * static_cast<float>(PI) * FiringFrequency(rpm_) / static_cast<float>(sampleRate);
+        Rotate(cos1_, sin1_, turn);
+        Rotate(cosHalf_, sinHalf_, 0.5f * turn);
     }
+    heardRpm_.store(rpm_, std::memory_order_relaxed);
+}
+
+void EngineSoundSynth::Skip(int frames, int sampleRate) {
+    if (frames <= 0) return;
+    // n steps of the one-pole glide at once: the distance left shrinks by (1 - glide)^n.
+    const float glide = 1.0f - std::exp(-1.0f / (std::max(1e-4f, glideSeconds) * sampleRate));
+    const float left = std::pow(1.0f - glide, static_cast<float>(frames));
+    const float targetRpm = targetRpm_.load(std::memory_order_relaxed);
+    const float targetThrottle = targetThrottle_.load(std::memory_order_relaxed);
+    rpm_ = targetRpm + (rpm_ - targetRpm) * left;
+    throttle_ = targetThrottle + (throttle_ - targetThrottle) * left;
     heardRpm_.store(rpm_, std::memory_order_relaxed);
 }
 

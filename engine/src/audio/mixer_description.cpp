@@ -1,5 +1,7 @@
 #include "engine/audio/mixer_description.h"
 
+#include "engine/data/json_text.h"
+
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -183,23 +185,10 @@ bool MixerDescription::Parse(const Json& doc, MixerDescription& out, ReadContext
 }
 
 bool MixerDescription::LoadFile(const std::string& path, MixerDescription& out, DataError& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = DataError{path, "", "cannot open the file"};
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        // nlohmann reports the byte where the JSON broke; the message stays inside the loader.
-        error = DataError{path, "byte " + std::to_string(e.byte), "not valid JSON"};
-        return false;
-    }
+    std::optional<Json> doc = ReadJsonFile(path, error);
+    if (!doc) return false;
     ReadContext ctx(path);
-    if (!Parse(doc, out, ctx)) {
+    if (!Parse(*doc, out, ctx)) {
         error = *ctx.error();
         return false;
     }

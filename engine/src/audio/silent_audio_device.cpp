@@ -7,7 +7,7 @@
 
 namespace qv {
 
-SilentAudioDevice::SilentAudioDevice(AudioMixer& mixer) : mixer_(mixer), scratch_(2 * CHUNK) {}
+SilentAudioDevice::SilentAudioDevice(AudioMixer& mixer) : mixer_(mixer) {}
 
 int SilentAudioDevice::sampleRate() const {
     return mixer_.sampleRate();
@@ -17,11 +17,7 @@ void SilentAudioDevice::Advance(float realSeconds) {
     owed_ += std::max(0.0f, realSeconds) * mixer_.sampleRate();
     int frames = static_cast<int>(std::floor(owed_));
     owed_ -= frames;
-    while (frames > 0) {
-        int n = std::min(frames, CHUNK);
-        mixer_.Render(scratch_.data(), n);
-        frames -= n;
-    }
+    mixer_.Advance(frames);
 }
 
 }  // namespace qv

@@ -1,5 +1,6 @@
-// The device used headless, under SDL_AUDIODRIVER=dummy, or when no sound card opens: it renders the mix
-// by the engine's real-time clock and throws it away, so voices start, loop and end on time.
+// The device used headless, under SDL_AUDIODRIVER=dummy, or when no sound card opens: it moves the voices on
+// by the engine's real-time clock without mixing a sample (AudioMixer::Advance), so voices start, loop and
+// end on time and silence costs next to nothing.
 #pragma once
 
 #include <vector>
@@ -19,10 +20,8 @@ class SilentAudioDevice : public AudioDevice {
     void Advance(float realSeconds) override;
 
   private:
-    static constexpr int CHUNK = 1024;
     AudioMixer& mixer_;
-    double owed_ = 0.0;  // frames of time passed but not yet rendered
-    std::vector<float> scratch_;
+    double owed_ = 0.0;  // frames of time passed but not yet advanced
 };
 
 }  // namespace qv

@@ -10,6 +10,10 @@ namespace qv {
 
 class StandardSounds {
   public:
+    // Raise it with any change to a recipe or to ClipSynth: clips cached on disk by an older one are then
+    // made afresh.
+    static constexpr int VERSION = 1;
+
     static std::vector<std::shared_ptr<AudioClip>> Make();
 
     static std::shared_ptr<AudioClip> Click();

@@ -93,6 +93,7 @@ void Engine::Frame(float realDeltaSeconds) {
 
     // By index: a system may be added on first use from inside another's callback (the tween player).
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(*this);
 
     fixedAccumulator_ += time_.deltaTime;
     const double step = time_.fixedDeltaTime;

@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_dispatcher.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/menu_navigation.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/vector_icon.h"
@@ -53,6 +54,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Button>("Button");
     registry.Add<InputField>("InputField");
     registry.Add<InputDispatcher>("InputDispatcher");
+    registry.Add<MenuNavigation>("MenuNavigation");
     registry.Add<Animator>("Animator");
     registry.Add<BezierSpline>("BezierSpline");
     registry.Add<Camera>("Camera");

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/user_dirs.h"
+
 namespace qv {
 namespace {
 
@@ -92,14 +94,10 @@ void Log::RemoveSink(int id) {
 }
 
 std::string Log::DefaultFilePath() {
-    std::filesystem::path base;
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
-        base = state;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "state";
-    else
-        base = std::filesystem::temp_directory_path();
-    return (base / "quorvane" / "quorvane.log").string();
+    // No user folder: the log goes to stderr only.
+    const std::string base = UserStateHome();
+    return base.empty() ? std::string()
+                        : (std::filesystem::path(base) / "quorvane" / "quorvane.log").string();
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "engine/reflection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/component.h"
@@ -53,6 +54,56 @@ bool ReadContext::ReferComponent(const std::string& id, std::function<bool(Compo
 
 namespace {
 
+bool OutOfRange(const Json& j, double limit, ReadContext& ctx) {
+    char range[48];
+    std::snprintf(range, sizeof range, "%g..%g", -limit, limit);
+    return ctx.Fail("number " + j.dump() + " is out of range " + range);
+}
+
+}  // namespace
+
+double MagnitudeLimit(const std::string& unit) {
+    // Lengths and angles go straight into the physics as floats; a million keeps centimetres exact enough
+    // over every map and is a hundred times the longest of them.
+    if (unit == "m" || unit == "deg") return 1e6;
+    // Anything else (speeds, forces, times, pixels, plain numbers) only has to stay far from overflowing a
+    // float once multiplied.
+    return 1e9;
+}
+
+bool CheckMagnitudes(const Json& j, double limit, ReadContext& ctx) {
+    if (j.is_number_float()) {
+        double v = j.get<double>();
+        if (std::isfinite(v) && std::fabs(v) <= limit) return true;
+        return OutOfRange(j, limit, ctx);
+    }
+    if (j.is_number_integer()) {
+        // Compared as doubles: integers beyond 2^53 are only ever far beyond any limit.
+        double v = j.is_number_unsigned() ? static_cast<double>(j.get<unsigned long long>())
+                                          : static_cast<double>(j.get<long long>());
+        if (std::fabs(v) <= limit) return true;
+        return OutOfRange(j, limit, ctx);
+    }
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            ctx.PushIndex(i);
+            bool ok = CheckMagnitudes(j[i], limit, ctx);
+            ctx.Pop();
+            if (!ok) return false;
+        }
+    } else if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            ctx.PushKey(it.key());
+            bool ok = CheckMagnitudes(it.value(), limit, ctx);
+            ctx.Pop();
+            if (!ok) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
 bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, ReadContext& ctx,
                 const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
@@ -66,6 +117,10 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, Rea
             ctx.Pop();
             return false;
         }
+        ctx.PushIndex(i);
+        bool inRange = CheckMagnitudes(j[i], MagnitudeLimit({}), ctx);
+        ctx.Pop();
+        if (!inRange) return false;
         out[i] = j[i].get<float>();
     }
     return true;

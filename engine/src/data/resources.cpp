@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/data/resource_path.h"
 #include "engine/log.h"
@@ -212,7 +213,9 @@ std::shared_ptr<const Template> Resources::Link(const std::string& path, Documen
 bool Resources::LoadSceneDocument(Scene& scene, const std::string& path, DataError* error) {
     auto document = LoadKind(path, DocumentKind::Scene, error);
     if (!document) return false;
+    std::string outerScene = std::exchange(sceneFileBeingBuilt_, document->file());
     auto roots = document->InstantiateRoots(scene);
+    sceneFileBeingBuilt_ = std::move(outerScene);
     return roots.size() == document->roots().size();
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/json_text.h"
 #include "engine/data/resource_path.h"
 
 namespace qv {
@@ -31,6 +32,9 @@ bool Contains(const char* const (&keys)[N], const std::string& key) {
         if (key == k) return true;
     return false;
 }
+
+// A scale beyond this makes the points below it leave the range the physics can hold.
+constexpr double SCALE_LIMIT = 1e4;
 
 // Reads the structure of one document; ids are unique across the whole document.
 class Parser {
@@ -131,7 +135,8 @@ class Parser {
         return true;
     }
 
-    bool Numbers(const Json& v, float* out, size_t minCount, size_t maxCount, const char* what) {
+    bool Numbers(const Json& v, float* out, size_t minCount, size_t maxCount, double limit,
+                 const char* what) {
         if (!v.is_array() || v.size() < minCount || v.size() > maxCount)
             return ctx_.Fail(std::string("expected ") + what + ", found " +
                              (v.is_array() ? "a list of " + std::to_string(v.size()) : Found(v)));
@@ -142,14 +147,23 @@ class Parser {
                 ctx_.Pop();
                 return false;
             }
-            out[i] = v[i].get<float>();
+            ctx_.PushIndex(i);
+            bool ok = Number(v[i], limit, out[i]);
+            ctx_.Pop();
+            if (!ok) return false;
         }
+        return true;
+    }
+
+    bool Number(const Json& v, double limit, float& out) {
+        if (!CheckMagnitudes(v, limit, ctx_)) return false;
+        out = v.get<float>();
         return true;
     }
 
     bool Position(const Json& v, Vec3& out) {
         float p[3] = {0, 0, 0};
-        if (!Numbers(v, p, 2, 3, "[x, y] or [x, y, z]")) return false;
+        if (!Numbers(v, p, 2, 3, MagnitudeLimit("m"), "[x, y] or [x, y, z]")) return false;
         out = {p[0], p[1], p[2]};
         return true;
     }
@@ -157,11 +171,13 @@ class Parser {
     // A number is the 2D angle (z); a list gives all three angles.
     bool Rotation(const Json& v, Vec3& out) {
         if (v.is_number()) {
-            out = {0, 0, v.get<float>()};
+            float z = 0;
+            if (!Number(v, MagnitudeLimit("deg"), z)) return false;
+            out = {0, 0, z};
             return true;
         }
         float r[3] = {0, 0, 0};
-        if (!Numbers(v, r, 3, 3, "an angle in degrees or [x, y, z]")) return false;
+        if (!Numbers(v, r, 3, 3, MagnitudeLimit("deg"), "an angle in degrees or [x, y, z]")) return false;
         out = {r[0], r[1], r[2]};
         return true;
     }
@@ -169,12 +185,13 @@ class Parser {
     // A number scales every axis; [x, y] leaves z at 1.
     bool Scale(const Json& v, Vec3& out) {
         if (v.is_number()) {
-            float s = v.get<float>();
+            float s = 0;
+            if (!Number(v, SCALE_LIMIT, s)) return false;
             out = {s, s, s};
             return true;
         }
         float s[3] = {1, 1, 1};
-        if (!Numbers(v, s, 2, 3, "a number, [x, y] or [x, y, z]")) return false;
+        if (!Numbers(v, s, 2, 3, SCALE_LIMIT, "a number, [x, y] or [x, y, z]")) return false;
         out = {s[0], s[1], s[2]};
         return true;
     }
@@ -210,31 +227,6 @@ class Parser {
     std::map<std::string, std::string> ids_;  // id → place of its first use
 };
 
-// "[json.exception.parse_error.101] parse error at line 3, column 3: syntax error ..." → "syntax error ..."
-std::string ParseProblem(const std::string& what) {
-    auto column = what.find("column ");
-    if (column != std::string::npos) {
-        auto colon = what.find(": ", column);
-        if (colon != std::string::npos) return what.substr(colon + 2);
-    }
-    auto bracket = what.find("] ");
-    return bracket == std::string::npos ? what : what.substr(bracket + 2);
-}
-
-void LineAndColumn(const std::string& text, size_t byte, size_t& line, size_t& column) {
-    line = 1;
-    column = 0;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 0;
-        } else {
-            ++column;
-        }
-    }
-    if (column == 0) column = 1;
-}
-
 }  // namespace
 
 ParsedDocument TemplateLoader::ParseText(const std::string& path, const std::string& file,
@@ -243,18 +235,13 @@ ParsedDocument TemplateLoader::ParseText(const std::string& path, const std::str
     doc.path = path;
     doc.file = file;
     ReadContext ctx(file);
-    Json j;
-    try {
-        // The only exceptions the loader meets; they stop here.
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        size_t line = 0, column = 0;
-        LineAndColumn(text, e.byte, line, column);
-        ctx.Fail("invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                 ": " + ParseProblem(e.what()));
-        doc.error = ctx.error();
+    DataError parseError;
+    std::optional<Json> parsed = ParseJsonText(text, file, parseError);
+    if (!parsed) {
+        doc.error = parseError;
         return doc;
     }
+    const Json& j = *parsed;
     if (!j.is_object()) {
         ctx.Fail("expected a document object {\"version\": " + std::to_string(Template::VERSION) +
                  ", ...}, found " + Found(j));
@@ -292,7 +279,7 @@ ParsedDocument TemplateLoader::ParseText(const std::string& path, const std::str
             }
         if (!ctx.failed()) {
             ctx.PushKey("objects");
-            parser.Children(j["objects"], doc.roots);
+            parser.Children(*j.find("objects"), doc.roots);
             ctx.Pop();
         }
     } else {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include "engine/log.h"
 
 namespace qv {
 
@@ -35,18 +38,26 @@ Input::~Input() {
 }
 
 void Input::ResetBindings() {
+    ApplyBindings(InputBindings::Defaults());
+}
+
+void Input::ApplyBindings(const InputBindings& bindings) {
     actions_.clear();
-    // Keyboard: arrows or W/S for gas and brake, A/D (and the left/right arrows) to lean. On a gamepad the
-    // triggers ride like a scooter's throttle and brake, with A/B for pads whose triggers are digital.
-    SetBinding(ACTION_GAS,
-               {{Key::Up, Key::W}, {GamepadButton::A}, {{GamepadAxis::RightTrigger, 1.0f, 0.3f}}});
-    SetBinding(ACTION_BRAKE,
-               {{Key::Down, Key::S}, {GamepadButton::B}, {{GamepadAxis::LeftTrigger, 1.0f, 0.3f}}});
-    SetBinding(ACTION_LEAN_BACK,
-               {{Key::Left, Key::A}, {GamepadButton::DpadLeft}, {{GamepadAxis::LeftX, -1.0f, 0.5f}}});
-    SetBinding(ACTION_LEAN_FORWARD,
-               {{Key::Right, Key::D}, {GamepadButton::DpadRight}, {{GamepadAxis::LeftX, 1.0f, 0.5f}}});
-    SetBinding(ACTION_PAUSE, {{Key::Escape, Key::P}, {GamepadButton::Start}, {}});
+    for (auto& [name, binding] : bindings.actions) actions_[name].binding = binding;
+    RefreshActions();
+}
+
+std::vector<DataError> Input::LoadBindingsFile(const std::string& path) {
+    std::vector<DataError> problems;
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) {
+        Log::Info("Input: no " + path + "; the default bindings apply");
+        ResetBindings();
+        return problems;
+    }
+    ApplyBindings(InputBindings::LoadFile(path, problems));
+    for (const DataError& problem : problems) Log::Error("Input: " + problem.ToString());
+    return problems;
 }
 
 void Input::SetBinding(const std::string& action, const ActionBinding& binding) {
@@ -106,6 +117,7 @@ bool Input::KeyReleased(Key key) const {
 
 void Input::MouseMove(Vec2 position) {
     mousePosition_ = position;
+    Notify([&](InputListener& l) { l.OnMouseMove(position); });
     if (mouseButtons_[MOUSE_LEFT].held) PointerMove(MOUSE_POINTER, position);
 }
 
@@ -298,6 +310,11 @@ bool Input::ActionPressed(const std::string& action) const {
 bool Input::ActionReleased(const std::string& action) const {
     auto it = actions_.find(action);
     return it != actions_.end() && Released(it->second.state);
+}
+
+bool Input::AnyActionPressed() const {
+    return std::any_of(actions_.begin(), actions_.end(),
+                       [this](auto& entry) { return Pressed(entry.second.state); });
 }
 
 void Input::PressAction(const std::string& action) {

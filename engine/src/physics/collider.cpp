@@ -12,8 +12,8 @@ namespace qv {
 
 // --- ShapeBuilder ----------------------------------------------------------------------------------------
 
-ShapeBuilder::ShapeBuilder(Collider& collider, b2Body& body, const b2FixtureDef& def, Vec2 scale, float angleDeg,
-                           Vec2 translation)
+ShapeBuilder::ShapeBuilder(Collider& collider, b2Body& body, const b2FixtureDef& def, Vec2 scale,
+                           float angleDeg, Vec2 translation)
     : collider_(collider), body_(body), def_(def), scale_(scale), t_(translation) {
     c_ = std::cos(angleDeg * kDegToRad);
     s_ = std::sin(angleDeg * kDegToRad);
@@ -29,6 +29,17 @@ float ShapeBuilder::ScaleRadius(float r) const {
 }
 
 void ShapeBuilder::Add(const b2Shape& shape) {
+    // Content is range-checked when it loads, but scales multiply down a hierarchy: a shape that ends up
+    // beyond what the physics can hold is left out here, where the collider can still be named.
+    for (int child = 0; child < shape.GetChildCount(); ++child) {
+        b2AABB box;
+        shape.ComputeAABB(&box, body_.GetTransform(), child);
+        for (float v : {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y})
+            if (!std::isfinite(v) || std::fabs(v) > kPhysicsWorldLimit)
+                return Error(
+                    "the shape lies beyond the physics' reach (1e7 m); check the scales and positions "
+                    "above it");
+    }
     b2FixtureDef def = def_;
     def.shape = &shape;
     collider_.fixtures_.push_back(body_.CreateFixture(&def));
@@ -284,7 +295,8 @@ void Collider::MarkPoseSeen() {
 
 void Collider::CheckLocalPose() {
     // A child collider of a compound body that a script moved relative to the body gets rebuilt.
-    if (!rigidbody_ || &rigidbody_->object() == &object() || object().transformVersion() == seenVersion_) return;
+    if (!rigidbody_ || &rigidbody_->object() == &object() || object().transformVersion() == seenVersion_)
+        return;
     seenVersion_ = object().transformVersion();
     Object& bo = rigidbody_->object();
     Vec2 rel = Rotate(object().position().xy() - bo.position().xy(), -bo.angle());

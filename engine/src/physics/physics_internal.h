@@ -17,6 +17,9 @@ namespace qv {
 class Rigidbody;
 class Joint;
 
+// Ten thousand kilometres: far beyond any map, still well inside what Box2D's float arithmetic survives.
+constexpr float kPhysicsWorldLimit = 1e7f;
+
 inline b2Vec2 ToB2(Vec2 v) {
     return {v.x, v.y};
 }

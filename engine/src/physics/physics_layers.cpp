@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/data/json_text.h"
+#include "engine/data/resources.h"
 #include "engine/log.h"
 
 namespace qv {
@@ -65,7 +67,8 @@ std::optional<PhysicsLayers> PhysicsLayers::FromJson(const Json& doc, ReadContex
     }
     if (int v = doc["version"].get<int>(); v > kVersion) {
         ctx.PushKey("version");
-        ctx.Fail("version " + std::to_string(v) + " is newer than this build reads (" + std::to_string(kVersion) + ")");
+        ctx.Fail("version " + std::to_string(v) + " is newer than this build reads (" +
+                 std::to_string(kVersion) + ")");
         return std::nullopt;
     }
     PhysicsLayers out;
@@ -137,11 +140,10 @@ std::optional<PhysicsLayers> PhysicsLayers::LoadFile(const std::string& path, Da
         if (error) *error = DataError{path, place, problem};
         return std::nullopt;
     };
-    std::ifstream in(path);
-    if (!in) return fail("", "cannot open the file");
-    Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded()) return fail("", "not valid JSON");
-    auto layers = FromJson(doc, ctx);
+    DataError parseError;
+    std::optional<Json> doc = ReadJsonFile(path, parseError);
+    if (!doc) return fail(parseError.place, parseError.problem);
+    auto layers = FromJson(*doc, ctx);
     if (!layers) {
         if (error && ctx.error()) *error = *ctx.error();
         return std::nullopt;
@@ -149,16 +151,45 @@ std::optional<PhysicsLayers> PhysicsLayers::LoadFile(const std::string& path, Da
     return layers;
 }
 
+namespace {
+
+struct ProjectTable {
+    PhysicsLayers layers;
+    bool loaded = false;
+};
+
+ProjectTable& TheProjectTable() {
+    static ProjectTable table;
+    return table;
+}
+
+}  // namespace
+
 PhysicsLayers& PhysicsLayers::Project() {
-    static PhysicsLayers project = [] {
-        std::string path = std::string(QV_DEFAULT_DATA_DIR) + "/physics/layers.json";
-        if (!std::filesystem::exists(path)) return PhysicsLayers();
+    ProjectTable& table = TheProjectTable();
+    if (!table.loaded) {
         DataError error;
-        if (auto layers = LoadFile(path, &error)) return *layers;
-        Log::Error("Physics layers: " + error.ToString() + "; every layer collides with every layer");
-        return PhysicsLayers();
-    }();
-    return project;
+        if (!LoadProject(Resources::DefaultDataRoot(), error)) {
+            Log::Error("Physics layers: " + error.ToString() + "; every layer collides with every layer");
+            table.loaded = true;
+        }
+    }
+    return table.layers;
+}
+
+bool PhysicsLayers::LoadProject(const std::string& dataRoot, DataError& error) {
+    const std::string path = (std::filesystem::path(dataRoot) / "physics" / "layers.json").string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = DataError{path, "", "the layer collision table is missing; the game cannot run without it"};
+        return false;
+    }
+    auto layers = LoadFile(path, &error);
+    if (!layers) return false;
+    ProjectTable& table = TheProjectTable();
+    table.layers = *layers;
+    table.loaded = true;
+    return true;
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log.h"
 #include "engine/object.h"
@@ -94,8 +95,18 @@ void Rigidbody::CreateBody(PhysicsWorld& world, bool fromObject) {
     b2BodyDef def;
     def.type = ToB2(bodyType);
     Vec3 p = object().position();
+    float angle = object().angle();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kPhysicsWorldLimit ||
+        std::fabs(p.y) > kPhysicsWorldLimit || !std::isfinite(angle)) {
+        // Only a hierarchy of huge scales gets here (loaded values are checked); the body starts at the
+        // origin rather than take the whole world down with it.
+        Log::Error("Rigidbody on '" + object().name() +
+                   "': its place is beyond the physics' reach; it starts at 0, 0");
+        p = {};
+        angle = 0.0f;
+    }
     def.position.Set(p.x, p.y);
-    def.angle = object().angle() * kDegToRad;
+    def.angle = angle * kDegToRad;
     def.linearVelocity = qv::ToB2(initialVelocity);
     def.angularVelocity = initialAngularVelocity * kDegToRad;
     def.linearDamping = linearDamping;

@@ -7,7 +7,7 @@
 namespace qv {
 
 class SdlEventListener {
-public:
+  public:
     virtual ~SdlEventListener() = default;
     virtual void OnSdlEvent(const SDL_Event& event) = 0;
 };

@@ -15,23 +15,23 @@ std::unique_ptr<SdlHeadlessScreen> SdlHeadlessScreen::Create(int width, int heig
     }
     std::unique_ptr<SdlHeadlessScreen> screen(new SdlHeadlessScreen());
     screen->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (screen->surface_) screen->renderer_ = SDL_CreateSoftwareRenderer(screen->surface_);
-    if (!screen->renderer_) {
-        error = std::string("the software renderer did not start: ") + SDL_GetError();
+    if (!screen->surface_) {
+        error = std::string("no image for the software twin: ") + SDL_GetError();
         return nullptr;
     }
-    screen->painter_ = std::make_unique<SdlPainter>(screen->renderer_);
+    SDL_FillRect(screen->surface_, nullptr, 0xff000000u);
+    screen->raster_ = std::make_unique<SoftwareRaster>(screen->surface_);
+    screen->painter_ = std::make_unique<SdlPainter>(*screen->raster_);
     return screen;
 }
 
 SdlHeadlessScreen::~SdlHeadlessScreen() {
     painter_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    raster_.reset();
     if (surface_) SDL_FreeSurface(surface_);
 }
 
 void SdlHeadlessScreen::EndFrame(Engine&) {
-    SDL_RenderFlush(renderer_);
     painter_->EndFrame();
 }
 
@@ -40,12 +40,12 @@ float SdlHeadlessScreen::WaitForNextFrame(const Engine& engine) {
 }
 
 bool SdlHeadlessScreen::SaveScreenshot(const std::string& path, std::string& error) {
-    SDL_RenderFlush(renderer_);
+    painter_->Flush();
     return SaveSurfacePng(surface_, path, error);
 }
 
 Color SdlHeadlessScreen::ReadPixel(int x, int y) {
-    SDL_RenderFlush(renderer_);
+    painter_->Flush();
     return ReadSurfacePixel(surface_, x, y);
 }
 

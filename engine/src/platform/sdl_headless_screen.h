@@ -1,5 +1,6 @@
-// The headless twin: SDL's software renderer drawing into a surface in memory. No display, no GPU, no video
-// driver; frames advance by a fixed 1 / targetFrameRate so runs are repeatable.
+// The headless twin: the painter's batches rasterised on the CPU (SoftwareRaster) into a surface in memory.
+// No display, no GPU, no video driver; frames advance by a fixed 1 / targetFrameRate so runs are
+// repeatable.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 
 #include "engine/render/display.h"
 #include "platform/sdl_painter.h"
+#include "platform/software_raster.h"
 
 namespace qv {
 
@@ -30,7 +32,7 @@ class SdlHeadlessScreen : public Display {
   private:
     SdlHeadlessScreen() = default;
     SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SoftwareRaster> raster_;
     std::unique_ptr<SdlPainter> painter_;
 };
 

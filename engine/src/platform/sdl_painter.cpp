@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/log.h"
 
 namespace qv {
 namespace {
+
+// A batch this large is handed over even if nothing else ends it, so the buffers stay a fixed size.
+constexpr size_t MAX_BATCH_VERTICES = 1 << 17;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
@@ -15,6 +17,11 @@ Uint8 Byte(float v) {
 
 SDL_Color ToSdl(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+void Mix(uint64_t& h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ULL;
 }
 
 void SplitLines(const std::string& text, std::vector<std::string>& out) {
@@ -30,244 +37,165 @@ void SplitLines(const std::string& text, std::vector<std::string>& out) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer), text_(renderer) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+SdlPainter::SdlPainter(PaintBackend& backend) : backend_(backend), text_(backend) {}
 
 SdlPainter::~SdlPainter() {
-    for (auto& [id, tex] : textures_) SDL_DestroyTexture(tex.texture);
-    for (auto& [r, tex] : corners_) SDL_DestroyTexture(tex);
+    for (auto& [id, tex] : textures_) backend_.DestroyTexture(tex.texture);
 }
 
 int SdlPainter::width() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return w;
+    return backend_.width();
 }
 
 int SdlPainter::height() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return h;
+    return backend_.height();
+}
+
+void SdlPainter::Run(const Command& c, const SDL_Vertex* vertices, const int* indices) {
+    switch (c.kind) {
+        case Command::Kind::Draw:
+            backend_.Draw(c.texture, vertices, static_cast<int>(c.vertexCount), indices,
+                          static_cast<int>(c.indexCount));
+            break;
+        case Command::Kind::Clear:
+            backend_.Clear(c.color);
+            break;
+        case Command::Kind::Clip:
+            backend_.SetClip(c.on ? &c.rect : nullptr);
+            break;
+        case Command::Kind::Target:
+            backend_.SetTarget(c.texture);
+            break;
+    }
+}
+
+void SdlPainter::Emit(const Command& command, const SDL_Vertex* vertices, const int* indices) {
+    if (!skipUnchanged_) {
+        Run(command, vertices, indices);
+        return;
+    }
+    Command c = command;
+    Mix(frameHash_, &c.kind, sizeof c.kind);
+    Mix(frameHash_, &c.texture, sizeof c.texture);
+    Mix(frameHash_, &c.rect, sizeof c.rect);
+    Mix(frameHash_, &c.on, sizeof c.on);
+    Mix(frameHash_, &c.color, sizeof c.color);
+    if (c.kind == Command::Kind::Draw) {
+        c.firstVertex = frameVertices_.size();
+        c.firstIndex = frameIndices_.size();
+        frameVertices_.insert(frameVertices_.end(), vertices, vertices + c.vertexCount);
+        frameIndices_.insert(frameIndices_.end(), indices, indices + c.indexCount);
+        Mix(frameHash_, vertices, c.vertexCount * sizeof(SDL_Vertex));
+        Mix(frameHash_, indices, c.indexCount * sizeof(int));
+    }
+    commands_.push_back(c);
+}
+
+void SdlPainter::Flush() {
+    if (!indices_.empty()) {
+        Command c{Command::Kind::Draw};
+        c.texture = pending_;
+        c.vertexCount = vertices_.size();
+        c.indexCount = indices_.size();
+        Emit(c, vertices_.data(), indices_.data());
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int>(indices_.size() / 3);
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+bool SdlPainter::EndFrame() {
+    Flush();
+    bool drawn = true;
+    if (skipUnchanged_) {
+        drawn = texturesMade_ || text_.linesMade() != linesSeen_ || frameHash_ != lastHash_;
+        linesSeen_ = text_.linesMade();
+        if (drawn)
+            for (const Command& c : commands_)
+                Run(c, frameVertices_.data() + c.firstVertex, frameIndices_.data() + c.firstIndex);
+        lastHash_ = frameHash_;
+        frameHash_ = 1469598103934665603ULL;
+        texturesMade_ = false;
+        commands_.clear();
+        frameVertices_.clear();
+        frameIndices_.clear();
+    }
+    for (BackendTexture t : doomed_) backend_.DestroyTexture(t);
+    doomed_.clear();
+    if (drawn) backend_.Finish();
+    text_.EndFrame();
+    return drawn;
+}
+
+void SdlPainter::Begin(BackendTexture texture) {
+    if (texture != pending_ || vertices_.size() > MAX_BATCH_VERTICES) {
+        Flush();
+        pending_ = texture;
+    }
 }
 
 void SdlPainter::Clear(Color color) {
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
-}
-
-// SDL's software renderer draws an upright rectangle of one colour (a fill or a blit) many times faster than
-// the same pixels as triangles, and opaque triangles faster without blending. So triangles are handed over in
-// runs of opaque and translucent ones, and rectangle pairs go to the rectangle paths. (Cutting large
-// triangles smaller does not pay: the seams it makes show, and banded triangulation already keeps boxes
-// tight.)
-bool SdlPainter::IsUprightRect(const int* idx) const {
-    const SDL_Vertex& first = scratch_[idx[0]];
-    float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
-    for (int k = 0; k < 6; ++k) {
-        const SDL_Vertex& v = scratch_[idx[k]];
-        if (std::memcmp(&v.color, &first.color, sizeof(SDL_Color)) != 0) return false;
-        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-    }
-    for (int k = 0; k < 6; ++k) {
-        const SDL_Vertex& v = scratch_[idx[k]];
-        if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1))
-            return false;
-    }
-    // Two triangles on the same corners would share all three; a rectangle needs both diagonals' ends.
-    auto corner = [&](int k) {
-        return (scratch_[idx[k]].position.x == x1 ? 1 : 0) + (scratch_[idx[k]].position.y == y1 ? 2 : 0);
-    };
-    int seen = 0;
-    for (int k = 0; k < 6; ++k) seen |= 1 << corner(k);
-    return seen == 15;
-}
-
-template <class F>
-bool SdlPainter::DrawUprightRect(SDL_Texture* texture, const int* idx, F&& flushPending) {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    for (int k = 0; k < 6; ++k) {
-        const SDL_Vertex& v = scratch_[idx[k]];
-        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-    }
-    const SDL_Color c = scratch_[idx[0]].color;
-    if (!texture) {
-        // The rectangle fill lands on whole pixels; a rectangle between fractional edges (part of moving
-        // art) stays triangles so it meets its neighbours exactly.
-        auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
-        if (!whole(x0) || !whole(y0) || !whole(x1) || !whole(y1)) return false;
-        flushPending();
-        FillRect(x0, y0, x1 - x0, y1 - y0, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f});
-        return true;
-    }
-    // The texture coordinates must run the same way as the corners (no mirroring) for a plain blit.
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-    for (int k = 0; k < 6; ++k) {
-        const SDL_Vertex& v = scratch_[idx[k]];
-        if (v.position.x == x0 && v.position.y == y0) u0 = v.tex_coord.x, v0 = v.tex_coord.y;
-        if (v.position.x == x1 && v.position.y == y1) u1 = v.tex_coord.x, v1 = v.tex_coord.y;
-    }
-    if (u1 <= u0 || v1 <= v0) return false;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
-                 static_cast<int>(std::lround((u1 - u0) * tw)),
-                 static_cast<int>(std::lround((v1 - v0) * th))};
-    if (src.w <= 0 || src.h <= 0) return false;
-    flushPending();
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderCopyF(renderer_, texture, &src, &dst);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    return true;
-}
-
-void SdlPainter::Submit(SDL_Texture* texture, bool blend, size_t begin, size_t end) {
-    if (end <= begin) return;
-    SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    if (texture)
-        SDL_SetTextureBlendMode(texture, mode);
-    else
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (!software_) {
-        SDL_RenderGeometry(renderer_, texture, scratch_.data(), static_cast<int>(scratch_.size()),
-                           &indices_[begin], static_cast<int>(end - begin));
-        return;
-    }
-    split_.clear();
-    splitIndices_.clear();
-    auto flushSplit = [&] {
-        if (!splitIndices_.empty())
-            SDL_RenderGeometry(renderer_, texture, split_.data(), static_cast<int>(split_.size()),
-                               splitIndices_.data(), static_cast<int>(splitIndices_.size()));
-        split_.clear();
-        splitIndices_.clear();
-    };
-    for (size_t i = begin; i + 2 < end; i += 3) {
-        // A pair of triangles forming an upright rectangle of one colour is a rectangle fill or a blit,
-        // SDL's fastest paths (the geometry path costs several times more for the same pixels).
-        if (i + 5 < end && IsUprightRect(&indices_[i]) &&
-            DrawUprightRect(texture, &indices_[i], flushSplit)) {
-            i += 3;
-            continue;
-        }
-        const int base = static_cast<int>(split_.size());
-        for (int k = 0; k < 3; ++k) split_.push_back(scratch_[indices_[i + k]]);
-        splitIndices_.insert(splitIndices_.end(), {base, base + 1, base + 2});
-    }
-    flushSplit();
+    Flush();
+    Command c{Command::Kind::Clear};
+    c.color = ToSdl(color);
+    Emit(c);
 }
 
 void SdlPainter::DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
                                int indexCount, TextureId texture) {
     if (vertexCount <= 0 || indexCount < 3) return;
-    const Texture* tex = nullptr;
+    BackendTexture tex = nullptr;
     if (texture != kNoTexture) {
         auto it = textures_.find(texture);
         if (it == textures_.end()) return;
-        tex = &it->second;
+        tex = it->second.texture;
     }
-    scratch_.resize(vertexCount);
+    Begin(tex);
+    const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < vertexCount; ++i) {
         const PaintVertex& v = vertices[i];
-        scratch_[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
+        vertices_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
     }
-    // Runs of opaque and of translucent triangles, in the order given, each drawn in the cheapest mode.
-    indices_.clear();
-    size_t runStart = 0;
-    bool runBlend = false;
-    const bool textureOpaque = !tex || tex->opaque;
     for (int i = 0; i + 2 < indexCount; i += 3) {
         int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        bool blend = !textureOpaque || scratch_[a].color.a != 255 || scratch_[b].color.a != 255 ||
-                     scratch_[c].color.a != 255;
-        if (blend != runBlend && indices_.size() > runStart) {
-            Submit(tex ? tex->texture : nullptr, runBlend, runStart, indices_.size());
-            runStart = indices_.size();
-        }
-        runBlend = blend;
-        indices_.insert(indices_.end(), {a, b, c});
+        indices_.insert(indices_.end(), {base + a, base + b, base + c});
     }
-    Submit(tex ? tex->texture : nullptr, runBlend, runStart, indices_.size());
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlPainter::Quad(BackendTexture texture, float x, float y, float w, float h, SDL_Color color) {
+    Begin(texture);
+    const int q = static_cast<int>(vertices_.size());
+    vertices_.push_back({{x, y}, color, {0, 0}});
+    vertices_.push_back({{x + w, y}, color, {1, 0}});
+    vertices_.push_back({{x + w, y + h}, color, {1, 1}});
+    vertices_.push_back({{x, y + h}, color, {0, 1}});
+    indices_.insert(indices_.end(), {q, q + 1, q + 3, q + 1, q + 2, q + 3});
 }
 
 void SdlPainter::FillRect(float x, float y, float w, float h, Color color) {
     if (w <= 0.0f || h <= 0.0f) return;
-    SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_FRect r{x, y, w, h};
-    SDL_RenderFillRectF(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-bool SdlPainter::FillRoundedRect(float x, float y, float w, float h, float radius, Color color) {
-    // Nine pieces: four corner blits from a cached disc and three rectangle fills, all fast paths of every
-    // SDL renderer; a panel costs a handful of calls instead of a hundred feathered triangles.
-    constexpr int MAX_RADIUS = 128;
-    float x0 = std::round(x), y0 = std::round(y), x1 = std::round(x + w), y1 = std::round(y + h);
-    if (x1 - x0 < 1.0f || y1 - y0 < 1.0f) return true;
-    int r = static_cast<int>(std::lround(std::clamp(radius, 0.0f, std::min(x1 - x0, y1 - y0) * 0.5f)));
-    if (r > MAX_RADIUS) return false;
-    if (r < 1) {
-        FillRect(x0, y0, x1 - x0, y1 - y0, color);
-        return true;
-    }
-    SDL_Texture*& disc = corners_[r];
-    if (!disc) {
-        const int size = 2 * r;
-        std::vector<Uint32> px(static_cast<size_t>(size) * size);
-        for (int j = 0; j < size; ++j)
-            for (int i = 0; i < size; ++i) {
-                float d = std::hypot(i + 0.5f - r, j + 0.5f - r);
-                Uint32 a = static_cast<Uint32>(std::lround(Clamp01(r - d + 0.5f) * 255.0f));
-                px[static_cast<size_t>(j) * size + i] = (a << 24) | 0xffffffu;
-            }
-        disc = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, size, size);
-        if (!disc) return false;
-        SDL_UpdateTexture(disc, nullptr, px.data(), size * 4);
-        SDL_SetTextureBlendMode(disc, SDL_BLENDMODE_BLEND);
-    }
-    const float fr = static_cast<float>(r);
-    FillRect(x0, y0 + fr, x1 - x0, (y1 - y0) - 2 * fr, color);
-    FillRect(x0 + fr, y0, (x1 - x0) - 2 * fr, fr, color);
-    FillRect(x0 + fr, y1 - fr, (x1 - x0) - 2 * fr, fr, color);
-    SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(disc, c.a);
-    const SDL_Rect src[4] = {{0, 0, r, r}, {r, 0, r, r}, {r, r, r, r}, {0, r, r, r}};
-    const SDL_FRect dst[4] = {
-        {x0, y0, fr, fr}, {x1 - fr, y0, fr, fr}, {x1 - fr, y1 - fr, fr, fr}, {x0, y1 - fr, fr, fr}};
-    for (int k = 0; k < 4; ++k) SDL_RenderCopyF(renderer_, disc, &src[k], &dst[k]);
-    return true;
+    Quad(nullptr, x, y, w, h, ToSdl(color));
 }
 
 void SdlPainter::SetClip(float x, float y, float w, float h) {
-    if (w <= 0.0f || h <= 0.0f) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+    SDL_Rect r{};
+    const bool on = w > 0.0f && h > 0.0f;
+    if (on) {
+        int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        int x1 = static_cast<int>(std::ceil(x + w)), y1 = static_cast<int>(std::ceil(y + h));
+        r = {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     }
-    int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    int x1 = static_cast<int>(std::ceil(x + w)), y1 = static_cast<int>(std::ceil(y + h));
-    SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-    SDL_RenderSetClipRect(renderer_, &r);
-}
-
-void SdlPainter::DrawTextLine(SDL_Texture* texture, float x, float y, int w, int h, Color color) {
-    // The text is rasterised in its colour; only a translucent style needs the (slower) alpha modulation.
-    // Whole pixels keep glyphs sharp on renderers that sample the nearest texel.
-    SDL_SetTextureAlphaMod(texture, Byte(color.a));
-    SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    if (on == clipOn_ && (!on || (r.x == clip_.x && r.y == clip_.y && r.w == clip_.w && r.h == clip_.h)))
+        return;
+    Flush();
+    clipOn_ = on;
+    clip_ = r;
+    Command c{Command::Kind::Clip};
+    c.on = on;
+    c.rect = r;
+    Emit(c);
 }
 
 void SdlPainter::DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth, const TextStyle& style) {
@@ -278,31 +206,33 @@ void SdlPainter::DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth,
     const float lineSkip = static_cast<float>(TTF_FontLineSkip(font));
     const bool shadow =
         style.shadowColor.a > 0.0f && (style.shadowOffset.x != 0.0f || style.shadowOffset.y != 0.0f);
+    // The text is rasterised in its colour; the vertex colour carries only its opacity. Whole pixels keep
+    // glyphs sharp (they are drawn texel for pixel).
+    auto line = [&](const SdlTextCache::Line* l, float x, float y, Color color) {
+        Quad(l->texture, std::round(x), std::round(y), static_cast<float>(l->width),
+             static_cast<float>(l->height), {255, 255, 255, Byte(color.a)});
+    };
     SplitLines(utf8, lines_);
     float y = topLeft.y;
-    for (const std::string& line : lines_) {
-        const SdlTextCache::Line* main = text_.Get(line, style.size, style.bold, 0, ToSdl(style.color));
+    for (const std::string& text : lines_) {
+        const SdlTextCache::Line* main = text_.Get(text, style.size, style.bold, 0, ToSdl(style.color));
         if (main) {
             float x = topLeft.x;
             if (boxWidth > 0.0f && style.align == TextAlign::Center) x += (boxWidth - main->width) * 0.5f;
             if (boxWidth > 0.0f && style.align == TextAlign::Right) x += boxWidth - main->width;
             const SdlTextCache::Line* rim =
-                outline > 0 ? text_.Get(line, style.size, style.bold, outline, ToSdl(style.outlineColor))
+                outline > 0 ? text_.Get(text, style.size, style.bold, outline, ToSdl(style.outlineColor))
                             : nullptr;
             if (shadow) {
                 // The shadow has the silhouette of the outermost layer, rasterised in the shadow's own
                 // colour.
-                const SdlTextCache::Line* s = text_.Get(line, style.size, style.bold, rim ? outline : 0,
+                const SdlTextCache::Line* s = text_.Get(text, style.size, style.bold, rim ? outline : 0,
                                                         ToSdl(style.shadowColor.WithAlpha(1)));
                 float o = rim ? static_cast<float>(outline) : 0.0f;
-                if (s)
-                    DrawTextLine(s->texture, x - o + style.shadowOffset.x, y - o + style.shadowOffset.y,
-                                 s->width, s->height, style.shadowColor);
+                if (s) line(s, x - o + style.shadowOffset.x, y - o + style.shadowOffset.y, style.shadowColor);
             }
-            if (rim)
-                DrawTextLine(rim->texture, x - outline, y - outline, rim->width, rim->height,
-                             style.outlineColor);
-            DrawTextLine(main->texture, x, y, main->width, main->height, style.color);
+            if (rim) line(rim, x - outline, y - outline, style.outlineColor);
+            line(main, x, y, style.color);
         }
         y += lineSkip;
     }
@@ -329,27 +259,51 @@ Vec2 SdlPainter::MeasureText(const std::string& utf8, const TextStyle& style) {
 
 TextureId SdlPainter::CreateTexture(int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return kNoTexture;
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!tex) {
-        Log::Error(std::string("Texture not made: ") + SDL_GetError());
-        return kNoTexture;
-    }
-    SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    bool opaque = true;
-    for (size_t i = 3, n = static_cast<size_t>(width) * height * 4; i < n && opaque; i += 4)
-        opaque = rgba[i] == 255;
+    BackendTexture tex = backend_.CreateTexture(width, height, rgba, true);
+    if (!tex) return kNoTexture;
+    texturesMade_ = true;
     TextureId id = nextTexture_++;
-    textures_[id] = {tex, opaque};
+    textures_[id] = {tex, false};
     return id;
+}
+
+TextureId SdlPainter::CreateRenderTexture(int width, int height) {
+    if (width <= 0 || height <= 0) return kNoTexture;
+    Flush();
+    BackendTexture tex = backend_.CreateTarget(width, height);
+    if (!tex) return kNoTexture;
+    texturesMade_ = true;
+    TextureId id = nextTexture_++;
+    textures_[id] = {tex, true};
+    return id;
+}
+
+bool SdlPainter::SetRenderTarget(TextureId target) {
+    BackendTexture tex = nullptr;
+    if (target != kNoTexture) {
+        auto it = textures_.find(target);
+        if (it == textures_.end() || !it->second.target) return false;
+        tex = it->second.texture;
+    }
+    Flush();
+    Command t{Command::Kind::Target};
+    t.texture = tex;
+    Emit(t);
+    clipOn_ = false;
+    Emit(Command{Command::Kind::Clip});
+    return true;
 }
 
 void SdlPainter::DestroyTexture(TextureId texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
-    SDL_DestroyTexture(it->second.texture);
+    if (pending_ == it->second.texture) Flush();
+    if (pending_ == it->second.texture) pending_ = nullptr;
+    // Calls kept for the end of the frame may still use it.
+    if (skipUnchanged_)
+        doomed_.push_back(it->second.texture);
+    else
+        backend_.DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
 

@@ -1,5 +1,8 @@
-// The Painter on any SDL_Renderer: a window's (GPU or not) or a software renderer drawing into a surface.
-// Triangles go through SDL_RenderGeometry with straight-alpha blending; text through SDL2_ttf.
+// The Painter of both displays, over a PaintBackend (the window's SDL renderer or the twin's rasteriser).
+// It batches: consecutive triangles, rectangles and text that share a texture go to the backend as one
+// blended call, anti-aliased edges and all, so a frame is a few dozen calls however much art it holds. A
+// texture change, a clip change, a clear, a change of render target or the end of the frame hands the batch
+// over. Text is rasterised with SDL2_ttf and cached per line.
 #pragma once
 
 #include <SDL.h>
@@ -8,13 +11,14 @@
 #include <vector>
 
 #include "engine/render/painter.h"
+#include "platform/paint_backend.h"
 #include "platform/sdl_text_cache.h"
 
 namespace qv {
 
 class SdlPainter : public Painter {
   public:
-    explicit SdlPainter(SDL_Renderer* renderer);  // not owned; must outlive the painter
+    explicit SdlPainter(PaintBackend& backend);  // not owned; must outlive the painter
     ~SdlPainter() override;
 
     int width() const override;
@@ -23,41 +27,65 @@ class SdlPainter : public Painter {
     void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount,
                        TextureId texture = kNoTexture) override;
     void FillRect(float x, float y, float w, float h, Color color) override;
-    bool FillRoundedRect(float x, float y, float w, float h, float radius, Color color) override;
     void SetClip(float x, float y, float w, float h) override;
     void DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth, const TextStyle& style) override;
     Vec2 MeasureText(const std::string& utf8, const TextStyle& style) override;
     TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
     void DestroyTexture(TextureId texture) override;
+    TextureId CreateRenderTexture(int width, int height) override;
+    bool SetRenderTarget(TextureId target) override;
 
-    // Once a frame, after drawing: lets the text cache forget what was not drawn lately.
-    void EndFrame() { text_.EndFrame(); }
-    SDL_Renderer* renderer() const { return renderer_; }
+    // Hands the pending batch to the backend (before pixels are read).
+    void Flush();
+    // Once a frame, after drawing: everything reaches the target, and the text cache forgets what was not
+    // drawn lately. False when the frame was skipped (see SetSkipUnchangedFrames).
+    bool EndFrame();
+    // The window's way to make a still picture cost almost nothing: the frame's calls are kept until its
+    // end and handed to the backend only when they differ from the last frame's (or a texture was made, or
+    // RedrawNextFrame was called); an unchanged frame is not drawn and need not be presented.
+    void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    void RedrawNextFrame() { lastHash_ = 0; }
     SdlTextCache& textCache() { return text_; }
 
   private:
     struct Texture {
-        SDL_Texture* texture = nullptr;
-        bool opaque = false;  // every texel has alpha 255
+        BackendTexture texture = nullptr;
+        bool target = false;
     };
-    // Queues indices [begin, end) of `indices_` as one geometry call, blended or not.
-    void Submit(SDL_Texture* texture, bool blend, size_t begin, size_t end);
-    bool IsUprightRect(const int* sixIndices) const;
-    template <class F>
-    bool DrawUprightRect(SDL_Texture* texture, const int* sixIndices, F&& flushPending);
-    void DrawTextLine(SDL_Texture* texture, float x, float y, int w, int h, Color color);
+    // Makes room for a draw with `texture`: a different texture than the pending batch's ends that batch.
+    void Begin(BackendTexture texture);
+    // The backend's calls, kept for the end of the frame when skipping unchanged frames.
+    struct Command {
+        enum class Kind { Draw, Clear, Clip, Target } kind;
+        BackendTexture texture = nullptr;
+        SDL_Rect rect{};
+        bool on = false;
+        SDL_Color color{};
+        size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    void Emit(const Command& command, const SDL_Vertex* vertices = nullptr, const int* indices = nullptr);
+    void Run(const Command& command, const SDL_Vertex* vertices, const int* indices);
+    void Quad(BackendTexture texture, float x, float y, float w, float h, SDL_Color color);
 
-    SDL_Renderer* renderer_;
+    PaintBackend& backend_;
     SdlTextCache text_;
     std::map<TextureId, Texture> textures_;
     TextureId nextTexture_ = 1;
-    bool software_ = false;
-    std::vector<SDL_Vertex> scratch_;
+    BackendTexture pending_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<SDL_Vertex> split_;
-    std::vector<int> splitIndices_;
+    bool clipOn_ = false;
+    SDL_Rect clip_{};
     std::vector<std::string> lines_;
-    std::map<int, SDL_Texture*> corners_;  // anti-aliased discs by radius, for rounded rectangle corners
+    bool skipUnchanged_ = false;
+    std::vector<Command> commands_;
+    std::vector<SDL_Vertex> frameVertices_;
+    std::vector<int> frameIndices_;
+    std::vector<BackendTexture> doomed_;  // destroyed once the frame's calls have run
+    uint64_t frameHash_ = 1469598103934665603ULL;
+    uint64_t lastHash_ = 0;
+    bool texturesMade_ = false;
+    uint64_t linesSeen_ = 0;
 };
 
 }  // namespace qv

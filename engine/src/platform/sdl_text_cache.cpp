@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "engine/data/resources.h"
 #include "engine/log.h"
 
 namespace qv {
@@ -22,21 +24,34 @@ std::string FirstExisting(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlTextCache::SdlTextCache(PaintBackend& backend) : backend_(backend) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Error(std::string("Text is off: the font library did not start: ") + TTF_GetError());
 }
 
 SdlTextCache::~SdlTextCache() {
-    for (auto& [key, e] : lines_) SDL_DestroyTexture(e.line.texture);
+    for (auto& [key, e] : lines_) backend_.DestroyTexture(e.line.texture);
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
 }
 
+namespace {
+
+std::string& DataFolder() {
+    static std::string folder = Resources::DefaultDataRoot();
+    return folder;
+}
+
+}  // namespace
+
+void SdlTextCache::SetDataFolder(std::string dataRoot) {
+    DataFolder() = std::move(dataRoot);
+}
+
 void SdlTextCache::FindFontFiles() {
     searched_ = true;
-    const std::string data = std::string(QV_DEFAULT_DATA_DIR) + "/fonts/";
+    const std::string data = DataFolder() + "/fonts/";
     const std::vector<std::string> dirs = {data, "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                                            "/usr/share/fonts/dejavu/", "/usr/share/fonts/dejavu-sans-fonts/"};
     std::vector<std::string> regular, bold;
@@ -98,14 +113,24 @@ const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixel
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, 255});
     if (!surface) return nullptr;
-    Entry e;
-    e.line.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    e.line.width = surface->w;
-    e.line.height = surface->h;
-    e.lastUsed = frame_;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
+    if (!rgba) return nullptr;
+    Entry e;
+    e.line.width = rgba->w;
+    e.line.height = rgba->h;
+    e.lastUsed = frame_;
+    // Tightly packed rows, as the backends take them.
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    // Drawn texel for pixel at whole pixels: the nearest texel is the exact one.
+    e.line.texture = backend_.CreateTexture(e.line.width, e.line.height, pixels.data(), false);
     if (!e.line.texture) return nullptr;
-    SDL_SetTextureBlendMode(e.line.texture, SDL_BLENDMODE_BLEND);
+    ++linesMade_;
     return &lines_.emplace(std::move(key), e).first->second.line;
 }
 
@@ -115,7 +140,7 @@ void SdlTextCache::EndFrame() {
     for (auto it = lines_.begin(); it != lines_.end();) {
         uint64_t age = frame_ - it->second.lastUsed;
         if (age > FORGET_FRAMES || (full && age > 1)) {
-            SDL_DestroyTexture(it->second.line.texture);
+            backend_.DestroyTexture(it->second.line.texture);
             it = lines_.erase(it);
         } else {
             ++it;

@@ -11,17 +11,21 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/paint_backend.h"
+
 namespace qv {
 
 class SdlTextCache {
   public:
-    explicit SdlTextCache(SDL_Renderer* renderer);
+    explicit SdlTextCache(PaintBackend& backend);  // where the lines become textures
+    // The data folder chosen at start; its fonts/ comes before the system's fonts.
+    static void SetDataFolder(std::string dataRoot);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
     struct Line {
-        SDL_Texture* texture = nullptr;
+        BackendTexture texture = nullptr;
         int width = 0;
         int height = 0;
     };
@@ -33,6 +37,8 @@ class SdlTextCache {
     // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames.
     void EndFrame();
     size_t size() const { return lines_.size(); }
+    // Lines rasterised so far (a new one means a new texture).
+    uint64_t linesMade() const { return linesMade_; }
 
     static constexpr uint64_t FORGET_FRAMES = 240;
     static constexpr size_t MAX_LINES = 2048;
@@ -44,13 +50,14 @@ class SdlTextCache {
     };
     void FindFontFiles();
 
-    SDL_Renderer* renderer_;
+    PaintBackend& backend_;
     bool ttfReady_ = false;
     bool searched_ = false;
     std::string regularPath_, boldPath_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> lines_;
     uint64_t frame_ = 0;
+    uint64_t linesMade_ = 0;
 };
 
 }  // namespace qv

@@ -1,6 +1,15 @@
 #include "platform/sdl_window.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/log.h"
 #include "platform/sdl_headless_screen.h"
@@ -37,13 +46,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
         w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::Info(std::string("Window renderer: ") + info.name + (w->vsync_ ? ", vsync" : ", frame cap"));
     }
-    w->painter_ = std::make_unique<SdlPainter>(w->renderer_);
-    w->lastTick_ = SDL_GetPerformanceCounter();
+    w->backend_ = std::make_unique<SdlRendererBackend>(w->renderer_);
+    w->painter_ = std::make_unique<SdlPainter>(*w->backend_);
+    w->painter_->SetSkipUnchangedFrames(true);
     return w;
 }
 
 SdlWindow::~SdlWindow() {
     painter_.reset();
+    backend_.reset();
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -84,6 +95,10 @@ void SdlWindow::HandleWindowEvent(Engine& engine, const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_SHOWN:
             if (minimized_) engine.SendApplicationPause(false);
             minimized_ = false;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            painter_->RedrawNextFrame();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             engine.RequestQuit();
@@ -131,10 +146,47 @@ bool SdlWindow::CaptureFrame() {
 }
 
 void SdlWindow::EndFrame(Engine&) {
+    // A picture that did not change is neither drawn nor presented again: the window still shows it.
+    if (!painter_->EndFrame()) return;
     // What is presented is gone afterwards; a kept copy is read first.
     if (keepFrames_) CaptureFrame();
+    if (!firstPicture_) NoteFirstPicture();
     SDL_RenderPresent(renderer_);
-    painter_->EndFrame();
+}
+
+// How long after the program started the player first sees something (a frame that is not all black), for
+// the start-up measurements: read from the middle row of the frame until it shows, then never again.
+void SdlWindow::NoteFirstPicture() {
+    const int w = painter_->width(), h = painter_->height();
+    std::vector<Uint32> row(static_cast<size_t>(std::max(1, w)));
+    SDL_Rect middle{0, h / 2, w, 1};
+    if (SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, row.data(), w * 4) != 0) {
+        firstPicture_ = true;
+        return;
+    }
+    for (Uint32 p : row)
+        if ((p & 0xf0f0f0u) != 0) {
+            firstPicture_ = true;
+            break;
+        }
+    if (!firstPicture_) return;
+#ifdef __linux__
+    std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
+    std::string line;
+    std::getline(stat, line);
+    const size_t end = line.rfind(')');
+    if (end == std::string::npos) return;
+    std::istringstream fields(line.substr(end + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    double uptime = 0.0;
+    up >> uptime;
+    const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    char text[96];
+    std::snprintf(text, sizeof text, "First picture on the screen %.2f s after the start", uptime - started);
+    Log::Info(text);
+#endif
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& path, std::string& error) {
@@ -150,19 +202,20 @@ Color SdlWindow::ReadPixel(int x, int y) {
 }
 
 float SdlWindow::WaitForNextFrame(const Engine& engine) {
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const double frame = 1.0 / std::max(1, engine.time().targetFrameRate);
-    if (!vsync_ || minimized_) {
-        // Sleep most of the remaining time, then spin the last millisecond for an even pace.
-        for (;;) {
-            double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - lastTick_) / freq;
-            double left = frame - elapsed;
-            if (left <= 0.0) break;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-        }
-    }
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = static_cast<float>(static_cast<double>(now - lastTick_) / freq);
+    // The game runs at its own frame rate whatever the display's refresh: drawing faster would show
+    // nothing new (nothing interpolates between fixed steps) and only burn the processor. The wait is a
+    // sleep to a deadline on the steady clock, never a spin; deadlines follow on from each other so the
+    // pace stays even, and a frame that ran late starts the count afresh instead of hurrying to catch up.
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1, engine.time().targetFrameRate)));
+    auto now = Clock::now();
+    if (lastTick_ == Clock::time_point{}) lastTick_ = now - frame;
+    nextFrame_ += frame;
+    if (nextFrame_ < now || nextFrame_ > now + 2 * frame) nextFrame_ = now;
+    std::this_thread::sleep_until(nextFrame_);
+    now = Clock::now();
+    float dt = std::chrono::duration<float>(now - lastTick_).count();
     lastTick_ = now;
     return dt;
 }

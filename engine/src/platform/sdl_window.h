@@ -8,12 +8,14 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "engine/render/display.h"
 #include "platform/sdl_event_listener.h"
 #include "platform/sdl_painter.h"
+#include "platform/sdl_renderer_backend.h"
 
 namespace qv {
 
@@ -45,16 +47,20 @@ class SdlWindow : public Display {
     SdlWindow() = default;
     void HandleWindowEvent(Engine& engine, const SDL_WindowEvent& e);
     bool CaptureFrame();
+    void NoteFirstPicture();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRendererBackend> backend_;
     std::unique_ptr<SdlPainter> painter_;
     std::vector<SdlEventListener*> listeners_;
     SDL_Surface* lastFrame_ = nullptr;
     bool keepFrames_ = false;
     bool vsync_ = false;
     bool minimized_ = false;
-    Uint64 lastTick_ = 0;
+    bool firstPicture_ = false;
+    std::chrono::steady_clock::time_point lastTick_{};
+    std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 }  // namespace qv

@@ -1,14 +1,21 @@
 #include "engine/prefs/preference_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "engine/log.h"
+#include "engine/user_dirs.h"
 
 namespace qv {
 
@@ -99,21 +106,55 @@ PreferenceStore::PreferenceStore(const std::string& profileDir) {
 
 PreferenceStore::~PreferenceStore() {
     Close();
+    if (lockFile_ >= 0) ::close(lockFile_);  // releases the lock
+}
+
+PreferenceStore::SaveTogether::SaveTogether(PreferenceStore* store) : store_(store) {
+    if (store_) ++store_->holdSaves_;
+}
+
+PreferenceStore::SaveTogether::~SaveTogether() {
+    if (!store_ || --store_->holdSaves_ > 0) return;
+    if (std::exchange(store_->saveHeld_, false)) store_->Save();
+}
+
+// The lock lives in a file of its own beside the database, so that SQLite's own locking is left as it is. The
+// system drops it when the process ends in any way, a kill included.
+bool PreferenceStore::LockProfile(const std::string& profileDir) {
+    const std::string lockPath = (fs::path(profileDir) / LOCK_FILE_NAME).string();
+    lockFile_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFile_ < 0) {
+        problem_ = "preference store " + path_ + ": cannot open the lock file " + lockPath + ": " +
+                   std::strerror(errno) + "; nothing will be saved this session";
+        return false;
+    }
+    if (::flock(lockFile_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) {
+        inUseElsewhere_ = true;
+        problem_ = "preference store " + path_ +
+                   ": this profile is in use by another copy of the game; this copy plays without saving, "
+                   "so that nothing the other copy saves is overwritten";
+    } else {
+        problem_ = "preference store " + path_ + ": cannot lock the profile: " + std::strerror(errno) +
+                   "; nothing will be saved this session";
+    }
+    return false;
 }
 
 std::string PreferenceStore::DefaultProfileDir() {
-    fs::path base;
-    // Relative XDG paths are to be ignored: they would depend on where the game was started.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data && fs::path(data).is_absolute())
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".local" / "share";
-    else
-        base = fs::temp_directory_path();
-    return (base / "quorvane").string();
+    const std::string base = UserDataHome();
+    return base.empty() ? std::string() : (fs::path(base) / "quorvane").string();
 }
 
 void PreferenceStore::Open(const std::string& profileDir) {
+    if (profileDir.empty()) {
+        path_ = FILE_NAME;
+        problem_ =
+            "preference store: no profile folder (there is no home folder; give one with --profile); "
+            "nothing will be saved this session";
+        Log::Error(problem_);
+        return;
+    }
     path_ = (fs::path(profileDir) / FILE_NAME).string();
     std::error_code ec;
     fs::create_directories(profileDir, ec);
@@ -121,6 +162,18 @@ void PreferenceStore::Open(const std::string& profileDir) {
         problem_ = "preference store " + path_ + ": cannot create the profile directory: " + ec.message() +
                    "; nothing will be saved this session";
         Log::Error(problem_);
+        return;
+    }
+    if (!LockProfile(profileDir)) {
+        Log::Error(problem_);
+        // The saved state is still read, so this copy shows the player's progress; it only never writes.
+        if (inUseElsewhere_ &&
+            sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db_, 2000);
+            LoadFailure failure;
+            if (!Load(failure, true)) values_.clear();
+        }
+        Close();
         return;
     }
 
@@ -168,7 +221,7 @@ void PreferenceStore::Open(const std::string& profileDir) {
 }
 
 // Checks the file, sets the journal up and reads every key.
-bool PreferenceStore::Load(LoadFailure& failure) {
+bool PreferenceStore::Load(LoadFailure& failure, bool readOnly) {
     auto fail = [&](int rc) {
         failure = {ErrorText(db_, rc), IsDamage(rc)};
         return false;
@@ -190,8 +243,8 @@ bool PreferenceStore::Load(LoadFailure& failure) {
     }
     int rc = SQLITE_OK;
     // A rollback journal with full syncs: each Save is one durable commit and the profile stays one file.
-    if (!Exec(db_, "PRAGMA journal_mode=DELETE", rc) || !Exec(db_, "PRAGMA synchronous=FULL", rc) ||
-        !Exec(db_, SCHEMA, rc))
+    if (!readOnly && (!Exec(db_, "PRAGMA journal_mode=DELETE", rc) ||
+                      !Exec(db_, "PRAGMA synchronous=FULL", rc) || !Exec(db_, SCHEMA, rc)))
         return fail(rc);
 
     Statement select(db_, "SELECT key, kind, value FROM prefs");
@@ -287,11 +340,16 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() {
+    if (holdSaves_ > 0) {
+        saveHeld_ = true;
+        return true;
+    }
     if (!db_) {
         if (!unsavedReported_)
-            Log::Error("preference store " + path_ +
-                       ": not saved; the file could not be opened when the game started, so changes stay in "
-                       "memory only");
+            Log::Error("preference store " + path_ + ": not saved; " +
+                       (inUseElsewhere_ ? "another copy of the game has this profile open"
+                                        : "the file could not be opened when the game started") +
+                       ", so changes stay in memory only");
         unsavedReported_ = true;
         return false;
     }

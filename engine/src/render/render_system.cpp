@@ -11,7 +11,8 @@
 
 namespace qv {
 
-RenderSystem::RenderSystem(Painter& painter) : painter_(painter), textures_(painter), canvas_(painter) {
+RenderSystem::RenderSystem(Painter& painter)
+    : painter_(painter), textures_(painter), art_(painter), canvas_(painter) {
     canvas_.SetPixelSnapping(false);
 }
 
@@ -19,6 +20,7 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Render(Engine& engine) {
     drawn_ = culled_ = 0;
+    painter_.ResetStats();
     painter_.SetClip(0, 0, 0, 0);
 
     std::vector<Camera*> cameras;
@@ -44,6 +46,7 @@ void RenderSystem::Render(Engine& engine) {
         overlay->DrawOverlay(painter_);
         painter_.SetClip(0, 0, 0, 0);
     }
+    art_.EndFrame();
 }
 
 void RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
@@ -86,7 +89,7 @@ void RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
         return a.sequence < b.sequence;
     });
 
-    RenderContext ctx{painter_, canvas_, textures_, camera, camera.WorldToScreen(), view};
+    RenderContext ctx{painter_, canvas_, textures_, camera, camera.WorldToScreen(), view, art_};
     for (const Entry& e : entries_) {
         e.renderer->Draw(ctx);
         ++drawn_;

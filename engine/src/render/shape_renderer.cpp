@@ -1,8 +1,52 @@
 #include "engine/render/shape_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/art_cache.h"
 #include "engine/render/vector_canvas.h"
 
 namespace qv {
+namespace {
+
+// Rows of the screen beyond its edges that a cached picture keeps, so a layer that bobs a little does not
+// redraw.
+constexpr int CACHE_MARGIN_PIXELS = 8;
+
+void Mix(uint64_t& h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ULL;
+}
+void Mix(uint64_t& h, float v) {
+    Mix(h, &v, sizeof v);
+}
+void Mix(uint64_t& h, Color c) {
+    Mix(h, c.r), Mix(h, c.g), Mix(h, c.b), Mix(h, c.a);
+}
+void Mix(uint64_t& h, Vec2 v) {
+    Mix(h, v.x), Mix(h, v.y);
+}
+
+// Everything of the shapes that shows in the picture.
+uint64_t HashShapes(const std::vector<Shape>& shapes) {
+    uint64_t h = 1469598103934665603ULL;
+    for (const Shape& s : shapes) {
+        const int kind = static_cast<int>(s.kind), fill = static_cast<int>(s.fill.kind);
+        Mix(h, &kind, sizeof kind);
+        Mix(h, &fill, sizeof fill);
+        for (Vec2 p : s.points) Mix(h, p);
+        Mix(h, s.center), Mix(h, s.radius), Mix(h, s.size), Mix(h, s.cornerRadius), Mix(h, s.rotation);
+        Mix(h, s.fill.color), Mix(h, s.fill.color2), Mix(h, s.fill.from), Mix(h, s.fill.to);
+        Mix(h, s.outlineColor), Mix(h, s.outlineWidth), Mix(h, s.opacity), Mix(h, s.shadowColor);
+        Mix(h, s.shadowOffset), Mix(h, s.shadowSoftness);
+        const unsigned char flags = (s.closed ? 1 : 0) | (s.visible ? 2 : 0);
+        Mix(h, &flags, 1);
+    }
+    return h;
+}
+
+}  // namespace
 
 void DrawShapes(const WorldRenderer& renderer, const std::vector<Shape>& shapes, RenderContext& ctx) {
     ctx.canvas.SetTransform(ctx.worldToScreen * renderer.LocalToWorld());
@@ -29,7 +73,53 @@ bool ShapesBounds(const std::vector<Shape>& shapes, Rect2& out) {
 }
 
 void ShapeRenderer::Draw(RenderContext& ctx) {
+    if (cacheAsTexture && DrawCached(ctx)) return;
     DrawShapes(*this, shapes, ctx);
+}
+
+bool ShapeRenderer::DrawCached(RenderContext& ctx) {
+    const Affine2 m = ctx.worldToScreen * LocalToWorld();
+    if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f || m.a <= 0.0f || m.d >= 0.0f) return false;
+    Rect2 local;
+    if (!ShapesBounds(shapes, local)) return false;
+    // A pixel more all round for the feathered rims.
+    local = local.Expanded(1.0f / m.a);
+    const float left = m.a * local.min.x + m.tx, top = m.d * local.max.y + m.ty;
+    const float bottom = m.d * local.min.y + m.ty;
+    const int screenH = ctx.painter.height();
+    // The texture covers the art's whole width (it scrolls by) and only the rows of the screen it reaches.
+    const int rowTop = static_cast<int>(std::floor(std::max(top, static_cast<float>(-CACHE_MARGIN_PIXELS))));
+    const int rowBottom =
+        static_cast<int>(std::ceil(std::min(bottom, static_cast<float>(screenH + CACHE_MARGIN_PIXELS))));
+    const int width = static_cast<int>(std::ceil(m.a * (local.max.x - local.min.x))) + 1;
+    const int height = rowBottom - rowTop;
+    if (height <= 0 || width <= 0) return true;  // nothing of it on the screen
+    if (width > 8192 || height > 8192) return false;
+    // On whole pixels: tiles of the same art at any x share the texture, and blits stay sharp.
+    const float originY = std::round(m.ty) - static_cast<float>(rowTop);
+    uint64_t key = HashShapes(shapes);
+    Mix(key, color), Mix(key, m.a), Mix(key, m.d), Mix(key, originY), Mix(key, local.min.x);
+    Mix(key, &height, sizeof height);
+    ctx.canvas.Flush();
+    const TextureId texture = ctx.art.Get(key, width, height, [&](Painter&) {
+        const Affine2 inTexture{m.a, 0.0f, 0.0f, m.d, -m.a * local.min.x, originY};
+        ctx.canvas.SetTransform(inTexture);
+        ctx.canvas.SetTint(color);
+        for (const Shape& shape : shapes) ctx.canvas.DrawShape(shape);
+        ctx.canvas.SetTint(Color::White());
+        ctx.canvas.Flush();
+    });
+    if (texture == kNoTexture) return false;
+    const float x = std::round(left), y = static_cast<float>(rowTop);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const Color white = Color::White();
+    const PaintVertex quad[4] = {{{x, y}, white, {0, 0}},
+                                 {{x + w, y}, white, {1, 0}},
+                                 {{x + w, y + h}, white, {1, 1}},
+                                 {{x, y + h}, white, {0, 1}}};
+    const int idx[6] = {0, 1, 3, 1, 2, 3};
+    ctx.canvas.DrawTexturedTriangles(quad, 4, idx, 6, texture);
+    return true;
 }
 
 bool ShapeRenderer::LocalBounds(Rect2& out) const {

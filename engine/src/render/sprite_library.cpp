@@ -3,9 +3,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/json_text.h"
+#include "engine/data/resource_path.h"
+#include "engine/data/resources.h"
 #include "engine/log.h"
 
 namespace qv {
+
+SpriteLibrary::SpriteLibrary() : directory_(Resources::DefaultDataRoot() + "/sprites") {}
 
 SpriteLibrary& SpriteLibrary::Global() {
     static SpriteLibrary library;
@@ -25,11 +30,9 @@ void SpriteLibrary::Add(Sprite sprite) {
 }
 
 bool SpriteLibrary::Parse(const std::string& text, const std::string& file, Sprite& out, DataError& error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = {file, "", "not valid JSON"};
-        return false;
-    }
+    std::optional<Json> parsed = ParseJsonText(text, file, error);
+    if (!parsed) return false;
+    Json& j = *parsed;
     if (!j.is_object()) {
         error = {file, "", "expected an object with \"version\" and \"shapes\""};
         return false;
@@ -58,9 +61,15 @@ bool SpriteLibrary::Parse(const std::string& text, const std::string& file, Spri
 const Sprite* SpriteLibrary::Find(const std::string& name) {
     auto it = sprites_.find(name);
     if (it != sprites_.end()) return it->second.get();
-    std::string path = directory_ + "/" + name + ".json";
-    std::ifstream in(path);
     std::unique_ptr<Sprite> sprite;
+    // A sprite name is a path below the sprite folder, checked as every resource path is.
+    if (auto refused = ResourcePath::Check(ResourcePath::Normalize(name))) {
+        Log::Error("Sprite \"" + name + "\" not loaded: " + *refused);
+        sprites_[name] = nullptr;
+        return nullptr;
+    }
+    std::string path = ResourcePath::FileOf(directory_, ResourcePath::Normalize(name));
+    std::ifstream in(path);
     if (!in) {
         Log::Error("Sprite \"" + name + "\" not found: no file " + path);
     } else {

@@ -6,7 +6,7 @@ namespace qv {
 
 bool LogUrlOpener::OpenUrl(const std::string& url) {
     Log::Info("Open URL (not opened without a display): " + url);
-    return !url.empty();
+    return false;  // nothing was opened
 }
 
 }  // namespace qv

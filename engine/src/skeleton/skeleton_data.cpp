@@ -2,33 +2,11 @@
 
 #include <set>
 
+#include "engine/data/json_text.h"
+
 namespace qv {
 
 namespace {
-
-std::string LineColumnOf(const std::string& text, size_t byte) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// "[json.exception.parse_error.101] parse error at line 3, column 3: syntax error ..." → "syntax error ..."
-std::string ParseProblem(const std::string& what) {
-    auto column = what.find("column ");
-    if (column != std::string::npos) {
-        auto colon = what.find(": ", column);
-        if (colon != std::string::npos) return what.substr(colon + 2);
-    }
-    auto bracket = what.find("] ");
-    return bracket == std::string::npos ? what : what.substr(bracket + 2);
-}
 
 // Scoped step into the document for error places.
 struct At {
@@ -71,16 +49,9 @@ bool CheckKeyOrder(const std::vector<K>& keys, const std::string& what, ReadCont
 
 std::shared_ptr<const SkeletonData> SkeletonData::FromText(const std::string& text, const std::string& file,
                                                            DataError& error) {
-    Json j;
-    try {
-        // The only exception the loader meets; it stops here.
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = DataError{file, "",
-                          "invalid JSON at " + LineColumnOf(text, e.byte) + ": " + ParseProblem(e.what())};
-        return nullptr;
-    }
-    return FromJson(j, file, error);
+    std::optional<Json> j = ParseJsonText(text, file, error);
+    if (!j) return nullptr;
+    return FromJson(*j, file, error);
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::FromJson(const Json& j, const std::string& file,

@@ -6,48 +6,21 @@
 #include "engine/object.h"
 #include "engine/render/painter.h"
 #include "engine/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_dispatcher.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/pointer_handler.h"
+#include "focus_ring.h"
+#include "menu_navigator.h"
+#include "ui_tree.h"
 
 namespace qv {
 
-namespace {
-
-struct GroupState {
-    float alpha = 1.0f;
-    bool blocksRaycasts = true;
-};
-
-GroupState Apply(const Object& o, GroupState state) {
-    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
-        if (g->ignoreParentGroups) state = {};
-        state.alpha *= Clamp01(g->alpha);
-        state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-    }
-    return state;
-}
-
-// Visits the active tree under a canvas in drawing order, handing each graphic its frame and group state.
-template <class F>
-void Walk(Object& o, const RectFrame& parent, GroupState group, bool isRoot, F& visit) {
-    if (!o.activeSelf()) return;
-    RectFrame frame = parent;
-    if (!isRoot)
-        if (auto* rect = o.GetComponent<Rect>()) frame = rect->LayOut(parent);
-    group = Apply(o, group);
-    for (auto& c : o.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->isDestroyed() && g->enabled())
-            visit(*g, frame, group);
-    for (auto& child : o.children()) Walk(*child, frame, group, false, visit);
-}
-
-}  // namespace
-
-UiSystem::UiSystem(Engine& engine, Input* input) : engine_(engine), input_(input) {
+UiSystem::UiSystem(Engine& engine, Input* input)
+    : engine_(engine), input_(input), navigator_(std::make_unique<MenuNavigator>(engine, *this)) {
     if (input_) input_->AddListener(this);
 }
 
@@ -89,38 +62,71 @@ void UiSystem::DrawOverlay(Painter& painter) {
     SetWindowSize({static_cast<float>(painter.width()), static_cast<float>(painter.height())});
     const float s = canvasScale();
     const float now = static_cast<float>(engine_.time().unscaledTime);
-    for (Canvas* canvas : Canvases()) {
+    const std::vector<Canvas*> canvases = Canvases();
+    const MenuNavigator::Ring ring = navigator_->CurrentRing(canvases);
+    const Canvas* ringCanvas = ring.button ? RootCanvasOf(ring.button->object()) : nullptr;
+    for (Canvas* canvas : canvases) {
         auto draw = [&](Graphic& g, const RectFrame& frame, const GroupState& group) {
             if (group.alpha <= 0.0f) return;
             UiBox b = frame.box();
             UiPaint paint{painter, {b.x * s, b.y * s, b.w * s, b.h * s}, s * frame.scale.y, group.alpha, now};
             g.Draw(paint);
         };
-        Walk(canvas->object(), canvas->frame(), {}, true, draw);
+        WalkGraphics(canvas->object(), canvas->frame(), draw);
+        // Right after the button's own screen: a toast or a loading cover above it still covers the ring.
+        if (canvas == ringCanvas) DrawRing(painter, *ring.button, ring.focus);
     }
 }
 
-Component* UiSystem::HandlerAt(Vec2 windowPoint) const {
+void UiSystem::DrawRing(Painter& painter, const Button& button, bool focus) const {
     const float s = canvasScale();
-    const Vec2 p = windowPoint / s;
-    auto canvases = Canvases();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        // The last graphic drawn under the point is the one on top.
-        Graphic* top = nullptr;
-        auto hit = [&](Graphic& g, const RectFrame& frame, const GroupState& group) {
-            if (g.raycastTarget && group.blocksRaycasts && frame.box().Contains(p)) top = &g;
-        };
-        Walk((*it)->object(), (*it)->frame(), {}, true, hit);
-        if (!top) continue;
-        // It hands the pointer to the nearest handler at or above it; a graphic with none swallows it.
-        for (Object* o = &top->object(); o; o = o->parent()) {
-            for (auto& c : o->components())
-                if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return c.get();
-            if (o->GetComponent<Canvas>() == *it) break;
-        }
-        return nullptr;
+    const RectFrame frame = Rect::FrameOf(button.object());
+    const UiBox b = frame.box();
+    FocusRingLook look;
+    look.box = {b.x * s, b.y * s, b.w * s, b.h * s};
+    look.scale = s * frame.scale.y;
+    look.unscaledTime = static_cast<float>(engine_.time().unscaledTime);
+    look.focus = focus;
+    // The ring follows the button's own shape.
+    const Graphic* target =
+        button.targetGraphic ? button.targetGraphic.Get() : button.object().GetComponent<Graphic>();
+    if (const auto* image = dynamic_cast<const Image*>(target)) {
+        look.shape = image->shape;
+        if (image->shape == ImageShape::RoundedRect) look.cornerRadius = image->cornerRadius * look.scale;
     }
-    return nullptr;
+    DrawFocusRing(painter, look);
+}
+
+Component* UiSystem::HandlerAt(Vec2 windowPoint) const {
+    return qv::HandlerAt(Canvases(), windowPoint / canvasScale());
+}
+
+Button* UiSystem::focusedButton() const {
+    return navigator_->menuTookKeys() ? navigator_->focused() : nullptr;
+}
+
+void UiSystem::FocusButton(Button* button) {
+    navigator_->SetFocus(button);
+}
+
+bool UiSystem::focusVisible() const {
+    return navigator_->focusVisible();
+}
+
+bool UiSystem::menuTakesKeys() const {
+    return navigator_->menuTookKeys();
+}
+
+bool UiSystem::CanPress(const Button* button) const {
+    return button && navigator_->CanPress(*button, Canvases());
+}
+
+void UiSystem::AddMenu(MenuNavigation& menu) {
+    navigator_->AddMenu(menu);
+}
+
+void UiSystem::Update(Engine&) {
+    if (input_) navigator_->Update(*input_);
 }
 
 InputField* UiSystem::focusedField() const {
@@ -143,6 +149,7 @@ void UiSystem::Focus(InputField* field) {
 }
 
 void UiSystem::OnPointerDown(int pointerId, Vec2 position) {
+    navigator_->PointerPressed();
     if (inputBlocked()) return;
     Component* handler = HandlerAt(position);
     // A press anywhere but the focused field takes the focus away (and ends its edit).
@@ -162,6 +169,10 @@ void UiSystem::OnPointerUp(int pointerId, Vec2 position) {
     // While input is blocked a held button is still let go, but nothing is clicked.
     bool overSelf = !inputBlocked() && HandlerAt(position) == handler;
     dynamic_cast<PointerHandler*>(handler)->OnPointerUp(pointerId, position / canvasScale(), overSelf);
+}
+
+void UiSystem::OnMouseMove(Vec2 position) {
+    navigator_->MouseMoved(position);
 }
 
 void UiSystem::OnKeyDown(Key key, bool) {

@@ -67,7 +67,7 @@ TEST(MixerDescriptionTest, UnreadableFilesSayWhy) {
     DataError error;
     EXPECT_FALSE(MixerDescription::LoadFile(broken, d, error));
     EXPECT_EQ(error.file, broken);
-    EXPECT_NE(error.problem.find("not valid JSON"), std::string::npos);
+    EXPECT_NE(error.problem.find("invalid JSON at line"), std::string::npos);
     EXPECT_FALSE(MixerDescription::LoadFile((dir / "absent.json").string(), d, error));
     EXPECT_NE(error.problem.find("cannot open"), std::string::npos);
     std::filesystem::remove_all(dir);

@@ -1,6 +1,7 @@
 #include "engine/prefs/preference_store.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -28,6 +29,13 @@ std::string ReadBytes(const fs::path& path) {
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+long FilesBesideTheLock(const fs::path& dir) {
+    long count = 0;
+    for (auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename() != PreferenceStore::LOCK_FILE_NAME) ++count;
+    return count;
 }
 
 class PreferenceStoreTest : public ::testing::Test {
@@ -257,7 +265,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideWholeAndTheGameGoesOn) {
         store.reset();
         EXPECT_EQ(Open()->GetInt("map", 1), 3);
         // The fresh file and the damaged one, nothing else.
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+        EXPECT_EQ(FilesBesideTheLock(dir), 2);
     }
 }
 
@@ -274,7 +282,86 @@ TEST_F(PreferenceStoreTest, UnopenableFileIsLeftAloneAndSavesFail) {
     EXPECT_EQ(store->GetInt("coin", 0), 5);
     EXPECT_FALSE(store->Save());
     EXPECT_EQ(ReadBytes(file() / "keep"), "x");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(FilesBesideTheLock(dir), 1);
+}
+
+// Two copies of the game on one profile: the second reads the saved state, says the profile is in use, and
+// never writes, so nothing the first saves is overwritten by what the second read at its start.
+TEST_F(PreferenceStoreTest, ASecondStoreOnAProfileInUseReadsButNeverSaves) {
+    auto first = Open();
+    first->SetInt("Star At Map3", 1);
+    first->SetFloat("Best Time At Map3", 23.8f);
+    ASSERT_TRUE(first->Save());
+
+    auto second = Open();
+    EXPECT_TRUE(second->inUseElsewhere());
+    EXPECT_FALSE(second->persistent());
+    EXPECT_EQ(second->GetInt("Star At Map3", 0), 1);
+    EXPECT_NE(second->problem().find("in use by another copy of the game"), std::string::npos)
+        << second->problem();
+    EXPECT_NE(second->problem().find(file().string()), std::string::npos) << second->problem();
+
+    first->SetInt("Star At Map3", 3);
+    first->SetFloat("Best Time At Map3", 14.75f);
+    ASSERT_TRUE(first->Save());
+    // The second copy's finish of the same map is slower and worth fewer stars.
+    second->SetInt("Star At Map3", 1);
+    second->SetFloat("Best Time At Map3", 23.8f);
+    EXPECT_FALSE(second->Save());
+    second.reset();
+    first.reset();
+
+    auto after = Open();
+    EXPECT_FALSE(after->inUseElsewhere());
+    EXPECT_EQ(after->GetInt("Star At Map3", 0), 3);
+    EXPECT_EQ(after->GetFloat("Best Time At Map3", 9999.0f), 14.75f);
+    // Once the first copy has gone the profile is free to write.
+    after->SetInt("coin", 7);
+    EXPECT_TRUE(after->Save());
+}
+
+// The lock goes with the process, however it ends: a killed game leaves its profile usable.
+TEST_F(PreferenceStoreTest, AKilledGameLeavesItsProfileFree) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            auto* store = new PreferenceStore(dir.string());
+            store->SetInt("map", 4);
+            if (!store->Save()) std::_Exit(3);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    auto store = Open();
+    EXPECT_FALSE(store->inUseElsewhere());
+    EXPECT_EQ(store->GetInt("map", 1), 4);
+    store->SetInt("map", 5);
+    EXPECT_TRUE(store->Save());
+}
+
+TEST_F(PreferenceStoreTest, SavesTogetherMakeOneCommit) {
+    auto store = Open();
+    {
+        PreferenceStore::SaveTogether together(store.get());
+        store->SetInt("Star At Map2", 3);
+        EXPECT_TRUE(store->Save());
+        // Held back: a second store sees nothing yet (read through SQLite, as after a kill here).
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM prefs", -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(s, 0), 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        store->SetFloat("Best Time At Map2", 30.5f);
+        store->Save();
+        EXPECT_TRUE(store->HasPendingChanges());
+    }
+    EXPECT_FALSE(store->HasPendingChanges());
+    store.reset();
+    auto again = Open();
+    EXPECT_EQ(again->GetInt("Star At Map2", 0), 3);
+    EXPECT_EQ(again->GetFloat("Best Time At Map2", 9999.0f), 30.5f);
 }
 
 TEST(PreferenceStoreDefaultDir, FollowsXdgDataHomeElseHome) {
@@ -290,11 +377,29 @@ TEST(PreferenceStoreDefaultDir, FollowsXdgDataHomeElseHome) {
     EXPECT_EQ(PreferenceStore::DefaultProfileDir(), "/home/rider/.local/share/quorvane");
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(PreferenceStore::DefaultProfileDir(), "/home/rider/.local/share/quorvane");
+
+    // The log follows the same rules.
+    auto state = keep("XDG_STATE_HOME");
+    setenv("XDG_STATE_HOME", "relative/state", 1);
+    EXPECT_EQ(Log::DefaultFilePath(), "/home/rider/.local/state/quorvane/quorvane.log");
+    // Without $HOME both come from the user database's home folder, never from a shared folder.
+    unsetenv("HOME");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string userHome = user->pw_dir;
+    EXPECT_EQ(PreferenceStore::DefaultProfileDir(), userHome + "/.local/share/quorvane");
+    EXPECT_EQ(Log::DefaultFilePath(), userHome + "/.local/state/quorvane/quorvane.log");
+    EXPECT_EQ(PreferenceStore::DefaultProfileDir().find(fs::temp_directory_path().string()),
+              std::string::npos);
+    setenv("HOME", "relative-home", 1);
+    EXPECT_EQ(PreferenceStore::DefaultProfileDir(), userHome + "/.local/share/quorvane");
+
     auto restore = [](const char* name, const std::optional<std::string>& v) {
         v ? setenv(name, v->c_str(), 1) : unsetenv(name);
     };
     restore("XDG_DATA_HOME", xdg);
     restore("HOME", home);
+    restore("XDG_STATE_HOME", state);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/core/gameplay_manager.h"
 
+#include <limits>
+
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
 #include "game/maps/checkpoint_control.h"
@@ -186,16 +188,21 @@ TEST_F(GameplayTest, CoinsPublishTheBalanceAndOnlyRealGrants) {
     std::vector<int> balances, grants;
     auto a = RxManager::updateMoney.Subscribe([&](int v) { balances.push_back(v); });
     auto b = RxManager::addCoin.Subscribe([&](int v) { grants.push_back(v); });
-    for (int coin : {0, -5, 7}) gameplay->AddCoin(coin);
-    EXPECT_EQ(balances, (std::vector<int>{0, -5, 2}));
+    for (int coin : {0, 7, -9}) gameplay->AddCoin(coin);
+    EXPECT_EQ(balances, (std::vector<int>{0, 7, 0})) << "the balance never goes below 0";
     EXPECT_EQ(grants, (std::vector<int>{7}));
+    gameplay->SetMoney(2147483600);
+    gameplay->AddCoin(200);
+    EXPECT_EQ(gameplay->Money(), std::numeric_limits<int>::max()) << "a full purse stays full";
+    gameplay->SetMoney(2);
 
     std::vector<std::string> notices;
     auto c = RxManager::ActionNotice.Subscribe([&](const std::string& n) { notices.push_back(n); });
     int bought = 0;
     gameplay->UseMoney(3, [&] { ++bought; });
+    gameplay->UseMoney(-3, [&] { ++bought; });
     EXPECT_EQ(bought, 0);
-    EXPECT_EQ(notices, (std::vector<std::string>{"Not Enough Coin"}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"Not Enough Coin", "Not Enough Coin"}));
     EXPECT_EQ(gameplay->Money(), 2);
     gameplay->UseMoney(2, [&] { ++bought; });
     EXPECT_EQ(bought, 1);
@@ -203,10 +210,10 @@ TEST_F(GameplayTest, CoinsPublishTheBalanceAndOnlyRealGrants) {
     a.Dispose(), b.Dispose(), c.Dispose();
 }
 
-TEST_F(GameplayTest, FreeCoinsOncePerDayOfTheMonth) {
+TEST_F(GameplayTest, FreeCoinsOncePerCalendarDay) {
     StartGame();
-    int day = 5;
-    Clock::SetDayOfMonthSource([&] { return day; });
+    int today = 20260305;
+    Clock::SetDateSource([&] { return today; });
     int freed = 0;
     auto listening = RxManager::freeCoin.Subscribe([&] { ++freed; });
     EXPECT_TRUE(gameplay->CanFreeCoin());
@@ -214,10 +221,18 @@ TEST_F(GameplayTest, FreeCoinsOncePerDayOfTheMonth) {
     gameplay->OnClickFreeCoin();
     EXPECT_EQ(gameplay->Money(), GameplayManager::COIN_FREE);
     EXPECT_EQ(freed, 1);
-    day = 6;
+    today = 20260306;
     EXPECT_TRUE(gameplay->CanFreeCoin());
-    day = 5;  // the 5th of the next month, nothing claimed in between
+    today = 20260405;  // the 5th of the next month, nothing claimed in between
+    EXPECT_TRUE(gameplay->CanFreeCoin());
+    today = 20260304;  // the clock set back a day
     EXPECT_FALSE(gameplay->CanFreeCoin());
+    // A profile from before full dates holds the day of the month only.
+    today = 20260305;
+    prefs->SetInt(PrefKeys::FREE_COIN, 5);
+    EXPECT_FALSE(gameplay->CanFreeCoin());
+    today = 20260306;
+    EXPECT_TRUE(gameplay->CanFreeCoin());
     listening.Dispose();
 }
 
@@ -297,15 +312,29 @@ TEST_F(GameplayTest, PausingTheApplicationSavesTheStore) {
     EXPECT_FALSE(prefs->HasPendingChanges());
 }
 
-TEST_F(GameplayTest, RemoteValuesStopAtTheFirstMissingKey) {
-    EXPECT_EQ(
-        AnalyticsManager::ApplyRemoteValues({{"COIN_FREE", 700}, {"COIN_BONUS", 1500}, {"LEVEL_RATE", 3}}),
-        2);
+TEST_F(GameplayTest, EachRemoteValueAppliesOnItsOwnWithinItsRange) {
+    const std::map<std::string, int64_t> values = {
+        {"COIN_FREE", 700},                // applied
+        {"COIN_BONUS", -5},                // coins below 0: refused
+        {"LEVEL_RATE", 3},                 // applied after the missing TIME_FREE_SPIN
+        {"LEVEL_START_HOME", 82},          // beyond the last map + 1: refused
+        {"START_VIDEO_GIFT", 4294967297},  // beyond 32 bits: refused, not truncated to 1
+        {"NUMBER_VIDEO_PREMIUM", 256},     // refused
+        {"NUMBER_VIDEO_COIN", 255},        // applied
+        {"RANDOM_SKIN_PRICE", 1},          // no remote key
+    };
+    EXPECT_EQ(AnalyticsManager::ApplyRemoteValues(values), 3);
     EXPECT_EQ(GameplayManager::COIN_FREE, 700);
-    EXPECT_EQ(GameplayManager::COIN_BONUS, 1500);
-    EXPECT_EQ(GameplayManager::LEVEL_RATE, 15) << "after the missing TIME_FREE_SPIN nothing is applied";
-    EXPECT_EQ(AnalyticsManager::ApplyRemoteValues({{"RANDOM_SKIN_PRICE", 1}}), 0);
+    EXPECT_EQ(GameplayManager::COIN_BONUS, 1000);
+    EXPECT_EQ(GameplayManager::TIME_FREE_SPIN, 12);
+    EXPECT_EQ(GameplayManager::LEVEL_RATE, 3);
+    EXPECT_EQ(GameplayManager::LEVEL_START_HOME, 2);
+    EXPECT_EQ(GameplayManager::START_VIDEO_GIFT, 0);
+    EXPECT_EQ(GameplayManager::NUMBER_VIDEO_PREMIUM, 12);
+    EXPECT_EQ(GameplayManager::NUMBER_VIDEO_COIN, 255);
     EXPECT_EQ(GameplayManager::RANDOM_SKIN_PRICE, 15000);
+    EXPECT_TRUE(Logged("COIN_BONUS = -5 is refused"));
+    EXPECT_EQ(AnalyticsManager::ApplyRemoteValues({{"TIME_FREE_SPIN", 0}}), 0) << "a free spin needs an hour";
 }
 
 }  // namespace

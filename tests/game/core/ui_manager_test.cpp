@@ -70,7 +70,14 @@ TEST_F(UIManagerTest, PauseOpensOverTheRideAndTheShopSurvivesHideAll) {
     EXPECT_TRUE(ui->pauseShown());
     EXPECT_EQ(ui->mainScreen(), UIManager::MainScreen::Gameplay);
     RxManager::clickShopButton.Publish(true);
+    EXPECT_EQ(ui->mainScreen(), UIManager::MainScreen::Gameplay) << "no shop: the screen in view stays";
+    EXPECT_TRUE(ui->pauseShown());
+    Object* shop = ui->scene().CreateObject("Shop");
+    shop->SetActive(false);
+    ui->shopPanel = shop->ref();
+    RxManager::clickShopButton.Publish(true);
     EXPECT_EQ(ui->mainScreen(), UIManager::MainScreen::Shop);
+    EXPECT_TRUE(shop->activeSelf());
     ui->DeactiveUI();
     EXPECT_EQ(ui->mainScreen(), UIManager::MainScreen::Shop);
     ui->ShowHome();

@@ -50,7 +50,6 @@ class PlayThroughTest : public ::testing::Test {
         game = std::make_unique<HomeGame>(options);
         std::string error;
         ASSERT_TRUE(game->Start(error)) << error;
-        ASSERT_TRUE(game->RunStartUp());
         Frames(10);
     }
     void Frames(int n) {
@@ -101,6 +100,8 @@ TEST_F(PlayThroughTest, HomeCanBeLeftAndComeBackToAsOftenAsAPlayerLikes) {
     SaveHighestMap(3);
     StartGame();
     ASSERT_EQ(UIManager::Instance()->mainScreen(), UIManager::MainScreen::Home);
+    EXPECT_FALSE(CanClick("Home Screen/Content/Play")) << "the daily bonus popup covers home";
+    Click("Daily Bonus/Panel/Close");
     for (int round = 0; round < 2; ++round) {
         Click("Home Screen/Content/Play");
         EXPECT_EQ(UIManager::Instance()->mainScreen(), UIManager::MainScreen::MapPanel);
@@ -135,6 +136,7 @@ TEST_F(PlayThroughTest, FinishingTheFirstSkinMapLeadsToTheVictoryScreenAndTheNex
 TEST_F(PlayThroughTest, AScreenWithNothingToClickIsADeadEndThatSaysWhatWasUp) {
     SaveHighestMap(3);
     StartGame();
+    Click("Daily Bonus/Panel/Close");
     ASSERT_TRUE(CanClick("Home Screen/Content/Play"));
     // Home as the fault left it: sky and ground, no buttons.
     UIManager::Instance()->homePanel->homePanel->SetActive(false);

@@ -80,7 +80,7 @@ TEST_F(ReplayTest, TheVictoryScreenReplaysTheRideJustFinishedWhereItWentAndComes
     game = std::make_unique<HomeGame>(options);
     std::string error;
     ASSERT_TRUE(game->Start(error)) << error;
-    ASSERT_TRUE(game->RunStartUp());
+    ASSERT_TRUE(game->UntilUncovered());
     // Map 9: a lift that carries the bike up and a plank that drops away, pieces for the replay to show.
     GameplayManager& gameplay = *GameplayManager::Instance();
     gameplay.DestroyMap();

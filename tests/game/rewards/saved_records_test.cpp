@@ -92,7 +92,7 @@ TEST_F(SavedRecordsStoreTest, MalformedRecordsLeaveTheValueUntouched) {
         const char* problem;
     };
     const Case cases[] = {
-        {R"({"listGiftDataLocal":[{"idSkin":3}], "countVideo":)", "", "not valid JSON"},
+        {R"({"listGiftDataLocal":[{"idSkin":3}], "countVideo":)", "", "invalid JSON at line 1"},
         {R"([1, 2])", "", "expected an object"},
         {R"({"listGiftDataLocal":[{"isView":1}]})", "/listGiftDataLocal/0/isView", "expected true or false"},
         {R"({"listGiftDataLocal":[{"idSkin":3},{"idSkin":"4"}]})", "/listGiftDataLocal/1/idSkin",

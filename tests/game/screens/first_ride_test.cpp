@@ -50,7 +50,7 @@ class FirstRideTest : public ::testing::Test {
         game = std::make_unique<HomeGame>(options);
         std::string error;
         ASSERT_TRUE(game->Start(error)) << error;
-        ASSERT_TRUE(game->RunStartUp());
+        ASSERT_TRUE(game->UntilUncovered());
         intro = game->home().FindComponent<RideIntro>(true);
         tutorial = game->home().FindComponent<RideTutorial>(true);
         ASSERT_TRUE(intro && tutorial);

@@ -16,6 +16,8 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/clock.h"
+#include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
 #include "game/ride_fixture.h"
 #include "game/screens/ride_intro.h"
@@ -25,9 +27,10 @@ namespace qv {
 class RecordingUrlOpener : public UrlOpener {
   public:
     std::vector<std::string> opened;
+    bool accept = true;  // whether the desktop opens what it is given
     bool OpenUrl(const std::string& url) override {
         opened.push_back(url);
-        return true;
+        return accept;
     }
 };
 
@@ -50,6 +53,8 @@ class ScreensFixture : public RideFixture {
     // The Home scene with the screen manager and its screens, camera, world and managers; runs until the
     // first loading screen has lifted.
     void StartScreens(float seconds = 1.0f) {
+        // Today's daily bonus is taken unless a test is about it: its popup would cover the screens.
+        if (!dailyBonusDue && prefs) prefs->SetInt(PrefKeys::DAILY_BONUS, Clock::Today());
         Object* camera = home->CreateObject("Main Camera");
         camera->AddComponent<Camera>();
         follow = camera->AddComponent<CameraFollow>();
@@ -107,6 +112,7 @@ class ScreensFixture : public RideFixture {
         }
     }
 
+    bool dailyBonusDue = false;
     Input* input = nullptr;
     UiSystem* ui = nullptr;
     ReadyVideo* video = nullptr;

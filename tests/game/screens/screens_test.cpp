@@ -297,9 +297,16 @@ TEST_F(ScreensTest, RatePromptIsDueAtItsMapsAndOnlyTheRateButtonOpensTheStore) {
     EXPECT_FALSE(Shown(&rate->object()));
     EXPECT_TRUE(urls->opened.empty()) << "maybe later opens nothing";
 
+    urls->accept = false;
     rate->object().SetActive(true);
     Tap(rate->buttonRate.Get());
-    EXPECT_EQ(urls->opened, std::vector<std::string>{"market://details?id=com.quorvane.game"});
+    EXPECT_FALSE(prefs->HasKey(PrefKeys::KEYRATE)) << "a page that did not open is no rating";
+    EXPECT_TRUE(gameplay->CanShowRate());
+
+    urls->accept = true;
+    rate->object().SetActive(true);
+    Tap(rate->buttonRate.Get());
+    EXPECT_EQ(urls->opened.back(), "https://quorvane.example/rate");
     EXPECT_EQ(prefs->GetString(PrefKeys::KEYRATE), "keyrate");
     EXPECT_FALSE(gameplay->CanShowRate());
 }

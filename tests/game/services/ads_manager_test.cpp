@@ -1,6 +1,7 @@
 #include "game/services/ads_manager.h"
 
 #include "game/ride_fixture.h"
+#include "game/services/reward_reel.h"
 
 namespace qv {
 namespace {
@@ -59,6 +60,25 @@ TEST_F(AdsTest, WithoutAVideoServiceNothingIsEverReady) {
     EXPECT_FALSE(plain->IsRewardedAdReady());
     EXPECT_FALSE(ran);
     EXPECT_TRUE(Logged("no video"));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST_F(AdsTest, AReelWhoseMapDoesNotLoadIsAFailedLoad) {
+    engine.reset();
+    ResetRun();
+    engine = std::make_unique<Engine>();
+    engine->AddSystem(std::make_unique<Resources>((root / "data").string()));
+    engine->AddSystem(std::make_unique<RewardReel>(*engine, RewardReelOptions{}));
+    home = &engine->CreateScene("Home", true);
+    // The fixture's data has "Map/Map 2" but no segment for it.
+    home->CreateObject("Ads")->AddComponent<AdsManager>();
+    engine->RunFrames(10);
+    EXPECT_TRUE(Logged("Rewarded ad failed to load with error code: REEL_MAP_LOAD_FAILED"));
 }
 
 }  // namespace

@@ -65,12 +65,14 @@ TEST_F(ShopTest, ATrialLastsUntilTheNextFinishedMapAndRidesTheTriedBike) {
     EXPECT_FALSE(shop->IsOwnSkin(rescue));
 }
 
-TEST_F(ShopTest, SelectingAnOwnedSkinEndsTheRideOnTrialButKeepsItsMarker) {
+TEST_F(ShopTest, SelectingAnOwnedSkinEndsTheTrialWithItsMarker) {
     shop->OnClickTrySkin(8);
     shop->UnlockSkin(9, false);
     shop->SetCurrentSkinSelect(9);
     EXPECT_EQ(shop->GetSkinIdCurrent(), 9);
-    EXPECT_TRUE(shop->IsTrySkin(8));
+    EXPECT_FALSE(shop->IsTrySkin(8)) << "a marker left behind would make skin 8 free for ever";
+    shop->SetCurrentSkinSelect(8);
+    EXPECT_EQ(shop->GetSkinIdCurrent(), 9) << "skin 8 is neither owned nor on trial any more";
     EXPECT_FALSE(shop->isRandomSkin);
     shop->SetCurrentSkinSelect(10);  // neither owned nor on trial
     EXPECT_EQ(shop->GetSkinIdCurrent(), 9);

@@ -25,8 +25,10 @@ class AudioLibrary {
     std::vector<std::string> Names() const;
     size_t size() const { return clips_.size(); }
 
-    // Makes the game's synthesized clips (a few hundred milliseconds of work at start-up).
-    void AddSynthesizedClips();
+    // The game's synthesized clips: read from the clip cache in `cacheDirectory` when it holds this
+    // version's, else made (a few hundred milliseconds of work) and written there. An empty directory
+    // makes them every time.
+    void AddSynthesizedClips(const std::string& cacheDirectory = {});
     // Loads every *.wav in the directory, named after the file without its extension. A file that does not
     // decode is logged and skipped. Returns the number loaded; a missing directory loads nothing.
     int LoadDirectory(const std::string& directory);

@@ -123,6 +123,9 @@ class AudioMixer {
     // Mixes `frames` stereo frames (interleaved L R) into `out`, replacing its contents. Values are not
     // clipped. The device calls this on the audio thread; tests and recording call it directly.
     void Render(float* out, int frames);
+    // Moves every playing voice on by `frames` exactly as Render would, without making a sample: what a
+    // device nobody hears calls instead, so clips still end and loop on time at almost no cost.
+    void Advance(int frames);
     std::vector<float> RenderFrames(int frames);
 
     // dB ↔ linear gain; MIN_DB and below is 0 gain, and gain 0 reads as MIN_DB.

@@ -2,8 +2,9 @@
 // the engine's real-time clock (snapshot transitions go on while the game is paused).
 //
 // The device is the SDL audio device, or a silent one when running headless, under SDL_AUDIODRIVER=dummy,
-// or when no device opens. The silent device renders the mix on the engine's real-time clock and throws it
-// away, so voices start, end and loop exactly as they would be heard — deterministically in headless runs.
+// or when no device opens. The silent device moves the voices on by the engine's real-time clock without
+// mixing them, so voices start, end and loop exactly as they would be heard — deterministically in headless
+// runs — at almost no cost.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,7 @@ struct AudioSystemOptions {
     std::string mixerFile;                             // a mixer description; empty: the standard layout
     std::string soundsDirectory;                       // WAV files to load; empty: none
     bool synthesizeClips = true;                       // make the synthesized clip set
+    std::string clipCacheDirectory;                    // where synthesized clips are kept; empty: none
 };
 
 class AudioSystem : public EngineSystem {

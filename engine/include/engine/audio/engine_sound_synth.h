@@ -6,7 +6,8 @@
 // thread with a one-pole smoother, sample by sample, so jumps in engine speed never step the pitch or the
 // level (no zipper noise).
 //
-// Cost: one sine, one cosine and eight multiply-adds per sample.
+// Cost: a few dozen single-precision multiply-adds per sample: the firing cycle is a unit phasor turned by
+// a small angle each sample (no sine or cosine calls), the harmonics come from it by recurrence.
 #pragma once
 
 #include <atomic>
@@ -43,6 +44,8 @@ class EngineSoundSynth : public AudioGenerator {
     float level = 0.5f;                // peak-ish output level at full throttle
 
     void Generate(float* out, int frames, int sampleRate) override;
+    // The glide towards the set speed and throttle, without the sound.
+    void Skip(int frames, int sampleRate) override;
 
   private:
     float NextNoise();
@@ -53,7 +56,9 @@ class EngineSoundSynth : public AudioGenerator {
     // Audio-thread state.
     float rpm_ = 0.0f;
     float throttle_ = 0.0f;
-    double phase_ = 0.0;  // radians of the firing cycle, kept in 0..4π (the half-order needs two cycles)
+    // The firing cycle as a unit phasor (cos, sin), and its half-angle twin for the half-order lope.
+    float cos1_ = 1.0f, sin1_ = 0.0f;
+    float cosHalf_ = 1.0f, sinHalf_ = 0.0f;
     float noiseLow_ = 0.0f;
     uint32_t noiseState_ = 0x9e3779b9u;
 };

@@ -65,6 +65,9 @@ class Resources : public EngineSystem {
     // Builds every root of a scene document (e.g. "Home") into `scene`. False, logged, on bad data; nothing
     // is added then.
     bool LoadSceneDocument(Scene& scene, const std::string& path, DataError* error = nullptr);
+    // The file of the scene document whose roots are being built, or empty: components that load more
+    // content when they are created name it when that content is bad.
+    const std::string& sceneFileBeingBuilt() const { return sceneFileBeingBuilt_; }
 
     bool IsLoaded(const std::string& path) const;
     size_t loadedCount() const { return cache_.size(); }
@@ -104,6 +107,7 @@ class Resources : public EngineSystem {
     std::deque<std::shared_ptr<Job>> queue_;
     bool stopping_ = false;
     std::thread worker_;
+    std::string sceneFileBeingBuilt_;
 };
 
 }  // namespace qv

@@ -14,6 +14,8 @@ struct AxisBinding {
     float direction = 1.0f;  // +1: positive values count, -1: negative values count
     float threshold = 0.5f;  // of the axis after the dead zone, 0..1
 
+    bool operator==(const AxisBinding&) const = default;
+
     static void Reflect(Fields<AxisBinding>& f) {
         f.Field("axis", &AxisBinding::axis);
         f.Field("direction", &AxisBinding::direction);
@@ -25,6 +27,8 @@ struct ActionBinding {
     std::vector<Key> keys;
     std::vector<GamepadButton> buttons;
     std::vector<AxisBinding> axes;
+
+    bool operator==(const ActionBinding&) const = default;
 
     static void Reflect(Fields<ActionBinding>& f) {
         f.Field("keys", &ActionBinding::keys);

@@ -1,6 +1,7 @@
-// The input layer: keyboard, mouse, touches, gamepads and the named actions the game reads ("gas", "brake",
-// "lean_back", "lean_forward", "pause"). The platform backend feeds it platform-neutral events; anything can
-// query it, and listeners (the interface system) hear pointer, key and text events as they arrive.
+// The input layer: keyboard, mouse, touches, gamepads and the named actions read from them: the ride's
+// ("gas", "brake", "lean_back", "lean_forward", "pause") and the menus' ("ui_up" ... "ui_cancel"), bound in
+// data (input_bindings.h). The platform backend feeds it platform-neutral events; anything can query it,
+// and listeners (the interface system) hear pointer, key and text events as they arrive.
 //
 // "This frame" runs from one EndFrame to the next: an event that arrives before or during a frame's
 // callbacks counts as pressed (or released) in that frame. A press and release inside one frame still reads
@@ -15,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/input/action_binding.h"
 #include "engine/input/input_backend.h"
+#include "engine/input/input_bindings.h"
 #include "engine/input/input_codes.h"
 #include "engine/input/input_listener.h"
 #include "engine/math.h"
@@ -28,6 +30,16 @@ class Input : public EngineSystem {
     static constexpr const char* ACTION_LEAN_BACK = "lean_back";
     static constexpr const char* ACTION_LEAN_FORWARD = "lean_forward";
     static constexpr const char* ACTION_PAUSE = "pause";
+    // Menus: move the focus, press the focused button, go back, and cycle the focus (Shift reverses
+    // ui_next).
+    static constexpr const char* ACTION_UI_UP = "ui_up";
+    static constexpr const char* ACTION_UI_DOWN = "ui_down";
+    static constexpr const char* ACTION_UI_LEFT = "ui_left";
+    static constexpr const char* ACTION_UI_RIGHT = "ui_right";
+    static constexpr const char* ACTION_UI_SUBMIT = "ui_submit";
+    static constexpr const char* ACTION_UI_CANCEL = "ui_cancel";
+    static constexpr const char* ACTION_UI_NEXT = "ui_next";
+    static constexpr const char* ACTION_UI_PREVIOUS = "ui_previous";
     static constexpr int MOUSE_LEFT = 1;
     static constexpr int MOUSE_MIDDLE = 2;
     static constexpr int MOUSE_RIGHT = 3;
@@ -90,11 +102,18 @@ class Input : public EngineSystem {
     bool ActionHeld(const std::string& action) const;
     bool ActionPressed(const std::string& action) const;
     bool ActionReleased(const std::string& action) const;
+    // Some action went down this frame: the player is on the keys or a gamepad.
+    bool AnyActionPressed() const;
     // Replaces an action's binding (creating the action if it is new).
     void SetBinding(const std::string& action, const ActionBinding& binding);
     const ActionBinding* FindBinding(const std::string& action) const;
-    // Back to the default bindings of the five driving actions; other actions are dropped.
+    // Every action bound as `bindings` says; actions it does not name are dropped.
+    void ApplyBindings(const InputBindings& bindings);
+    // Back to the default bindings (InputBindings::Defaults); other actions are dropped.
     void ResetBindings();
+    // The defaults with a bindings file read over them (input_bindings.h). Each problem is logged naming the
+    // file and the place, and returned; a missing file is no problem (the defaults apply).
+    std::vector<DataError> LoadBindingsFile(const std::string& path);
     std::vector<std::string> actionNames() const;
     // Drives an action from a script (a replay, the autopilot) as if a bound control were held.
     void PressAction(const std::string& action);

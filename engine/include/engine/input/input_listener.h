@@ -1,5 +1,6 @@
 // Something that hears the input layer's events as they arrive (the interface system: pointers for hit
-// testing, keys and typed text for the focused input field). Positions are window pixels, origin top-left.
+// testing and hover, keys and typed text for the focused input field). Positions are window pixels, origin
+// top-left.
 #pragma once
 
 #include <string>
@@ -16,6 +17,8 @@ class InputListener {
     virtual void OnPointerDown(int /*pointerId*/, Vec2 /*position*/) {}
     virtual void OnPointerMove(int /*pointerId*/, Vec2 /*position*/) {}
     virtual void OnPointerUp(int /*pointerId*/, Vec2 /*position*/) {}
+    // The mouse moved, held or not (hover).
+    virtual void OnMouseMove(Vec2 /*position*/) {}
     // `repeat` is set for the keyboard's auto-repeat while a key is held.
     virtual void OnKeyDown(Key /*key*/, bool /*repeat*/) {}
     virtual void OnTextInput(const std::string& /*utf8*/) {}

@@ -38,9 +38,14 @@ class PhysicsLayers {
     // Reads a file; on failure returns nothing and fills `error` (file, place, problem).
     static std::optional<PhysicsLayers> LoadFile(const std::string& path, DataError* error = nullptr);
 
-    // The project's table: on first use, loaded from <data>/physics/layers.json when that file exists
-    // (a bad file is logged and the defaults are kept). Worlds copy it when they are created.
+    // The project's table, which worlds copy when they are created: the one LoadProject read, else on first
+    // use the one of the default data folder. Without any (a test with no data) every layer collides with
+    // every layer, and the log says so.
     static PhysicsLayers& Project();
+    // Reads <dataRoot>/physics/layers.json as the project's table. The file is required: without it maps
+    // that keep layers apart cannot be ridden, so a missing or bad file fails (file, place, problem) and the
+    // table is left as it was.
+    static bool LoadProject(const std::string& dataRoot, DataError& error);
 
   private:
     std::array<std::string, kPhysicsLayerCount> names_;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/json_text.h"
 #include "engine/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/reflection.h"
@@ -16,10 +17,11 @@ namespace qv {
 // record and the problem. Members the record does not know are ignored.
 template <Reflectable T>
 std::optional<DataError> RecordFromText(std::string_view text, T& out, const std::string& source) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) return DataError{source, "", "not valid JSON"};
+    DataError error;
+    std::optional<Json> j = ParseJsonText(text, source, error);
+    if (!j) return error;
     ReadContext ctx(source);
-    if (!FromJson(j, out, ctx)) return *ctx.error();
+    if (!FromJson(*j, out, ctx)) return *ctx.error();
     return std::nullopt;
 }
 

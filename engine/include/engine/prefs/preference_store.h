@@ -11,6 +11,12 @@
 // trouble) is left alone and the store runs in memory only, so the game goes on and every Save reports the
 // failure. Both cases are logged with the file and the problem and are kept in `problem()`.
 //
+// One profile has one writer. The store holds a lock on its profile for as long as it is open; a second copy
+// of the game started on the same profile reads the saved state, says plainly that the profile is in use, and
+// plays without saving, so it can never overwrite what the first copy saves with values it read earlier.
+// (It does not exit: a player who opened the game twice loses nothing by playing in the second window, and
+// tools that ride maps side by side on one profile keep working.)
+//
 // The app plugs the store into the engine as a system; game code reaches it through
 // Engine::GetSystem<PreferenceStore>().
 #pragma once
@@ -32,6 +38,8 @@ class PreferenceStore : public EngineSystem {
   public:
     // The file inside a profile directory.
     static constexpr const char* FILE_NAME = "prefs.sqlite3";
+    // Held locked by the copy of the game that writes the profile.
+    static constexpr const char* LOCK_FILE_NAME = "prefs.lock";
 
     // Opens or creates `<profileDir>/prefs.sqlite3`, creating the directory if it is missing.
     explicit PreferenceStore(const std::string& profileDir);
@@ -39,7 +47,8 @@ class PreferenceStore : public EngineSystem {
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // The profile directory used without --profile: $XDG_DATA_HOME/quorvane, or ~/.local/share/quorvane.
+    // The profile directory used without --profile: $XDG_DATA_HOME/quorvane, or ~/.local/share/quorvane;
+    // empty when the user has no home folder (the store then saves nothing and says so).
     static std::string DefaultProfileDir();
 
     // Reads return `defaultValue` when the key is absent or holds another kind of value.
@@ -59,6 +68,19 @@ class PreferenceStore : public EngineSystem {
     // failed or the store has no file; the stored file is then unchanged and the writes stay pending, so a
     // later Save may still make them durable.
     bool Save();
+    // While one lives, every Save of the store is held back and made as one commit when it ends: changes that
+    // belong together (a finish's stars and best time) are durable together or not at all.
+    class SaveTogether {
+      public:
+        explicit SaveTogether(PreferenceStore* store);
+        ~SaveTogether();
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+
+      private:
+        PreferenceStore* store_;
+    };
+
     // Whether there are writes or deletes that Save has not made durable yet.
     bool HasPendingChanges() const { return deleteAllPending_ || !dirty_.empty(); }
 
@@ -66,6 +88,8 @@ class PreferenceStore : public EngineSystem {
     const std::string& path() const { return path_; }
     // False when the store runs in memory only because its file could not be opened.
     bool persistent() const { return db_ != nullptr; }
+    // True when another copy of the game holds this profile: this store reads it but never saves.
+    bool inUseElsewhere() const { return inUseElsewhere_; }
     // What went wrong when the store opened, with the file named; empty after a clean open.
     const std::string& problem() const { return problem_; }
     // Where a damaged file was moved, or empty.
@@ -80,7 +104,8 @@ class PreferenceStore : public EngineSystem {
     };
 
     void Open(const std::string& profileDir);
-    bool Load(LoadFailure& failure);
+    bool LockProfile(const std::string& profileDir);
+    bool Load(LoadFailure& failure, bool readOnly = false);
     void Close();
     void MarkDirty(std::string_view key);
 
@@ -92,6 +117,10 @@ class PreferenceStore : public EngineSystem {
     std::set<std::string, std::less<>> dirty_;  // keys written or deleted since the last Save
     bool deleteAllPending_ = false;
     bool unsavedReported_ = false;
+    int lockFile_ = -1;
+    bool inUseElsewhere_ = false;
+    int holdSaves_ = 0;
+    bool saveHeld_ = false;
 };
 
 }  // namespace qv

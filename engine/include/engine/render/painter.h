@@ -29,6 +29,13 @@ struct TextStyle {
     Color shadowColor = {0, 0, 0, 0.5f};
 };
 
+// What a painter handed to its backend since the stats were last reset: each geometry submission,
+// rectangle fill and texture blit is one draw call; a rectangle or blit counts as two triangles.
+struct PaintStats {
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
 // A texture made by the painter (a repeating strip for ground, a rasterised text, an offscreen layer).
 using TextureId = uint32_t;
 constexpr TextureId kNoTexture = 0;
@@ -71,6 +78,20 @@ class Painter {
     // RGBA8 pixels, row by row from the top; the painter keeps its own copy.
     virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
+
+    // A texture to draw into (cleared to transparent), for art that is drawn once and shown many times;
+    // kNoTexture when the painter cannot make one. Drawn with, it shows what was drawn into it.
+    virtual TextureId CreateRenderTexture(int /*width*/, int /*height*/) { return kNoTexture; }
+    // Every following draw goes into `target` (a render texture), or the screen with kNoTexture. Clipping is
+    // off after a change. False, and nothing changes, for a texture that is not a render texture.
+    virtual bool SetRenderTarget(TextureId target) { return target == kNoTexture; }
+
+    // Counted by the painter as it draws; the render system resets them at the start of every frame.
+    const PaintStats& stats() const { return stats_; }
+    void ResetStats() { stats_ = {}; }
+
+  protected:
+    PaintStats stats_;
 };
 
 }  // namespace qv

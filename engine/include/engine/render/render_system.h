@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/render/art_cache.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/vector_canvas.h"
 
@@ -25,6 +26,7 @@ class RenderSystem : public EngineSystem {
 
     Painter& painter() const { return painter_; }
     TextureCache& textures() { return textures_; }
+    ArtCache& art() { return art_; }
     // What the last frame drew, for the benchmark and the debug overlay.
     int drawnRenderers() const { return drawn_; }
     int culledRenderers() const { return culled_; }
@@ -46,6 +48,7 @@ class RenderSystem : public EngineSystem {
 
     Painter& painter_;
     TextureCache textures_;
+    ArtCache art_;
     VectorCanvas canvas_;
     std::vector<Entry> entries_;
     std::vector<WorldRenderer*> found_;

@@ -16,7 +16,8 @@ class SpriteLibrary {
   public:
     static SpriteLibrary& Global();
 
-    // Where sprite files live; default QV_DEFAULT_DATA_DIR/sprites.
+    // Where sprite files live: <data>/sprites of the data folder chosen at start (the platform sets it),
+    // else of the default data folder.
     void SetDirectory(std::string directory);
     const std::string& directory() const { return directory_; }
 
@@ -28,7 +29,9 @@ class SpriteLibrary {
     static bool Parse(const std::string& text, const std::string& file, Sprite& out, DataError& error);
 
   private:
-    std::string directory_ = std::string(QV_DEFAULT_DATA_DIR) + "/sprites";
+    SpriteLibrary();
+
+    std::string directory_;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;  // null: tried and failed
 };
 

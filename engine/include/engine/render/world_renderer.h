@@ -11,6 +11,7 @@
 
 namespace qv {
 
+class ArtCache;
 class Camera;
 class Painter;
 class TextureCache;
@@ -23,6 +24,7 @@ struct RenderContext {
     const Camera& camera;
     Affine2 worldToScreen;
     Rect2 visibleWorld;
+    ArtCache& art;
 };
 
 class WorldRenderer : public Component {

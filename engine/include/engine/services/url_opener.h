@@ -21,7 +21,8 @@ class UrlOpener : public EngineSystem {
 // The platform's opener (SDL_OpenURL: the desktop's URL handler).
 std::unique_ptr<UrlOpener> CreatePlatformUrlOpener();
 
-// For runs without a display: logs the address instead of starting a browser nobody would see.
+// For runs without a display: logs the address instead of starting a browser nobody would see, and says
+// that nothing opened.
 class LogUrlOpener : public UrlOpener {
   public:
     bool OpenUrl(const std::string& url) override;

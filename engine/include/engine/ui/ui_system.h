@@ -2,9 +2,14 @@
 // keys and typed text from the input layer to the widgets. A press goes to the topmost graphic under the
 // pointer and from there to the nearest button (or input field) on its object or above; each pointer keeps
 // the handler it pressed until it lifts, so several fingers hold several buttons at once.
+//
+// Menus also go by keyboard and gamepad (menu_navigation.h): a focus on one button of the top menu, moved
+// by the menu actions, shown as a bright ring while keys or a gamepad are in use; the button under the
+// mouse gets a soft ring.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/engine.h"
@@ -14,10 +19,13 @@
 
 namespace qv {
 
+class Button;
 class Canvas;
 class Component;
 class Input;
 class InputField;
+class MenuNavigation;
+class MenuNavigator;
 
 class UiSystem : public EngineSystem, public ScreenOverlay, public InputListener {
   public:
@@ -39,21 +47,42 @@ class UiSystem : public EngineSystem, public ScreenOverlay, public InputListener
     InputField* focusedField() const;
     void Focus(InputField* field);
 
+    // --- keyboard and gamepad ---
+    // The button the submit action would press, on the top menu; nullptr while no menu is up.
+    Button* focusedButton() const;
+    // Moves the focus to `button`, if it is one of the top menu's; the next key goes on from there.
+    void FocusButton(Button* button);
+    // A key or gamepad button was used since the mouse or a finger last was: the focus ring shows.
+    bool focusVisible() const;
+    // A menu had this frame's keys (it is the top screen, or a key press in it just closed it): the game
+    // leaves them alone, so Enter or a gamepad A that closes the pause menu does not also ride the bike.
+    bool menuTakesKeys() const;
+    // A click could press `button` now: active, interactable, on top at its place and input not blocked.
+    bool CanPress(const Button* button) const;
+    // A menu became active (MenuNavigation does this itself).
+    void AddMenu(MenuNavigation& menu);
+
     int overlayOrder() const override { return 100; }
     void DrawOverlay(Painter& painter) override;
 
+    void Update(Engine& engine) override;
+
     void OnPointerDown(int pointerId, Vec2 position) override;
     void OnPointerUp(int pointerId, Vec2 position) override;
+    void OnMouseMove(Vec2 position) override;
     void OnKeyDown(Key key, bool repeat) override;
     void OnTextInput(const std::string& utf8) override;
     void OnInputDestroyed() override { input_ = nullptr; }
 
   private:
+    void DrawRing(Painter& painter, const Button& button, bool focus) const;
+
     Engine& engine_;
     Input* input_ = nullptr;
     Vec2 windowSize_{1920.0f, 1080.0f};
     std::map<int, Ref<Component>> pressed_;  // pointer id → the handler it pressed
     Ref<Component> focused_;
+    std::unique_ptr<MenuNavigator> navigator_;
 };
 
 }  // namespace qv

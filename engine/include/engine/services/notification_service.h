@@ -1,0 +1,95 @@
+// Local notifications: reminders scheduled for a moment, shown when it comes, cancelled and dismissed on
+// request. The game reaches them as an engine system (Engine::GetSystem<NotificationService>()).
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace qv {
+
+struct NotificationChannelInfo {
+    std::string id;
+    std::string name;
+    std::string description;
+};
+
+struct LocalNotification {
+    std::string title;
+    std::string body;
+    std::string group;  // the channel's id
+    std::time_t deliverAt = 0;
+    std::string smallIcon;
+    std::string largeIcon;
+};
+
+class NotificationService : public EngineSystem {
+  public:
+    virtual bool initialized() const = 0;
+    virtual void Initialize(const std::vector<NotificationChannelInfo>& channels) = 0;
+    virtual void Schedule(const LocalNotification& notification) = 0;
+    virtual void CancelAllScheduled() = 0;
+    virtual void DismissAllDisplayed() = 0;
+    virtual const std::vector<LocalNotification>& scheduled() const = 0;
+};
+
+// Puts a notification on the desktop: freedesktop notifications over the session bus, or the log.
+class NotificationPresenter {
+  public:
+    virtual ~NotificationPresenter() = default;
+    // The id of the shown notification, or none when it could not be shown.
+    virtual std::optional<uint32_t> Show(const LocalNotification& n) = 0;
+    virtual void Close(uint32_t id) = 0;
+};
+
+// Freedesktop notifications (org.freedesktop.Notifications) over D-Bus. `address` empty: the user's session
+// bus. Returns nullptr, with the reason, when there is no bus to reach.
+std::unique_ptr<NotificationPresenter> ConnectDesktopNotifications(const std::string& address,
+                                                                   std::string& error);
+// Writes each notification to the log (runs without a display).
+std::unique_ptr<NotificationPresenter> LogNotifications();
+
+// The desktop's notifications: the schedule is kept in a file of the profile; a reminder whose moment
+// comes while the game runs (in the background, say) is shown then. Reminders due after the game has quit
+// stay in the file until the next start, when returning to the game clears them.
+class DesktopNotifications : public NotificationService {
+  public:
+    using Clock = std::time_t (*)();
+
+    DesktopNotifications(std::string scheduleFile, std::unique_ptr<NotificationPresenter> presenter,
+                         Clock clock = nullptr);
+
+    bool initialized() const override { return initialized_; }
+    void Initialize(const std::vector<NotificationChannelInfo>& channels) override;
+    void Schedule(const LocalNotification& notification) override;
+    void CancelAllScheduled() override;
+    void DismissAllDisplayed() override;
+    const std::vector<LocalNotification>& scheduled() const override { return pending_; }
+    // Shows what is due (checked about once a second).
+    void BeginFrame(Engine& engine) override;
+    void ShowDue();
+
+  private:
+    void Load();
+    void Save() const;
+    std::time_t Now() const;
+
+    std::string file_;
+    std::unique_ptr<NotificationPresenter> presenter_;
+    Clock clock_;
+    bool initialized_ = false;
+    std::vector<NotificationChannelInfo> channels_;
+    std::vector<LocalNotification> pending_;
+    std::vector<uint32_t> shown_;
+    std::time_t lastCheck_ = 0;
+};
+
+// The desktop's notifications for the engine: on the session bus in a window, in the log headless.
+void InstallNotifications(Engine& engine, const std::string& profileDir, bool headless);
+
+}  // namespace qv

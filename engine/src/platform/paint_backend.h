@@ -1,0 +1,42 @@
+// Where the painter's batches go: the window's SDL renderer (GPU or not) or the headless twin's own
+// rasteriser. The painter hands over one call per run of triangles that share a texture and blending;
+// everything else (text, rectangles, clipping) it has already turned into such runs.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace qv {
+
+// A backend's texture, owned by the backend; null is none (plain colour).
+using BackendTexture = void*;
+
+class PaintBackend {
+  public:
+    virtual ~PaintBackend() = default;
+
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+
+    // RGBA8 pixels, straight alpha, row by row from the top. `linear`: sampled with bilinear filtering.
+    virtual BackendTexture CreateTexture(int width, int height, const uint8_t* rgba, bool linear) = 0;
+    // A texture to draw into, cleared to transparent. What is drawn into it is kept premultiplied, and
+    // drawing with it composites it as premultiplied.
+    virtual BackendTexture CreateTarget(int width, int height) = 0;
+    virtual void DestroyTexture(BackendTexture texture) = 0;
+    // Every following call draws into `target` (a texture from CreateTarget), or the screen when null.
+    virtual void SetTarget(BackendTexture target) = 0;
+
+    // Pixels of the current target; null turns clipping off.
+    virtual void SetClip(const SDL_Rect* clip) = 0;
+    virtual void Clear(SDL_Color color) = 0;
+    // Triangles (three indices each) blended over the target; a texture's texels are multiplied by the
+    // vertex colours.
+    virtual void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) = 0;
+    // Everything drawn has reached the target (reading pixels or presenting comes next).
+    virtual void Finish() {}
+};
+
+}  // namespace qv

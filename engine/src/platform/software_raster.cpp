@@ -1,0 +1,355 @@
+#include "platform/software_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace qv {
+
+struct SoftwareRaster::Texture {
+    int width = 0;
+    int height = 0;
+    bool linear = false;
+    bool premultiplied = false;    // a render target: colours already carry their alpha
+    std::vector<uint32_t> pixels;  // ARGB, like the screen
+};
+
+namespace {
+
+inline uint32_t Div255(uint32_t x) {  // x / 255 rounded, for x up to 255 * 255 * 2
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Straight-alpha "over": what SDL's blend mode does on every backend. Drawn into a transparent render
+// texture it leaves premultiplied colour, which is how those are composited later.
+inline void BlendStraight(uint32_t& dst, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
+    if (sa == 0) return;
+    if (sa == 255) {
+        dst = Pack(255, sr, sg, sb);
+        return;
+    }
+    const uint32_t d = dst, inv = 255 - sa;
+    const uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+    dst = Pack(sa + Div255(da * inv), Div255(sr * sa + dr * inv), Div255(sg * sa + dg * inv),
+               Div255(sb * sa + db * inv));
+}
+
+// "Over" with a premultiplied source.
+inline void BlendPremultiplied(uint32_t& dst, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
+    if (sa == 0 && (sr | sg | sb) == 0) return;
+    if (sa == 255) {
+        dst = Pack(255, sr, sg, sb);
+        return;
+    }
+    const uint32_t d = dst, inv = 255 - sa;
+    const uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+    dst = Pack(std::min(255u, sa + Div255(da * inv)), std::min(255u, sr + Div255(dr * inv)),
+               std::min(255u, sg + Div255(dg * inv)), std::min(255u, sb + Div255(db * inv)));
+}
+
+inline uint32_t ToByte(float v) {
+    return v <= 0.0f ? 0u : v >= 255.0f ? 255u : static_cast<uint32_t>(v + 0.5f);
+}
+
+// A value across the triangle as a plane: f(x, y) = f0 + dx (x - x0) + dy (y - y0).
+struct Plane {
+    float f0, dx, dy;
+    float At(float x, float y, float x0, float y0) const { return f0 + dx * (x - x0) + dy * (y - y0); }
+};
+
+Plane MakePlane(float f0, float f1, float f2, float ex1, float ey1, float ex2, float ey2, float invArea) {
+    return {f0, ((f1 - f0) * ey2 - (f2 - f0) * ey1) * invArea, ((f2 - f0) * ex1 - (f1 - f0) * ex2) * invArea};
+}
+
+uint32_t SampleNearest(const SoftwareRaster::Texture& t, float u, float v) {
+    int x = std::clamp(static_cast<int>(std::floor(u * t.width)), 0, t.width - 1);
+    int y = std::clamp(static_cast<int>(std::floor(v * t.height)), 0, t.height - 1);
+    return t.pixels[static_cast<size_t>(y) * t.width + x];
+}
+
+uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
+    float fx = u * t.width - 0.5f, fy = v * t.height - 0.5f;
+    float flx = std::floor(fx), fly = std::floor(fy);
+    int x0 = static_cast<int>(flx), y0 = static_cast<int>(fly);
+    uint32_t wx = static_cast<uint32_t>((fx - flx) * 256.0f), wy = static_cast<uint32_t>((fy - fly) * 256.0f);
+    int x1 = std::clamp(x0 + 1, 0, t.width - 1), y1 = std::clamp(y0 + 1, 0, t.height - 1);
+    x0 = std::clamp(x0, 0, t.width - 1);
+    y0 = std::clamp(y0, 0, t.height - 1);
+    const uint32_t* row0 = &t.pixels[static_cast<size_t>(y0) * t.width];
+    const uint32_t* row1 = &t.pixels[static_cast<size_t>(y1) * t.width];
+    const uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t a = (p00 >> shift) & 255, b = (p10 >> shift) & 255, c = (p01 >> shift) & 255,
+                 d = (p11 >> shift) & 255;
+        uint32_t top = a * (256 - wx) + b * wx, bottom = c * (256 - wx) + d * wx;
+        out |= (((top * (256 - wy) + bottom * wy) + 32768) >> 16) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+SoftwareRaster::SoftwareRaster(SDL_Surface* screen) {
+    screen_ = {static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
+    target_ = screen_;
+    SetClip(nullptr);
+}
+
+SoftwareRaster::~SoftwareRaster() = default;
+
+BackendTexture SoftwareRaster::CreateTexture(int width, int height, const uint8_t* rgba, bool linear) {
+    if (width <= 0 || height <= 0 || !rgba) return nullptr;
+    auto* t = new Texture;
+    t->width = width;
+    t->height = height;
+    t->linear = linear;
+    t->pixels.resize(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < t->pixels.size(); ++i) {
+        const uint8_t* p = rgba + 4 * i;
+        t->pixels[i] = Pack(p[3], p[0], p[1], p[2]);
+    }
+    return t;
+}
+
+BackendTexture SoftwareRaster::CreateTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* t = new Texture;
+    t->width = width;
+    t->height = height;
+    t->premultiplied = true;
+    t->pixels.assign(static_cast<size_t>(width) * height, 0u);
+    return t;
+}
+
+void SoftwareRaster::DestroyTexture(BackendTexture texture) {
+    delete static_cast<Texture*>(texture);
+}
+
+void SoftwareRaster::SetTarget(BackendTexture target) {
+    if (auto* t = static_cast<Texture*>(target))
+        target_ = {t->pixels.data(), t->width, t->height, t->width};
+    else
+        target_ = screen_;
+    SetClip(clipped_ ? &clip_ : nullptr);
+}
+
+void SoftwareRaster::SetClip(const SDL_Rect* clip) {
+    clipped_ = clip != nullptr;
+    if (clip) clip_ = *clip;
+    clipX0_ = clip ? std::max(0, clip->x) : 0;
+    clipY0_ = clip ? std::max(0, clip->y) : 0;
+    clipX1_ = clip ? std::min(target_.width, clip->x + clip->w) : target_.width;
+    clipY1_ = clip ? std::min(target_.height, clip->y + clip->h) : target_.height;
+}
+
+void SoftwareRaster::Clear(SDL_Color c) {
+    // Like SDL's, a clear ignores the clip rectangle.
+    const uint32_t value = Pack(c.a, c.r, c.g, c.b);
+    for (int y = 0; y < target_.height; ++y) {
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        std::fill(row, row + target_.width, value);
+    }
+}
+
+void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
+                          const int* indices, int indexCount) {
+    const Texture* tex = static_cast<const Texture*>(texture);
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        Triangle(tex, vertices[a], vertices[b], vertices[c]);
+    }
+}
+
+void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SDL_Vertex& vb0,
+                              const SDL_Vertex& vc0) {
+    const SDL_Vertex* v0 = &va;
+    const SDL_Vertex* v1 = &vb0;
+    const SDL_Vertex* v2 = &vc0;
+    float ex1 = v1->position.x - v0->position.x, ey1 = v1->position.y - v0->position.y;
+    float ex2 = v2->position.x - v0->position.x, ey2 = v2->position.y - v0->position.y;
+    float area = ex1 * ey2 - ex2 * ey1;
+    if (!(std::fabs(area) > 1e-8f)) return;
+    if (area < 0.0f) {  // one winding for the edge tests
+        std::swap(v1, v2);
+        std::swap(ex1, ex2);
+        std::swap(ey1, ey2);
+        area = -area;
+    }
+    const float x0 = v0->position.x, y0 = v0->position.y;
+    const float minY = std::min({y0, v1->position.y, v2->position.y});
+    const float maxY = std::max({y0, v1->position.y, v2->position.y});
+    const float minX = std::min({x0, v1->position.x, v2->position.x});
+    const float maxX = std::max({x0, v1->position.x, v2->position.x});
+    // Pixel centres (y + 0.5) within [minY, maxY).
+    int rowBegin = std::max(clipY0_, static_cast<int>(std::ceil(minY - 0.5f)));
+    int rowEnd = std::min(clipY1_, static_cast<int>(std::ceil(maxY - 0.5f)));
+    if (rowBegin >= rowEnd || maxX < clipX0_ || minX > clipX1_) return;
+
+    const float inv = 1.0f / area;
+    const SDL_Color c0 = v0->color, c1 = v1->color, c2 = v2->color;
+    const bool flat = std::memcmp(&c0, &c1, sizeof c0) == 0 && std::memcmp(&c0, &c2, sizeof c0) == 0;
+    const bool opaque = c0.a == 255 && c1.a == 255 && c2.a == 255;
+    Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
+    if (!flat) {
+        pr = MakePlane(c0.r, c1.r, c2.r, ex1, ey1, ex2, ey2, inv);
+        pg = MakePlane(c0.g, c1.g, c2.g, ex1, ey1, ex2, ey2, inv);
+        pb = MakePlane(c0.b, c1.b, c2.b, ex1, ey1, ex2, ey2, inv);
+        pa = MakePlane(c0.a, c1.a, c2.a, ex1, ey1, ex2, ey2, inv);
+    }
+    // A texture drawn one texel to one pixel, upright (text, cached layers, rectangle blits): whole rows
+    // are copied texel by texel without filtering.
+    bool oneToOne = false;
+    if (tex) {
+        pu = MakePlane(v0->tex_coord.x, v1->tex_coord.x, v2->tex_coord.x, ex1, ey1, ex2, ey2, inv);
+        pv = MakePlane(v0->tex_coord.y, v1->tex_coord.y, v2->tex_coord.y, ex1, ey1, ex2, ey2, inv);
+        oneToOne = std::fabs(pu.dx * tex->width - 1.0f) < 1e-3f &&
+                   std::fabs(pv.dy * tex->height - 1.0f) < 1e-3f && std::fabs(pu.dy * tex->width) < 1e-3f &&
+                   std::fabs(pv.dx * tex->height) < 1e-3f;
+    }
+
+    // The three edges as E(px) = A px + B at a row; inside is E >= 0 on edges whose A > 0 and E > 0 on the
+    // others, so a pixel on an edge two triangles share is drawn by exactly one of them.
+    struct Edge {
+        float ax, ay, bx, by;
+    };
+    const Edge edges[3] = {{x0, y0, v1->position.x, v1->position.y},
+                           {v1->position.x, v1->position.y, v2->position.x, v2->position.y},
+                           {v2->position.x, v2->position.y, x0, y0}};
+    const bool premultiplied = tex && tex->premultiplied;
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        float lo = static_cast<float>(clipX0_) + 0.5f, hi = static_cast<float>(clipX1_) - 0.5f;
+        bool loInclusive = true, hiInclusive = true, empty = false;
+        for (const Edge& e : edges) {
+            if (e.by == e.ay) {  // horizontal: the whole row is on one side
+                const float B = (e.bx - e.ax) * (py - e.ay);
+                if (B < 0.0f || (B == 0.0f && !(e.bx - e.ax > 0.0f))) {
+                    empty = true;
+                    break;
+                }
+                continue;
+            }
+            // Where the edge crosses the row, worked out from its endpoints in one fixed order, so the two
+            // triangles sharing it get the very same number.
+            const bool forward = e.ay < e.by || (e.ay == e.by && e.ax < e.bx);
+            const float px = forward ? e.ax : e.bx, pyE = forward ? e.ay : e.by;
+            const float qx = forward ? e.bx : e.ax, qy = forward ? e.by : e.ay;
+            const float t = px + (py - pyE) * (qx - px) / (qy - pyE);
+            if (e.by < e.ay) {
+                if (t > lo || (t == lo && !loInclusive)) lo = t, loInclusive = true;
+            } else {
+                if (t < hi || (t == hi && hiInclusive)) hi = t, hiInclusive = false;
+            }
+        }
+        if (empty) continue;
+        // Pixels x with centre x + 0.5 in [lo, hi] (bounds' inclusiveness as found).
+        int xBegin = static_cast<int>(std::ceil(lo - 0.5f));
+        if (!loInclusive && static_cast<float>(xBegin) + 0.5f == lo) ++xBegin;
+        int xEnd = static_cast<int>(std::floor(hi - 0.5f)) + 1;
+        if (!hiInclusive && static_cast<float>(xEnd - 1) + 0.5f == hi) --xEnd;
+        xBegin = std::max(xBegin, clipX0_);
+        xEnd = std::min(xEnd, clipX1_);
+        if (xBegin >= xEnd) continue;
+
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        const float px0 = static_cast<float>(xBegin) + 0.5f;
+        const int n = xEnd - xBegin;
+        if (!tex && flat) {
+            if (c0.a == 255) {
+                std::fill(row + xBegin, row + xEnd, Pack(255, c0.r, c0.g, c0.b));
+            } else {
+                for (int x = xBegin; x < xEnd; ++x) BlendStraight(row[x], c0.a, c0.r, c0.g, c0.b);
+            }
+            continue;
+        }
+        float r = flat ? c0.r : pr.At(px0, py, x0, y0), g = flat ? c0.g : pg.At(px0, py, x0, y0);
+        float b = flat ? c0.b : pb.At(px0, py, x0, y0), a = flat ? c0.a : pa.At(px0, py, x0, y0);
+        if (!tex) {
+            // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
+            auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
+            auto step = [&](float v0, float dv) {
+                return n > 1 ? (fixed(v0 + dv * (n - 1)) - fixed(v0)) / (n - 1) : 0;
+            };
+            int32_t fr = fixed(r), fg = fixed(g), fb = fixed(b), fa = fixed(a);
+            const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
+            uint32_t* out = row + xBegin;
+            if (opaque) {
+                for (int i = 0; i < n; ++i, fr += sr, fg += sg, fb += sb)
+                    out[i] = Pack(255, static_cast<uint32_t>(fr + 32768) >> 16,
+                                  static_cast<uint32_t>(fg + 32768) >> 16,
+                                  static_cast<uint32_t>(fb + 32768) >> 16);
+            } else {
+                for (int i = 0; i < n; ++i, fr += sr, fg += sg, fb += sb, fa += sa)
+                    BlendStraight(out[i], static_cast<uint32_t>(fa + 32768) >> 16,
+                                  static_cast<uint32_t>(fr + 32768) >> 16,
+                                  static_cast<uint32_t>(fg + 32768) >> 16,
+                                  static_cast<uint32_t>(fb + 32768) >> 16);
+            }
+            continue;
+        }
+        float u = pu.At(px0, py, x0, y0), v = pv.At(px0, py, x0, y0);
+        const bool white = flat && c0.r == 255 && c0.g == 255 && c0.b == 255;
+        if (oneToOne && flat) {
+            const int ty = std::clamp(static_cast<int>(std::floor(v * tex->height)), 0, tex->height - 1);
+            const uint32_t* src = &tex->pixels[static_cast<size_t>(ty) * tex->width];
+            int tx = static_cast<int>(std::floor(u * tex->width));
+            const uint32_t ma = c0.a;
+            if (white && ma == 255 && tx >= 0 && tx + n <= tex->width) {
+                // The common blit: an untinted texture, whole rows of it, mostly clear or solid texels.
+                const uint32_t* s = src + tx;
+                uint32_t* out = row + xBegin;
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t texel = s[i];
+                    const uint32_t sa = texel >> 24;
+                    if (sa == 255) {
+                        out[i] = texel;
+                    } else if (texel != 0) {
+                        if (premultiplied)
+                            BlendPremultiplied(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255,
+                                               texel & 255);
+                        else
+                            BlendStraight(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255, texel & 255);
+                    }
+                }
+                continue;
+            }
+            for (int i = 0; i < n; ++i, ++tx) {
+                const uint32_t s = src[std::clamp(tx, 0, tex->width - 1)];
+                uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+                if (!white) sr = Div255(sr * c0.r), sg = Div255(sg * c0.g), sb = Div255(sb * c0.b);
+                if (premultiplied) {
+                    if (ma != 255)
+                        sa = Div255(sa * ma), sr = Div255(sr * ma), sg = Div255(sg * ma),
+                        sb = Div255(sb * ma);
+                    BlendPremultiplied(row[xBegin + i], sa, sr, sg, sb);
+                } else {
+                    if (ma != 255) sa = Div255(sa * ma);
+                    BlendStraight(row[xBegin + i], sa, sr, sg, sb);
+                }
+            }
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const uint32_t s = tex->linear ? SampleLinear(*tex, u, v) : SampleNearest(*tex, u, v);
+            const uint32_t ma = ToByte(a);
+            uint32_t sa = Div255((s >> 24) * ma);
+            uint32_t sr = Div255(((s >> 16) & 255) * ToByte(r)), sg = Div255(((s >> 8) & 255) * ToByte(g)),
+                     sb = Div255((s & 255) * ToByte(b));
+            if (premultiplied)
+                BlendPremultiplied(row[xBegin + i], sa, Div255(sr * ma), Div255(sg * ma), Div255(sb * ma));
+            else
+                BlendStraight(row[xBegin + i], sa, sr, sg, sb);
+            u += pu.dx, v += pv.dx;
+            if (!flat) r += pr.dx, g += pg.dx, b += pb.dx, a += pa.dx;
+        }
+    }
+}
+
+}  // namespace qv

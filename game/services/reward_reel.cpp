@@ -1,0 +1,179 @@
+#include "game/services/reward_reel.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/data/resources.h"
+#include "engine/data/template.h"
+#include "engine/data/template_request.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/settings.h"
+#include "game/core/gameplay_manager.h"
+#include "game/screens/reward_reel_screen.h"
+
+namespace qv {
+namespace {
+
+// Reels rotate over the next few maps ahead of the player.
+constexpr int MAPS_AHEAD = 3;
+
+size_t CountObjects(const TemplateNode& node) {
+    size_t n = 1;
+    for (const TemplateNode& child : node.children) n += CountObjects(child);
+    return n;
+}
+
+}  // namespace
+
+RewardReelOptions RewardReelOptions::FromSettings() {
+    RewardReelOptions o;
+    const std::string seconds = Setting("REEL_SECONDS");
+    if (!seconds.empty()) {
+        const float s = std::strtof(seconds.c_str(), nullptr);
+        if (s >= 1.0f && s <= 120.0f)
+            o.seconds = s;
+        else
+            Log::Warning("reward reel: QV_REEL_SECONDS wants 1 to 120 seconds, not '" + seconds + "'");
+    }
+    const std::string fault = Setting("VIDEO_SIMULATE");
+    if (fault == "load-fails")
+        o.fault = ReelFault::LoadFails;
+    else if (fault == "show-fails")
+        o.fault = ReelFault::ShowFails;
+    else if (fault == "never-ready")
+        o.fault = ReelFault::NeverReady;
+    else if (!fault.empty())
+        Log::Warning("reward reel: unknown QV_VIDEO_SIMULATE '" + fault +
+                     "' (load-fails, show-fails or never-ready); ignored");
+    return o;
+}
+
+RewardReel::RewardReel(Engine& engine, RewardReelOptions options) : engine_(engine), options_(options) {}
+
+RewardReel::~RewardReel() = default;
+
+void RewardReel::Initialize(const std::string&, std::function<void()> onInitialized) {
+    Log::Info("reward reel: rewarded videos are reels of the maps ahead, " +
+              std::to_string(static_cast<int>(options_.seconds)) + " s each");
+    if (onInitialized) onInitialized();
+}
+
+int RewardReel::PickMap() const {
+    int highest = 1;
+    if (Scene* home = engine_.FindScene("Home"))
+        if (GameplayManager* gameplay = home->FindComponent<GameplayManager>(true)) highest = gameplay->Map();
+    const int turn = reelsBuilt_ % MAPS_AHEAD;
+    if (highest + 1 > GameplayManager::MAX_MAP) return 1 + (reelsBuilt_ % GameplayManager::MAX_MAP);
+    return std::min(GameplayManager::MAX_MAP, highest + 1 + turn);
+}
+
+void RewardReel::Load(const std::string&) {
+    if (loading_ || ready_ || showing_) return;
+    loading_ = true;
+    if (options_.fault == ReelFault::NeverReady) return;
+    if (options_.fault == ReelFault::LoadFails) {
+        loading_ = false;
+        Notify([](RewardedVideoListener& l) { l.OnRewardedAdLoadFailed(ERROR_SIMULATED_LOAD); });
+        return;
+    }
+    content_ = {};
+    content_.map = PickMap();
+    const std::string map = std::to_string(content_.map);
+    auto& resources = Resources::Of(engine_);
+    // Both documents are read and parsed on the loading thread; the reel is put together once both are in.
+    segmentRequest_ = resources.LoadAsync("CheckPoint/Map " + map + "/Checkpoint0",
+                                          [this](TemplateRequest& r) { OnMapParsed(r); });
+    mapRequest_ = resources.LoadAsync("Map/Map " + map, [this](TemplateRequest& r) { OnMapParsed(r); });
+}
+
+void RewardReel::OnMapParsed(TemplateRequest&) {
+    if (!mapRequest_ || !segmentRequest_ || !mapRequest_->done() || !segmentRequest_->done()) return;
+    const auto map = mapRequest_->result();
+    const auto segment = segmentRequest_->result();
+    const std::optional<DataError> error =
+        mapRequest_->error() ? mapRequest_->error() : segmentRequest_->error();
+    mapRequest_.reset();
+    segmentRequest_.reset();
+    loading_ = false;
+    if (!map || !segment || map->roots().empty()) {
+        Log::Warning("reward reel: map " + std::to_string(content_.map) + " cannot make a reel" +
+                     (error ? ": " + error->ToString() : std::string()));
+        Notify([](RewardedVideoListener& l) { l.OnRewardedAdLoadFailed(ERROR_MAP_LOAD); });
+        return;
+    }
+    const TemplateNode& root = map->roots().front();
+    content_.title = root.name.value_or("Map " + std::to_string(content_.map));
+    int threeStars = 0;
+    for (const TemplateComponent& c : root.components)
+        if (c.typeName == "MapManager" && c.fields.contains("timeGet3Star") &&
+            c.fields["timeGet3Star"].is_number_integer())
+            threeStars = c.fields["timeGet3Star"].get<int>();
+    size_t pieces = 0;
+    for (const TemplateNode& node : segment->roots()) pieces += CountObjects(node);
+    content_.line = std::to_string(pieces) + " pieces in its first stretch";
+    if (threeStars > 0) content_.line += ", three stars under " + std::to_string(threeStars) + " s";
+    ++reelsBuilt_;
+    ready_ = true;
+    Notify([](RewardedVideoListener& l) { l.OnRewardedAdLoaded(); });
+}
+
+bool RewardReel::IsReady(const std::string&) const {
+    return ready_ && !showing_;
+}
+
+void RewardReel::Show(const std::string&) {
+    if (!IsReady({})) {
+        Notify([](RewardedVideoListener& l) { l.OnRewardedAdDisplayFailed(ERROR_NOT_READY); });
+        return;
+    }
+    ready_ = false;
+    if (options_.fault == ReelFault::ShowFails) {
+        Notify([](RewardedVideoListener& l) { l.OnRewardedAdDisplayFailed(ERROR_SIMULATED_SHOW); });
+        return;
+    }
+    Scene* home = engine_.FindScene("Home");
+    RewardReelScreen* screen = home ? home->FindComponent<RewardReelScreen>(true) : nullptr;
+    if (!screen) {
+        Notify([](RewardedVideoListener& l) { l.OnRewardedAdDisplayFailed(ERROR_NO_SCREEN); });
+        return;
+    }
+    showing_ = true;
+    screen->Play(content_, options_.seconds, [this](bool watched) { OnReelEnded(watched); });
+    if (listener_) listener_->OnRewardedAdDisplayed();
+}
+
+void RewardReel::OnReelEnded(bool watchedToTheEnd) {
+    showing_ = false;
+    if (!listener_) return;
+    if (watchedToTheEnd) listener_->OnRewardedAdReceivedReward();
+    listener_->OnRewardedAdHidden();
+}
+
+void RewardReel::Notify(std::function<void(RewardedVideoListener&)> call) {
+    pending_.push_back(std::move(call));
+}
+
+void RewardReel::BeginFrame(Engine&) {
+    // Handed over a frame later, as a device's service does: never inside the caller's own request.
+    std::vector<std::function<void(RewardedVideoListener&)>> calls;
+    calls.swap(pending_);
+    for (auto& call : calls)
+        if (listener_) call(*listener_);
+}
+
+void InstallRewardedVideo(Engine& engine) {
+    if (engine.GetSystem<RewardedVideoService>()) return;
+    const std::string provider = Setting("VIDEO_PROVIDER", "reel");
+    if (provider == "none") {
+        engine.AddSystem(std::make_unique<NoRewardedVideo>());
+        return;
+    }
+    if (provider != "reel")
+        Log::Warning("rewarded video: unknown QV_VIDEO_PROVIDER '" + provider +
+                     "' (reel or none); using reel");
+    engine.AddSystem(std::make_unique<RewardReel>(engine, RewardReelOptions::FromSettings()));
+}
+
+}  // namespace qv

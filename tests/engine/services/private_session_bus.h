@@ -1,0 +1,149 @@
+// A private session bus for tests (a dbus-daemon of the test's own, on a socket in a temporary folder) and
+// a small notification service on it that records what arrives, as a desktop's notification daemon would
+// receive it.
+#pragma once
+
+#include <dbus/dbus.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace qv {
+
+class PrivateSessionBus {
+  public:
+    PrivateSessionBus() {
+        dir_ = std::filesystem::temp_directory_path() / ("qv_bus_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        const std::string socket = (dir_ / "bus").string();
+        address_ = "unix:path=" + socket;
+        const std::string listen = "--address=" + address_;
+        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
+                        const_cast<char*>("--nofork"), const_cast<char*>(listen.c_str()), nullptr};
+        if (::posix_spawnp(&pid_, "dbus-daemon", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+        for (int i = 0; pid_ > 0 && i < 200 && !std::filesystem::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~PrivateSessionBus() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::filesystem::remove_all(dir_);
+    }
+    bool running() const { return pid_ > 0 && std::filesystem::exists(dir_ / "bus"); }
+    const std::string& address() const { return address_; }
+
+  private:
+    std::filesystem::path dir_;
+    std::string address_;
+    pid_t pid_ = -1;
+};
+
+// org.freedesktop.Notifications on the bus: answers Notify with a new id and CloseNotification with
+// nothing, and keeps what it was sent.
+class RecordingNotificationDaemon {
+  public:
+    struct Shown {
+        uint32_t id;
+        std::string summary;
+        std::string body;
+    };
+
+    explicit RecordingNotificationDaemon(const std::string& address) {
+        DBusError e;
+        dbus_error_init(&e);
+        bus_ = dbus_connection_open_private(address.c_str(), &e);
+        if (bus_ && dbus_bus_register(bus_, &e) &&
+            dbus_bus_request_name(bus_, "org.freedesktop.Notifications", DBUS_NAME_FLAG_DO_NOT_QUEUE, &e) ==
+                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
+            thread_ = std::thread([this] { Serve(); });
+        dbus_error_free(&e);
+    }
+    ~RecordingNotificationDaemon() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (bus_) {
+            dbus_connection_close(bus_);
+            dbus_connection_unref(bus_);
+        }
+    }
+    bool serving() const { return thread_.joinable(); }
+    std::vector<Shown> shown() {
+        std::lock_guard lock(mutex_);
+        return shown_;
+    }
+    std::vector<uint32_t> closed() {
+        std::lock_guard lock(mutex_);
+        return closed_;
+    }
+
+  private:
+    void Serve() {
+        while (!stop_) {
+            dbus_connection_read_write(bus_, 20);
+            while (DBusMessage* m = dbus_connection_pop_message(bus_)) {
+                Answer(m);
+                dbus_message_unref(m);
+            }
+        }
+    }
+    void Answer(DBusMessage* m) {
+        const char* face = "org.freedesktop.Notifications";
+        if (dbus_message_is_method_call(m, face, "Notify")) {
+            DBusMessageIter args;
+            dbus_message_iter_init(m, &args);
+            std::vector<std::string> texts;
+            do {
+                if (dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRING) {
+                    const char* s = nullptr;
+                    dbus_message_iter_get_basic(&args, &s);
+                    texts.emplace_back(s);
+                }
+            } while (dbus_message_iter_next(&args));
+            dbus_uint32_t id = 0;
+            {
+                std::lock_guard lock(mutex_);
+                id = ++next_;
+                // app name, icon, summary, body
+                shown_.push_back({id, texts.size() > 2 ? texts[2] : "", texts.size() > 3 ? texts[3] : ""});
+            }
+            DBusMessage* reply = dbus_message_new_method_return(m);
+            dbus_message_append_args(reply, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
+            dbus_connection_send(bus_, reply, nullptr);
+            dbus_message_unref(reply);
+        } else if (dbus_message_is_method_call(m, face, "CloseNotification")) {
+            dbus_uint32_t id = 0;
+            dbus_message_get_args(m, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
+            {
+                std::lock_guard lock(mutex_);
+                closed_.push_back(id);
+            }
+            DBusMessage* reply = dbus_message_new_method_return(m);
+            dbus_connection_send(bus_, reply, nullptr);
+            dbus_message_unref(reply);
+        }
+        dbus_connection_flush(bus_);
+    }
+
+    DBusConnection* bus_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    uint32_t next_ = 0;
+    std::vector<Shown> shown_;
+    std::vector<uint32_t> closed_;
+};
+
+}  // namespace qv

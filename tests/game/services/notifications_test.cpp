@@ -1,0 +1,131 @@
+// Reminders: placed on their calendar days, scheduled when the game is left, shown on a private session bus
+// when they fall due, and cleared when the player comes back.
+#include "game/services/mobile_notification_manager.h"
+
+#include <cstdlib>
+
+#include "engine/services/notification_service.h"
+#include "engine/services/private_session_bus.h"
+#include "game/ride_fixture.h"
+
+namespace qv {
+namespace {
+
+// The local clock of a place with daylight saving: Central European time, summer time from the last Sunday
+// of March (2026-03-29, 02:00 → 03:00).
+class LocalZone {
+  public:
+    LocalZone() {
+        if (const char* tz = std::getenv("TZ")) saved_ = tz, had_ = true;
+        ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        ::tzset();
+    }
+    ~LocalZone() {
+        had_ ? ::setenv("TZ", saved_.c_str(), 1) : ::unsetenv("TZ");
+        ::tzset();
+    }
+    static std::time_t At(int year, int month, int day, int hour, int minute, int second = 0) {
+        std::tm t{};
+        t.tm_year = year - 1900;
+        t.tm_mon = month - 1;
+        t.tm_mday = day;
+        t.tm_hour = hour;
+        t.tm_min = minute;
+        t.tm_sec = second;
+        t.tm_isdst = -1;
+        return std::mktime(&t);
+    }
+
+  private:
+    std::string saved_;
+    bool had_ = false;
+};
+
+TEST(ReminderTimesTest, EachReminderKeepsItsTimeOfDayAcrossADaylightSavingWeek) {
+    LocalZone zone;
+    const std::vector<Vec2> times = {{12, 0}, {20, 0}};
+    // Wednesday 25 March 2026, 20:30: today's times have passed; the clocks go forward on Sunday.
+    const auto week = MobileNotificationManager::ReminderTimes(LocalZone::At(2026, 3, 25, 20, 30), 7, times);
+    ASSERT_EQ(week.size(), 12u);
+    for (const ReminderTime& r : week) {
+        std::tm local{};
+        localtime_r(&r.at, &local);
+        EXPECT_EQ(local.tm_hour, r.hour) << "day " << r.day;
+        EXPECT_EQ(local.tm_min, 0) << "day " << r.day;
+        EXPECT_EQ(local.tm_mday, 25 + r.day) << "day " << r.day;
+    }
+    EXPECT_EQ(week.front().at, LocalZone::At(2026, 3, 26, 12, 0));
+    EXPECT_EQ(week.back().at, LocalZone::At(2026, 3, 31, 20, 0));
+
+    struct Case {
+        const char* what;
+        std::time_t now;
+        int days;
+        std::vector<Vec2> times;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"thirty seconds ahead", LocalZone::At(2026, 5, 4, 11, 59, 30), 1, {{12, 0}}, 1},
+        {"no days", LocalZone::At(2026, 5, 4, 9, 0), 0, times, 0},
+        {"no times", LocalZone::At(2026, 5, 4, 9, 0), 7, {}, 0},
+        {"times out of range", LocalZone::At(2026, 5, 4, 9, 0), 2, {{24, 0}, {-1, 0}, {10, 60}, {10, 30}}, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MobileNotificationManager::ReminderTimes(c.now, c.days, c.times).size(), c.count) << c.what;
+    EXPECT_EQ(MobileNotificationManager::ReminderTimes(cases[0].now, 1, {{12, 0}})[0].at - cases[0].now, 30);
+}
+
+std::time_t fakeNow = 0;
+std::time_t FakeClock() {
+    return fakeNow;
+}
+
+class NotificationsTest : public RideFixture {};
+
+TEST_F(NotificationsTest, RemindersAreScheduledOnLeavingShownWhenDueAndClearedOnReturn) {
+    PrivateSessionBus bus;
+    if (!bus.running()) GTEST_SKIP() << "dbus-daemon is not installed";
+    RecordingNotificationDaemon daemon(bus.address());
+    ASSERT_TRUE(daemon.serving());
+    std::string error;
+    auto presenter = ConnectDesktopNotifications(bus.address(), error);
+    ASSERT_TRUE(presenter) << error;
+    fakeNow = std::time(nullptr);
+    const std::string file = (root / "profile" / "notifications.json").string();
+    auto* service =
+        engine->AddSystem(std::make_unique<DesktopNotifications>(file, std::move(presenter), &FakeClock));
+    auto* reminders = home->CreateObject("Reminders")->AddComponent<MobileNotificationManager>();
+    reminders->hourNotification = {{12, 0}, {20, 0}};
+    reminders->notificationContents = {{"Come back", "Map 2 is waiting"}};
+    engine->RunFrames(1);
+    EXPECT_TRUE(service->initialized());
+
+    engine->SendApplicationPause(true);
+    const size_t scheduled = service->scheduled().size();
+    EXPECT_GE(scheduled, 12u);
+    EXPECT_LE(scheduled, 14u);
+    EXPECT_TRUE(Logged("ScheduleNotification Map 2 is waiting"));
+    // The schedule is kept in the profile.
+    EXPECT_EQ(DesktopNotifications(file, LogNotifications(), &FakeClock).scheduled().size(), scheduled);
+
+    // The game runs on in the background past the first reminder's moment.
+    fakeNow = service->scheduled().front().deliverAt;
+    engine->RunFrames(1);
+    ASSERT_EQ(daemon.shown().size(), 1u);
+    EXPECT_EQ(daemon.shown()[0].summary, "Come back");
+    EXPECT_EQ(daemon.shown()[0].body, "Map 2 is waiting");
+    EXPECT_EQ(service->scheduled().size(), scheduled - 1);
+
+    engine->SendApplicationPause(false);
+    EXPECT_TRUE(service->scheduled().empty());
+    EXPECT_EQ(daemon.closed(), std::vector<uint32_t>{daemon.shown()[0].id}) << "the shown one is removed";
+}
+
+TEST(NotificationBusTest, WithoutABusThereIsNoPresenterAndAReason) {
+    std::string error;
+    EXPECT_FALSE(ConnectDesktopNotifications("unix:path=/nonexistent/qv_bus", error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace qv

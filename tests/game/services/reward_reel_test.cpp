@@ -1,0 +1,150 @@
+// Rewarded videos as the desktop plays them: the reward reel in the real Home scene, headless, through the
+// gameplay manager's request as every video button makes it.
+#include "game/services/reward_reel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_system.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "game/core/gameplay_manager.h"
+#include "game/core/rx_manager.h"
+#include "game/screens/reward_reel_screen.h"
+#include "game/services/ads_manager.h"
+#include "scenarios/home_game.h"
+
+namespace qv {
+namespace {
+
+constexpr const char* REEL_SECONDS = "2";
+
+class RewardReelTest : public ::testing::Test {
+  protected:
+    ~RewardReelTest() override {
+        game.reset();
+        ::unsetenv("QV_REEL_SECONDS");
+        ::unsetenv("QV_VIDEO_SIMULATE");
+        Log::RemoveSink(sink);
+        Log::SetStderr(true);
+    }
+
+    void Start(const char* simulate = nullptr) {
+        Log::SetStderr(false);
+        sink = Log::AddSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        ::setenv("QV_REEL_SECONDS", REEL_SECONDS, 1);
+        if (simulate) ::setenv("QV_VIDEO_SIMULATE", simulate, 1);
+        game = std::make_unique<HomeGame>(HomeGameOptions{});
+        std::string error;
+        ASSERT_TRUE(game->Start(error)) << error;
+        ads = AdsManager::Instance();
+        reel = game->home().FindComponent<RewardReelScreen>(true);
+        ASSERT_TRUE(ads && reel);
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 40); ++i) {
+            if (done()) return true;
+            game->Frame();
+        }
+        return done();
+    }
+    void Run(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+    void Ask() {
+        GameplayManager::Instance()->ShowVideoReward([this] { ++paid; }, GameplayManager::RewardFor::AddCoin);
+    }
+    bool Logged(const std::string& text) const {
+        for (const auto& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+    bool Ready() const { return ads->IsRewardedAdReady(); }
+
+    std::unique_ptr<HomeGame> game;
+    AdsManager* ads = nullptr;
+    RewardReelScreen* reel = nullptr;
+    int paid = 0;
+    int sink = -1;
+    std::vector<std::string> lines;
+};
+
+TEST_F(RewardReelTest, AReelWatchedToItsEndPaysOnceWithTheGameFrozenAndTheMusicDucked) {
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Ready(); }, 5)) << "the first reel is built in the background";
+    Engine& engine = game->engine();
+    const float scaleBefore = engine.time().timeScale;
+    Ask();
+    ASSERT_TRUE(reel->playing());
+    EXPECT_FALSE(Ready()) << "one reel at a time";
+    const double frozenAt = engine.time().time;
+    Run(1.0);
+    EXPECT_TRUE(reel->playing());
+    EXPECT_EQ(engine.time().time, frozenAt) << "game time stands still under the reel";
+    if (auto* audio = engine.GetSystem<AudioSystem>()) {
+        EXPECT_EQ(audio->mixer().currentSnapshot(), "Reel");
+    }
+    EXPECT_EQ(paid, 0) << "nothing is paid before the end";
+    ASSERT_TRUE(RunUntil([&] { return !reel->playing(); }, 2));
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(engine.time().timeScale, scaleBefore);
+    EXPECT_TRUE(Logged("Rewarded ad received reward"));
+    // A second reward report for the same showing pays nothing more.
+    ads->OnRewardedAdReceivedReward();
+    EXPECT_EQ(paid, 1);
+    EXPECT_TRUE(RunUntil([&] { return Ready(); }, 5)) << "the next reel is built after the last one";
+}
+
+TEST_F(RewardReelTest, AReelClosedEarlyPaysNothingAndTheNextIsBuilt) {
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Ready(); }, 5));
+    Ask();
+    Run(0.5);
+    ASSERT_TRUE(reel->playing());
+    reel->buttonClose->Click();
+    EXPECT_FALSE(reel->playing());
+    Run(3.0);  // past where the reel would have ended
+    EXPECT_EQ(paid, 0);
+    EXPECT_TRUE(Logged("Rewarded ad dismissed"));
+    EXPECT_TRUE(RunUntil([&] { return Ready(); }, 5));
+}
+
+TEST_F(RewardReelTest, FailedLoadsAreRetriedOnRealTimeWhileTheGameIsFrozen) {
+    Start("load-fails");
+    game->engine().time().timeScale = 0.0f;
+    Run(7.0);  // the pauses after the first two failures are 2 and 4 s
+    EXPECT_GE(ads->rewardedRetryAttempt(), 3);
+    EXPECT_TRUE(Logged("Rewarded ad failed to load with error code: SIMULATED_LOAD_FAILURE"));
+    Ask();
+    EXPECT_FALSE(reel->playing());
+    EXPECT_EQ(paid, 0);
+}
+
+TEST_F(RewardReelTest, AReelThatCannotBeShownOrIsNeverReadyPaysNothing) {
+    Start("show-fails");
+    ASSERT_TRUE(RunUntil([&] { return Ready(); }, 5));
+    Ask();
+    Run(0.5);
+    EXPECT_FALSE(reel->playing());
+    EXPECT_TRUE(Logged("Rewarded ad failed to display with error code: SIMULATED_DISPLAY_FAILURE"));
+    EXPECT_TRUE(RunUntil([&] { return Ready(); }, 5)) << "a failed showing loads the next at once";
+    EXPECT_EQ(paid, 0);
+
+    game.reset();
+    ::unsetenv("QV_VIDEO_SIMULATE");
+    Log::RemoveSink(sink);
+    Start("never-ready");
+    std::vector<std::string> notices;
+    auto listening = RxManager::ActionNotice.Subscribe([&](const std::string& n) { notices.push_back(n); });
+    Run(3.0);
+    EXPECT_FALSE(Ready());
+    Ask();
+    EXPECT_EQ(notices, std::vector<std::string>{"Video Ads are unvailable at the moment"});
+    listening.Dispose();
+}
+
+}  // namespace
+}  // namespace qv
