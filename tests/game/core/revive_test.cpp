@@ -192,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReviveCase{"Map3AtTheStart", 3, "0.0 gas press\n0.0 lean_forward press\n", 0, false},
         ReviveCase{"Map3WreckSlidesIntoCheckpoint2", 3, "0.0 gas press\n17.9 lean_forward press\n", 1, true},
         ReviveCase{"Map4BeforeTheFirstCheckpoint", 4, "0.0 gas press\n3.0 lean_back press\n", 0, false},
-        ReviveCase{"Map4WreckSlidesIntoCheckpoint2", 4, "0.0 gas press\n14.65 lean_forward press\n", 1, true}),
+        ReviveCase{"Map4WreckSlidesIntoCheckpoint2", 4, "0.0 gas press\n14.65 lean_forward press\n", 1,
+                   true}),
     [](const ::testing::TestParamInfo<ReviveCase>& info) { return std::string(info.param.name); });
 
 // Map 2 ridden as its inputs file does, but nose-down over the last bumps: the bike crashes short of the
