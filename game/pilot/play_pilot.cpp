@@ -136,6 +136,7 @@ void PlayPilot::StartOfTry() {
     if (triesOnMap_ > MAX_TRIES)
         Fail("map " + std::to_string(map) + " was not finished in " + std::to_string(MAX_TRIES) + " tries");
     bestX_ = -1e30f;
+    waited_ = 0.0;
     rideSeconds_ = 0.0;
     riskSince_ = -1.0;
     revivedAt_ = -1.0;
@@ -272,6 +273,7 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
         const float x = frame->object().position().x;
         if (x > bestX_ + PROGRESS_METRES) {
             bestX_ = x;
+            waited_ = 0.0;
             Progress();
         }
     }
@@ -297,6 +299,12 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
         riskAt_ = -1.0;
     }
     const AutopilotControls want = autopilot_->Decide(*rider, dt);
+    // Off the gas, the autopilot waits for the way to open (a shut gate, a platform to carry it over water):
+    // a rider biding its time is not stuck, for a while.
+    if (!want.gas && waited_ < WAIT_SECONDS) {
+        waited_ += dt;
+        Progress();
+    }
     Drive(want.gas, want.brake, want.lean);
 }
 
