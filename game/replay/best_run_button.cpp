@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/scene.h"
+#include "engine/ui/rect.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/replay/replay_director.h"
@@ -45,6 +46,22 @@ void BestRunButton::OnClickBestRun() {
         return;
     }
     if (ReplayDirector* director = ReplayDirector::In(object().scene())) director->Watch(run, screen.Get());
+}
+
+void BestRunButton::LateFrame() {
+    Rect* self = object().GetComponent<Rect>();
+    Rect* other = play ? play->object().GetComponent<Rect>() : nullptr;
+    if (!self || !other) return;
+    if (!authoredKnown_) {
+        authored_ = self->anchoredPosition;
+        authoredKnown_ = true;
+    }
+    self->anchoredPosition = authored_;
+    const UiBox mine = self->CanvasBox();
+    const UiBox theirs = other->CanvasBox();
+    const bool overlap = mine.x < theirs.x + theirs.w && theirs.x < mine.x + mine.w &&
+                         mine.y < theirs.y + theirs.h && theirs.y < mine.y + mine.h;
+    if (overlap) self->anchoredPosition.y -= mine.y + mine.h - theirs.y + GAP;
 }
 
 }  // namespace qv
