@@ -15,6 +15,9 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/rewards/daily_bonus_reward.h"
+#include "game/rewards/data_future.h"
+#include "game/rewards/gift_panel.h"
+#include "game/rewards/spin_panel.h"
 #include "game/screens/game_over_panel.h"
 #include "game/screens/gameplay_panel.h"
 #include "game/screens/home_panel.h"
@@ -40,16 +43,41 @@ Object* ObjectOf(const Ref<T>& component) {
 
 // The screens' own components, whose widget references must all be set by their templates.
 const std::set<std::string>& ScreenTypes() {
-    static const std::set<std::string> types = {
-        "GameplayPanel",    "CountdownScript",   "TutorialControl",
-        "NoticeBoard",      "WinnerPanel",       "GameOverPanel",
-        "PausePanel",       "HomePanel",         "MapPanel",
-        "PaggSelectLevel",  "DotManager",        "DotSelectPagg",
-        "MiniPanelManager", "RatePanel",         "ButtonSelectMapScript",
-        "RewardReelScreen", "GetSkinPanel",      "NewSkinPanel",
-        "DailyBonusReward", "RideIntro",         "RideTutorial",
-        "StarTargetLabel",  "HudLayout",         "GhostToggle",
-        "ReplayDirector",   "WatchReplayButton", "BestRunButton"};
+    static const std::set<std::string> types = {"GameplayPanel",
+                                                "CountdownScript",
+                                                "TutorialControl",
+                                                "NoticeBoard",
+                                                "WinnerPanel",
+                                                "GameOverPanel",
+                                                "PausePanel",
+                                                "HomePanel",
+                                                "MapPanel",
+                                                "PaggSelectLevel",
+                                                "DotManager",
+                                                "DotSelectPagg",
+                                                "MiniPanelManager",
+                                                "RatePanel",
+                                                "ButtonSelectMapScript",
+                                                "RewardReelScreen",
+                                                "GetSkinPanel",
+                                                "NewSkinPanel",
+                                                "DailyBonusReward",
+                                                "SpinPanel",
+                                                "DataFuture",
+                                                "WheelOfFuture",
+                                                "DataChild",
+                                                "PopupReward",
+                                                "GiftPanel",
+                                                "Gift",
+                                                "NotiGift",
+                                                "RideIntro",
+                                                "RideTutorial",
+                                                "StarTargetLabel",
+                                                "HudLayout",
+                                                "GhostToggle",
+                                                "ReplayDirector",
+                                                "WatchReplayButton",
+                                                "BestRunButton"};
     return types;
 }
 
@@ -137,6 +165,8 @@ void UIManager::FindScreens() {
     findObject(getSkinPanel, static_cast<GetSkinPanel*>(nullptr));
     findObject(newSkinPanel, static_cast<NewSkinPanel*>(nullptr));
     findObject(dailyBonusPopup, static_cast<DailyBonusReward*>(nullptr));
+    findObject(spinpanel, static_cast<SpinPanel*>(nullptr));
+    findObject(giftPanel, static_cast<GiftPanel*>(nullptr));
     if (WinnerPanel* winner = winnerPanel.Get()) {
         if (!victoryAnim)
             if (Animator* stars = winner->object().GetComponent<Animator>())
@@ -193,6 +223,9 @@ void UIManager::OnStarted() {
     RxManager::addCoin.Subscribe([self](int coin) {
         if (self) self->SetTextCoinForAnim(coin);
     });
+
+    // A lucky-wheel spin the last run was left in the middle of pays now.
+    if (spinpanel) DataFuture::PayPending(engine());
 }
 
 // --- main screens --------------------------------------------------------------------------------------
