@@ -110,6 +110,7 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
+#include "game/screens/reel_view.h"
 #include "game/screens/reward_reel_screen.h"
 #include "game/screens/ride_intro.h"
 #include "game/screens/ride_tutorial.h"
@@ -225,6 +226,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MiniPanelManager>("MiniPanelManager");
     registry.Add<RatePanel>("RatePanel");
     registry.Add<RewardReelScreen>("RewardReelScreen");
+    registry.Add<ReelView>("ReelView");
     registry.Add<MobileNotificationManager>("MobileNotificationManager");
     // services
     registry.Add<AdsManager>("AdsManager");
