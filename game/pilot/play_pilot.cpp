@@ -485,7 +485,10 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         if (roll < 0.04f * options_.whims && Click(buttons, "Victory Screen/Panel/Replay")) return;
         if (roll < 0.08f * options_.whims && Click(buttons, "Victory Screen/Panel/Home")) return;
         if (roll < 0.12f * options_.whims && Click(buttons, "Victory Screen/Panel/Map")) return;
-        if (roll < 0.14f * options_.whims && Click(buttons, "Victory Screen/Panel/Watch")) return;
+        if (roll < 0.14f * options_.whims && Click(buttons, "Victory Screen/Panel/Watch")) {
+            ++report_.replaysWatched;
+            return;
+        }
         Click(buttons, "Victory Screen/Panel/Next");
         return;
     }
@@ -498,7 +501,10 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
                 return;
             }
         }
-        if (roll < 0.27f * options_.whims && Click(buttons, "Map Screen/Best Run")) return;
+        if (roll < 0.27f * options_.whims && Click(buttons, "Map Screen/Best Run")) {
+            ++report_.replaysWatched;
+            return;
+        }
         Click(buttons, "Map Screen/Play");
         return;
     }

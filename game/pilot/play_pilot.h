@@ -67,6 +67,7 @@ struct PlayReport {
     int wheelSpins = 0;                  // lucky-wheel spins taken (stored and free ones)
     int giftBoxesOpened = 0;             // gift boxes tapped open
     int giftVideos = 0;                  // videos asked for toward the gift boxes
+    int replaysWatched = 0;              // recorded rides watched (the one just finished, a best run)
     std::map<std::string, int> screens;  // each screen with how often it came up
     std::string failure;                 // why the run ended early, with what was on screen
     double simSeconds = 0.0;             // real game time played (paused time included)

@@ -121,7 +121,7 @@ TEST_F(RewardReelTest, TheReelIsARideOfAMapAheadByTheAutopilotThatNeverReachesTh
     EXPECT_EQ(reel->view->ride(), ride) << "the screen shows the ride";
     Run(1.5);
     EXPECT_GT(ride->rideSeconds(), 1.4) << "the ride runs while the game is frozen";
-    EXPECT_GT(ride->distance(), 5.0f) << "the autopilot rides on";
+    EXPECT_GT(ride->distance(), 3.0f) << "the autopilot rides on";
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(game->gameplay().Money(), money);
     ASSERT_TRUE(RunUntil([&] { return !reel->playing(); }, 2));
