@@ -127,7 +127,8 @@ TEST_F(GameSoundTest, MusicClicksEngineAndSettingsAsAPlayerHearsThem) {
     game.Seconds(0.3);
     Press("Map Screen/Play");
     ASSERT_TRUE(game.UntilUncovered());
-    game.Seconds(1.5);
+    ASSERT_TRUE(game.UntilRiding());
+    game.Seconds(0.5);
     ASSERT_TRUE(game.gameplay().IsPlayingMap());
     EXPECT_EQ(Gain("MusicHome"), 0.0f);
     EXPECT_GT(Gain("MusicRide"), 0.3f);
