@@ -76,8 +76,12 @@
 #include "game/objects/wood_script.h"
 #include "game/objects/xe_map9.h"
 #include "game/objects/xich_du_script.h"
+#include "game/rewards/add_coin_animation.h"
+#include "game/rewards/button_free_coin.h"
+#include "game/rewards/button_video_coin.h"
 #include "game/rewards/coin_button.h"
 #include "game/rewards/daily_bonus_reward.h"
+#include "game/rewards/video_reward_coin.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/countdown_script.h"
 #include "game/screens/dot_manager.h"
@@ -98,9 +102,17 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/mobile_notification_manager.h"
+#include "game/skins/button_shop.h"
+#include "game/skins/button_shop_script.h"
+#include "game/skins/button_skin.h"
 #include "game/skins/get_skin_panel.h"
 #include "game/skins/new_skin_panel.h"
+#include "game/skins/shop_coin_skin.h"
 #include "game/skins/shop_manager.h"
+#include "game/skins/shop_owned_skins.h"
+#include "game/skins/shop_panel.h"
+#include "game/skins/shop_premium.h"
+#include "game/skins/shop_rescue_skin.h"
 
 namespace qv {
 
@@ -161,9 +173,21 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<ShopManager>("ShopManager");
     registry.Add<GetSkinPanel>("GetSkinPanel");
     registry.Add<NewSkinPanel>("NewSkinPanel");
+    registry.Add<ShopPanel>("ShopPanel");
+    registry.Add<ShopOwnedSkins>("ShopOwnedSkins");
+    registry.Add<ShopPremium>("ShopPremium");
+    registry.Add<ShopRescueSkin>("ShopRescueSkin");
+    registry.Add<ShopCoinSkin>("ShopCoinSkin");
+    registry.Add<ButtonSkin>("ButtonSkin");
+    registry.Add<ButtonShopScript>("ButtonShopScript");
+    registry.Add<ButtonShop>("ButtonShop");
     // rewards
     registry.Add<DailyBonusReward>("DailyBonusReward");
     registry.Add<CoinButton>("CoinButton");
+    registry.Add<AddCoinAnimation>("AddCoinAnimation");
+    registry.Add<ButtonFreeCoin>("ButtonFreeCoin");
+    registry.Add<ButtonVideoCoin>("ButtonVideoCoin");
+    registry.Add<VideoRewardCoin>("VideoRewardCoin");
     // screens
     registry.Add<GameplayPanel>("GameplayPanel");
     registry.Add<CountdownScript>("CountdownScript");

@@ -6,6 +6,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/rewards/coin_button.h"
 #include "game/screens/screen_util.h"
 #include "game/skins/shop_manager.h"
 #include "game/skins/skin_data.h"
@@ -67,7 +68,9 @@ void HomePanel::OnDisabled() {
 
 void HomePanel::RefreshTextCoin() {
     GameplayManager* gameplay = GameplayManager::Instance();
-    if (Text* t = textCoin.Get(); t && gameplay) t->text = std::to_string(gameplay->Money());
+    // A coin counter on the label counts to each new balance itself.
+    Text* t = textCoin.Get();
+    if (t && gameplay && !CoinButton::Counts(t)) t->text = std::to_string(gameplay->Money());
 }
 
 // --- the preview ---------------------------------------------------------------------------------------

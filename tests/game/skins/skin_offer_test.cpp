@@ -111,9 +111,7 @@ TEST_F(SkinOfferTest, ACoinOfferIsTriedByVideoOrTakenToTheShopWithOneScreenInVie
     EXPECT_TRUE(Shown(screens->winnerPanel));
 
     // Shop: the win is paid, but the victory screen never opens behind the shop.
-    Object* shop = home->CreateObject("Shop");
-    shop->SetActive(false);
-    screens->shopPanel = shop->ref();
+    Object* shop = &screens->shopPanel->object();
     RxManager::showStar.Publish(3);
     skin = Offer(0);
     const int coins = gameplay->Money();
@@ -123,8 +121,20 @@ TEST_F(SkinOfferTest, ACoinOfferIsTriedByVideoOrTakenToTheShopWithOneScreenInVie
     EXPECT_EQ(won, 2);
     EXPECT_TRUE(shop->activeSelf());
     EXPECT_EQ(screens->mainScreen(), UIManager::MainScreen::Shop);
+    EXPECT_EQ(screens->shopPanel->miniPanelManager->tab(), ShopPanel::TAB_COIN) << "the coin skin's tab";
     EXPECT_FALSE(Shown(screens->winnerPanel));
     EXPECT_EQ(gameplay->Money(), coins + screens->CoinIfWin3Star);
+
+    // Out of the shop before the win's delay is over: home stays the one screen in view.
+    skin = Offer(0);
+    Tap(offer->buttonBuy.Get());
+    Run(0.1f);
+    ASSERT_TRUE(shop->activeSelf());
+    Tap(screens->shopPanel->backButton.Get());
+    Run(screens->timeDelayWin + 0.2f);
+    EXPECT_EQ(won, 3);
+    EXPECT_EQ(screens->mainScreen(), UIManager::MainScreen::Home);
+    EXPECT_FALSE(Shown(screens->winnerPanel));
 }
 
 class DailyBonusTest : public ScreensFixture {
