@@ -13,7 +13,9 @@ void PageGrid::Arrange() {
     for (auto& child : object().children())
         if (child->activeSelf() && child->GetComponent<Rect>()) ++active;
     const int rows = (active + cols - 1) / cols;
-    const float width = cols * cellSize.x + (cols - 1) * spacing.x;
+    // A single short row is only as wide as its cells, so that it stands in the middle too.
+    const int used = std::max(1, std::min(cols, active));
+    const float width = used * cellSize.x + (used - 1) * spacing.x;
     const float height = rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
     int index = 0;
     for (auto& child : object().children()) {

@@ -13,6 +13,11 @@ Color Times(Color a, Color b) {
 }
 }  // namespace
 
+void ButtonSkin::OnCreated() {
+    // The border keeps its authored look until a tab gives it its own.
+    if (Image* b = border.Get()) borderColor_ = b->color;
+}
+
 void ButtonSkin::OnEnabled() {
     selectSubscription_ = RxManager::selectSkinId.Subscribe([this](int id) { OnSelectSkinId(id); });
 }

@@ -49,6 +49,7 @@ class ButtonSkin : public Component {
     int skinId() const { return skinId_; }
     bool unlocked() const { return unlocked_; }
 
+    void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -50,13 +51,25 @@ class SkinShopTest : public ::testing::Test {
 
     // A returning player on home with `coins`, the day's bonus put away.
     void Start(int highestMap, int coins) {
-        game = std::make_unique<HomeGame>(HomeGameOptions{.highestMap = highestMap});
+        HomeGameOptions options{.highestMap = highestMap};
+        // Pictures to look at are taken at the size asked for ("1920x1080").
+        if (const char* size = std::getenv("QV_SCREENSHOT_SIZE"))
+            std::sscanf(size, "%dx%d", &options.width, &options.height);
+        game = std::make_unique<HomeGame>(options);
         std::string error;
         ASSERT_TRUE(game->Start(error)) << error;
         Click("Daily Bonus/Panel/Close");
+        Frames(40);  // the bonus's coins have flown
         game->gameplay().SetMoney(coins);
         notices =
             RxManager::ActionNotice.Subscribe([this](const std::string& text) { said.push_back(text); });
+    }
+    // Writes the frame when QV_SCREENSHOT_DIR is set.
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("QV_SCREENSHOT_DIR");
+        if (!dir) return;
+        std::string error;
+        EXPECT_TRUE(game->Screenshot(std::string(dir) + "/" + name + ".png", error)) << error;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) game->Frame();
@@ -141,6 +154,7 @@ TEST_F(SkinShopTest, ARandomCoinSkinIsBoughtOnlyWithTheCoinsForItAndNeverOneAlre
     EXPECT_EQ(Ids(owned), (std::vector<int>{0, 1, 2, 3}));
     ASSERT_TRUE(owned.currentSkin());
     EXPECT_EQ(owned.currentSkin()->skinID, Skins().GetSkinIdCurrent());
+    Shot("shop-owned");
 
     Click("Tabs/Coin Tab");
     auto& coins = Tab<ShopCoinSkin>();
@@ -148,6 +162,7 @@ TEST_F(SkinShopTest, ARandomCoinSkinIsBoughtOnlyWithTheCoinsForItAndNeverOneAlre
     ASSERT_EQ(coins.buttonSkin().size(), Catalogue().coinSkin.size());
     EXPECT_EQ(coins.buttonSkin()[0].Get(), coins.buttonSkinHot.Get()) << "the first coin skin is featured";
     const int ridden = Skins().GetSkinIdCurrent();
+    Shot("shop-coin");
 
     Click("Coin Content/Stage Panel/Random");
     EXPECT_EQ(CoinSkinsOwned(), 1);
@@ -161,6 +176,7 @@ TEST_F(SkinShopTest, ARandomCoinSkinIsBoughtOnlyWithTheCoinsForItAndNeverOneAlre
         }
     }
     EXPECT_EQ(Skins().GetSkinIdCurrent(), ridden) << "a bought skin is not ridden until chosen";
+    Shot("shop-new-skin");
     Click("New Skin/Panel/Close");
 
     Click("Coin Content/Stage Panel/Random");
@@ -204,11 +220,13 @@ TEST_F(SkinShopTest, RescueSkinsAreTriedBelowTheirMapAndGotFromItAndATrialEndsWi
     EXPECT_TRUE(CanClick("Rescue Content/Stage Panel/Get"));
     EXPECT_FALSE(CanClick("Rescue Content/Stage Panel/Try"));
     EXPECT_FALSE(rescue.textLevelUnlock->object().activeInHierarchy());
+    Shot("shop-rescue-get");
 
     Click(rescue.buttonSkin()[1].Get());
     EXPECT_FALSE(CanClick("Rescue Content/Stage Panel/Get"));
     ASSERT_TRUE(rescue.textLevelUnlock->object().activeInHierarchy());
     EXPECT_EQ(rescue.textLevelUnlock->text, "Unlock at Level 25");
+    Shot("shop-rescue-try");
     Click("Rescue Content/Stage Panel/Try");
     WatchReel();
     EXPECT_TRUE(Skins().IsTrySkin(5));
@@ -217,6 +235,9 @@ TEST_F(SkinShopTest, RescueSkinsAreTriedBelowTheirMapAndGotFromItAndATrialEndsWi
     EXPECT_TRUE(rescue.buttonSkin()[1]->unlocked());
     EXPECT_TRUE(rescue.buttonSkin()[1]->trySkin->activeSelf());
     EXPECT_FALSE(CanClick("Rescue Content/Stage Panel/Try"));
+    Click("Tabs/Premium Tab");
+    Shot("shop-premium");
+    Click("Tabs/Rescue Tab");
 
     WaitForVideo();
     Click(rescue.buttonSkin()[0].Get());
@@ -241,9 +262,12 @@ TEST_F(SkinShopTest, CoinsFlyToTheCounterInViewWhichOpensTheShopAndCountsOnceThe
     auto* counter = Screens().homePanel->object().GetComponentInChildren<CoinButton>(true);
     ASSERT_EQ(CoinButton::currentMoneyBar.Get(), &counter->object());
     const Vec2 target = counter->object().GetComponent<Rect>()->CanvasBox().center();
+    Shot("home");
     game->gameplay().AddCoin(300);
     ASSERT_TRUE(fly.object().activeSelf());
     EXPECT_EQ(fly.textCoin->text, "+300");
+    Frames(10);
+    Shot("coins-flying");
     Vec2 last;
     float biggest = 0.0f;
     while (fly.object().activeSelf() && game->engine().time().time < 30.0) {

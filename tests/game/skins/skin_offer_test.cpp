@@ -109,6 +109,7 @@ TEST_F(SkinOfferTest, ACoinOfferIsTriedByVideoOrTakenToTheShopWithOneScreenInVie
     EXPECT_EQ(ShopManager::Instance()->GetSkinIdCurrent(), skin.skinID);
     Run(screens->timeDelayWin + 2.0f);
     EXPECT_TRUE(Shown(screens->winnerPanel));
+    Screenshot("victory");
 
     // Shop: the win is paid, but the victory screen never opens behind the shop.
     Object* shop = &screens->shopPanel->object();
