@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (build-fuzz/) and runs each for a while:
+# Builds the fuzz targets with clang (build-fuzz/, or the tree QV_FUZZ_BUILD names) and runs each for a while:
 #   scripts/fuzz.sh [SECONDS_EACH] [TARGET...]      (default: 10 seconds, every target)
 # A run starts from the target's seed corpus in fuzz/corpus/<target> and keeps what it discovers in a scratch
 # folder, so the committed corpus stays small. An input that crashes is written into the seed corpus as
@@ -11,11 +11,15 @@ seconds="${1:-10}"
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_template fuzz_map_document fuzz_scene_document fuzz_content_files
   fuzz_saved_record fuzz_stored_moment fuzz_inputs_file)
-build="$root/build-fuzz"
-# Only the targets (and what they link): the program and the tools are built by the other trees.
-mkdir -p "$build"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
-  -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >"$build/configure.log" || { cat "$build/configure.log"; exit 1; }
+# QV_FUZZ_BUILD names a tree already configured with -DQV_FUZZ=ON (the test command's sanitizer tree);
+# without it the targets get a tree of their own.
+build="${QV_FUZZ_BUILD:-$root/build-fuzz}"
+if ! grep -q "^QV_FUZZ:BOOL=ON" "$build/CMakeCache.txt" 2>/dev/null; then
+  # Only the targets (and what they link): the program and the tools are built by the other trees.
+  mkdir -p "$build"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON \
+    -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF >"$build/configure.log" || { cat "$build/configure.log"; exit 1; }
+fi
 cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${targets[@]}" >/dev/null
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 for target in "${targets[@]}"; do

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the game needs, builds it and runs every test: once as built for play, then rides every map
-# with the autopilot and plays the whole game through its screens (a minute or two each), and runs the tests
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer, and runs each fuzz target briefly.
+# with the autopilot and plays the whole game through its screens (a minute or two each), then builds it again
+# with clang under AddressSanitizer and UndefinedBehaviorSanitizer, runs the tests once more in that build
+# and runs each fuzz target (built in the same tree) briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 jobs="$(nproc)"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-"$root/scripts/build.sh" "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables only: backtraces keep their files and lines, and the build costs a quarter less.
+"$root/scripts/build.sh" "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 "$root/build-test/app/quorvane" ride --all --autopilot
 # The whole game through its screens: a new player to the last map, then a player who stopped at map 9 and
@@ -17,8 +20,10 @@ returning="$(mktemp -d)"
 trap 'rm -rf "$returning"' EXIT
 "$root/build-test/app/quorvane" play --autopilot --headless --maps 8 --profile "$returning" >/dev/null
 "$root/build-test/app/quorvane" play --autopilot --headless --maps 3 --profile "$returning" --seed 9
-"$root/scripts/build.sh" "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_BENCH=OFF
+# One sanitizer tree for the tests and the fuzz targets alike.
+CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-san" -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+  ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs"
 # Every loader's fuzz target, a few seconds each, from its seed corpus (and any crash found before).
-"$root/scripts/fuzz.sh" 5
+QV_FUZZ_BUILD="$root/build-san" "$root/scripts/fuzz.sh" 5

@@ -88,7 +88,8 @@ bool AnimatedProperty::Bind(Object& target, std::string& problem) {
     if (kind_ != Kind::Field) return true;
     for (auto& c : target.components()) {
         if (c->isDestroyed()) continue;
-        const ComponentType* type = ComponentRegistry::Global().Find(typeid(*c));
+        const Component& component = *c;
+        const ComponentType* type = ComponentRegistry::Global().Find(typeid(component));
         if (type && type->name == typeName_) {
             component_ = c->ref();
             return true;

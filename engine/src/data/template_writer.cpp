@@ -105,7 +105,8 @@ Json WriteObject(const Object& o, IdWriter& ids) {
     Json components = Json::array();
     for (auto& c : o.components()) {
         if (c->isDestroyed()) continue;
-        if (!ComponentRegistry::Global().Find(typeid(*c))) {
+        const Component& component = *c;
+        if (!ComponentRegistry::Global().Find(typeid(component))) {
             if (ids.recording)
                 Log::Warning("Writing a template: a component of '" + o.name() +
                              "' has no registered type and is left out");
