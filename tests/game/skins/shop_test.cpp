@@ -184,6 +184,14 @@ TEST_F(SkinShopTest, ARandomCoinSkinIsBoughtOnlyWithTheCoinsForItAndNeverOneAlre
     EXPECT_EQ(CoinSkinsOwned(), 1);
     EXPECT_EQ(game->gameplay().Money(), 100);
 
+    // The day's free coins, once: then the video takes their place and the dot goes.
+    ASSERT_TRUE(Shop().imageNotiCoinFree->activeInHierarchy());
+    Click("Coin Content/Stage Panel/Free Coins");
+    EXPECT_EQ(game->gameplay().Money(), 100 + GameplayManager::COIN_FREE);
+    EXPECT_FALSE(CanClick("Coin Content/Stage Panel/Free Coins"));
+    EXPECT_TRUE(CanClick("Coin Content/Stage Panel/Video Coins"));
+    EXPECT_FALSE(Shop().imageNotiCoinFree->activeInHierarchy());
+
     // One coin skin left: the draw can only find that one, and then the purchase goes.
     const int last = Catalogue().coinSkin.back().skinID;
     for (const CoinSkin& s : Catalogue().coinSkin)
@@ -200,9 +208,13 @@ TEST_F(SkinShopTest, ARandomCoinSkinIsBoughtOnlyWithTheCoinsForItAndNeverOneAlre
     coins.OnClickRandom();
     EXPECT_EQ(game->gameplay().Money(), price) << "nothing to draw costs nothing";
 
-    // Every showing of a tab builds it again from the saved state.
+    // Every showing of a tab builds it again from the saved state; a tap there rides the skin.
     Click("Tabs/Owned Tab");
     EXPECT_EQ(owned.buttonSkin().size(), 1 + Catalogue().premiumSkin.size() + Catalogue().coinSkin.size());
+    Click(owned.buttonSkin().back().Get());
+    EXPECT_EQ(Skins().GetSkinIdCurrent(), last);
+    EXPECT_TRUE(owned.buttonSkin().back()->selected->activeSelf());
+    EXPECT_FALSE(owned.buttonSkin().front()->selected->activeSelf()) << "the ridden mark moves";
     Click("Shop Screen/Back");
     EXPECT_EQ(Screens().mainScreen(), UIManager::MainScreen::Home);
     EXPECT_FALSE(Shop().object().activeSelf());
