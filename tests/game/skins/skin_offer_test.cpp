@@ -6,6 +6,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/rewards/coin_button.h"
 #include "game/rewards/daily_bonus_reward.h"
 #include "game/screens/screens_fixture.h"
 #include "game/skins/get_skin_panel.h"
@@ -171,6 +172,8 @@ TEST_F(DailyBonusTest, TheFirstHomeOfADayGrantsAndSavesTheBonusBeforeThePopupSho
     Screenshot("daily-bonus");
     EXPECT_EQ(prefs->GetInt(PrefKeys::DAILY_BONUS), 20260305);
     EXPECT_FALSE(prefs->HasPendingChanges()) << "saved before the player can quit";
+    // The counter showed the balance before the bonus: the bonus's coins fly to it, then it counts up.
+    EXPECT_EQ(screens->homePanel->object().GetComponentInChildren<CoinButton>(true)->coinText->text, "0");
     Tap(Popup()->buttonClose.Get());
     EXPECT_FALSE(Shown(screens->dailyBonusPopup));
     EXPECT_EQ(gameplay->Money(), 2000) << "closing takes nothing back";
