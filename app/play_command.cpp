@@ -134,6 +134,9 @@ Json ReportJson(const PlayReport& r, double wallSeconds) {
         {"video_buttons", r.videoButtons},
         {"reels", r.reels},
         {"reels_closed", r.reelsClosed},
+        {"wheel_spins", r.wheelSpins},
+        {"gift_boxes_opened", r.giftBoxesOpened},
+        {"gift_videos", r.giftVideos},
         {"key_presses", r.keyPresses},
         {"screens", std::move(screens)},
         {"dead_ends", r.deadEnds},
@@ -157,6 +160,9 @@ void PrintSummary(const PlayReport& r, double wallSeconds) {
                 r.keyPresses, r.skinsBought, r.skinsBought == 1 ? "" : "s");
     std::printf("%d video button%s pressed, %d reel%s shown (%d closed early)\n", r.videoButtons,
                 r.videoButtons == 1 ? "" : "s", r.reels, r.reels == 1 ? "" : "s", r.reelsClosed);
+    std::printf("%d lucky-wheel spin%s, %d gift box%s opened, %d gift video%s asked for\n", r.wheelSpins,
+                r.wheelSpins == 1 ? "" : "s", r.giftBoxesOpened, r.giftBoxesOpened == 1 ? "" : "es",
+                r.giftVideos, r.giftVideos == 1 ? "" : "s");
     std::printf("screens:");
     for (const auto& [name, count] : r.screens) std::printf(" %s %d", name.c_str(), count);
     std::printf("\n%.1f s played in %.1f s\n", r.simSeconds, wallSeconds);

@@ -39,6 +39,7 @@
 #include "engine/render/shape_renderer.h"
 #include "engine/render/strip_renderer.h"
 #include "engine/render/vector_canvas.h"
+#include "game/core/clock.h"
 #include "game/core/pref_keys.h"
 #include "game/core/ui_manager.h"
 #include "game/pilot/screen_buttons.h"
@@ -88,6 +89,8 @@ bool StartReturningPlayer(Screen& s, int width, int height, std::string& error) 
     {
         PreferenceStore prefs(s.profile.string());
         prefs.SetInt(std::string(PrefKeys::MAP), 12);
+        // Today's bonus already taken: its popup would stand over the home screen.
+        prefs.SetInt(std::string(PrefKeys::DAILY_BONUS), Clock::Today());
         prefs.Save();
     }
     HomeGameOptions options;

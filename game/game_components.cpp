@@ -81,7 +81,17 @@
 #include "game/rewards/button_video_coin.h"
 #include "game/rewards/coin_button.h"
 #include "game/rewards/daily_bonus_reward.h"
+#include "game/rewards/data_child.h"
+#include "game/rewards/data_future.h"
+#include "game/rewards/gift.h"
+#include "game/rewards/gift_panel.h"
+#include "game/rewards/list_gift.h"
+#include "game/rewards/noti_gift.h"
+#include "game/rewards/noti_wheel_of_feature.h"
+#include "game/rewards/popup_reward.h"
+#include "game/rewards/spin_panel.h"
 #include "game/rewards/video_reward_coin.h"
+#include "game/rewards/wheel_of_future.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/countdown_script.h"
 #include "game/screens/dot_manager.h"
@@ -188,6 +198,16 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<ButtonFreeCoin>("ButtonFreeCoin");
     registry.Add<ButtonVideoCoin>("ButtonVideoCoin");
     registry.Add<VideoRewardCoin>("VideoRewardCoin");
+    registry.Add<SpinPanel>("SpinPanel");
+    registry.Add<DataFuture>("DataFuture");
+    registry.Add<WheelOfFuture>("WheelOfFuture");
+    registry.Add<DataChild>("DataChild");
+    registry.Add<PopupReward>("PopupReward");
+    registry.Add<NotiWheelOfFeature>("NotiWheelOfFeature");
+    registry.Add<GiftPanel>("GiftPanel");
+    registry.Add<ListGift>("ListGift");
+    registry.Add<Gift>("Gift");
+    registry.Add<NotiGift>("NotiGift");
     // screens
     registry.Add<GameplayPanel>("GameplayPanel");
     registry.Add<CountdownScript>("CountdownScript");

@@ -65,6 +65,7 @@ bool HomeGame::Start(std::string& error) {
     platform.display.width = options_.width;
     platform.display.height = options_.height;
     platform.display.fullscreen = options_.fullscreen;
+    platform.display.drawChangesOnly = options_.drawChangesOnly;
     platform.dataRoot = options_.dataRoot;
     platform.profileDir = profile_.string();
     platform.silent = !options_.window;

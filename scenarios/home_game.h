@@ -38,7 +38,8 @@ struct HomeGameOptions {
     int highestMap = 0;
     int width = 640;  // the window the screens lay out in (or the window opened)
     int height = 360;
-    bool drawing = false;  // draw every frame (for pixels and screenshots; always on in a window)
+    bool drawing = false;          // draw every frame (for pixels and screenshots; always on in a window)
+    bool drawChangesOnly = false;  // the headless twin redraws only what changed, as a window does
     uint64_t seed = 0x5eed5eedULL;
     std::string profileDir = "";  // empty: a fresh temporary profile, removed afterwards
     std::string dataRoot = "";    // empty: the game's own data

@@ -1,28 +1,40 @@
 #include "game/core/clock.h"
 
-#include <ctime>
+#include <chrono>
 
 namespace qv {
 
 namespace {
-Clock::DateSource& Source() {
-    static Clock::DateSource source;
+Clock::Source& TheSource() {
+    static Clock::Source source;
     return source;
 }
 // The largest day of the month; anything above is a full stamp.
 constexpr int LAST_DAY_OF_MONTH = 31;
 }  // namespace
 
-int Clock::Today() {
-    if (Source()) return Source()();
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+Clock::Instant Clock::Now() {
+    if (TheSource()) return TheSource()();
+    return std::chrono::time_point_cast<StoredMoment::Ticks>(std::chrono::system_clock::now());
 }
 
-void Clock::SetDateSource(DateSource source) {
-    Source() = std::move(source);
+StoredMoment::LocalTime Clock::LocalNow() {
+    return StoredMoment::ToLocal(Now());
+}
+
+int Clock::Today() {
+    const std::chrono::year_month_day day{std::chrono::floor<std::chrono::days>(LocalNow())};
+    return static_cast<int>(day.year()) * 10000 + static_cast<int>(static_cast<unsigned>(day.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(day.day()));
+}
+
+void Clock::SetSource(Source source) {
+    TheSource() = std::move(source);
+}
+
+void Clock::StandAt(StoredMoment::LocalTime local) {
+    const Instant at = StoredMoment::ToUtc(local);
+    SetSource([at] { return at; });
 }
 
 bool Clock::IsNewDay(int stored) {

@@ -59,6 +59,9 @@ struct PrefKeys {
     static constexpr std::string_view LASTTIMESPINFREE = "LASTTIMESPINFREE";
     static constexpr std::string_view GIFTDATA = "GIFTDATA";
     static constexpr std::string_view LASTTIMENOTIGIFT = "LASTTIMENOTIGIFT";
+    // The lucky-wheel reward drawn by a spin under way (a RewardData record), paid when the wheel stops or,
+    // after a quit during the spin, at the next start; absent once paid.
+    static constexpr std::string_view SPIN_RAWARD_PENDING = "SpinRawardPending";
 
     // The value written under a presence key.
     static constexpr int PRESENT = 1;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <ctime>
 
+#include "game/core/clock.h"
+
 namespace qv {
 
 namespace {
@@ -25,7 +27,7 @@ long OffsetAt(std::time_t t) {
 }  // namespace
 
 StoredMoment::LocalTime StoredMoment::Now() {
-    return ToLocal(std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now()));
+    return Clock::LocalNow();
 }
 
 StoredMoment::UtcTime StoredMoment::ToUtc(LocalTime local) {

@@ -24,7 +24,7 @@ struct StoredMoment {
     static constexpr UtcTime LAST =
         UtcTime(std::chrono::sys_days(std::chrono::year(10000) / 1 / 1)) - Ticks(1);
 
-    // The local clock now, at tick precision.
+    // The game's clock now (Clock), as local time.
     static LocalTime Now();
 
     // Local time to the stored text, converting to UTC with the current time zone. Moments outside

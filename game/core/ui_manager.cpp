@@ -15,6 +15,9 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/rewards/daily_bonus_reward.h"
+#include "game/rewards/data_future.h"
+#include "game/rewards/gift_panel.h"
+#include "game/rewards/spin_panel.h"
 #include "game/screens/game_over_panel.h"
 #include "game/screens/gameplay_panel.h"
 #include "game/screens/home_panel.h"
@@ -71,7 +74,14 @@ const std::set<std::string>& ScreenTypes() {
                                                 "NewSkinPanel",
                                                 "DailyBonusReward",
                                                 "AddCoinAnimation",
-                                                "CoinButton"};
+                                                "SpinPanel",
+                                                "DataFuture",
+                                                "WheelOfFuture",
+                                                "DataChild",
+                                                "PopupReward",
+                                                "GiftPanel",
+                                                "Gift",
+                                                "NotiGift"};
     return types;
 }
 
@@ -173,6 +183,8 @@ void UIManager::FindScreens() {
     findObject(getSkinPanel, static_cast<GetSkinPanel*>(nullptr));
     findObject(newSkinPanel, static_cast<NewSkinPanel*>(nullptr));
     findObject(dailyBonusPopup, static_cast<DailyBonusReward*>(nullptr));
+    findObject(spinpanel, static_cast<SpinPanel*>(nullptr));
+    findObject(giftPanel, static_cast<GiftPanel*>(nullptr));
     if (WinnerPanel* winner = winnerPanel.Get()) {
         if (!victoryAnim)
             if (Animator* stars = winner->object().GetComponent<Animator>())
@@ -229,6 +241,9 @@ void UIManager::OnStarted() {
     RxManager::addCoin.Subscribe([self](int coin) {
         if (self) self->SetTextCoinForAnim(coin);
     });
+
+    // A lucky-wheel spin the last run was left in the middle of pays now.
+    if (spinpanel) DataFuture::PayPending(engine());
 }
 
 // --- main screens --------------------------------------------------------------------------------------

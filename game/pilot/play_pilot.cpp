@@ -14,6 +14,7 @@
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/pilot/autopilot.h"
+#include "game/rewards/spin_panel.h"
 #include "game/screens/reward_reel_screen.h"
 #include "game/skins/shop_manager.h"
 #include "game/skins/skin_data.h"
@@ -408,6 +409,7 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         return;
     }
 
+    if (ChooseRewards(buttons)) return;
     if (screen_ == "Shop") {
         Shop(buttons);
         return;
@@ -518,6 +520,74 @@ void PlayPilot::Shop(const std::vector<ScreenButton>& buttons) {
         if (Chance(0.7f) && Click(buttons, TABS[random_.Range(0, 4)])) return;
     }
     Click(buttons, "Shop Screen/Back");
+}
+
+bool PlayPilot::DotShown(const ScreenButton& button) {
+    const Object* dot = button.button ? button.button->object().FindChild("Dot") : nullptr;
+    return dot && dot->activeInHierarchy();
+}
+
+bool PlayPilot::ChooseRewards(const std::vector<ScreenButton>& buttons) {
+    // The coin popup: every other one a go at doubling by video, else its "No, Thanks" once it shows.
+    if (FindButton(buttons, "Spin Screen/Reward Popup/Panel/X2 Reward")) {
+        if (videoTriedOn_ != screenSince_ && wheelPopups_++ % 2 == 0 &&
+            ClickVideo(buttons, "Spin Screen/Reward Popup/Panel/X2 Reward"))
+            return true;
+        if (Click(buttons, "Spin Screen/Reward Popup/Panel/No, Thanks")) Progress();
+        return true;
+    }
+    if (screen_ == "Spin") {
+        // A spin that costs nothing but a stored or free spin; a spin by video is left alone.
+        SpinPanel* wheel = nullptr;
+        if (UIManager* ui = UIManager::Instance())
+            if (Object* screen = ui->spinpanel.Get()) wheel = screen->GetComponent<SpinPanel>();
+        GameplayManager* gameplay = GameplayManager::Instance();
+        const bool costless = wheel && ((gameplay && gameplay->Spin() > 0) || wheel->freeSpin());
+        if (costless && Click(buttons, "Spin Screen/Side/Spin")) {
+            ++report_.wheelSpins;
+            Progress();
+            return true;
+        }
+        return Click(buttons, "Spin Screen/Back");
+    }
+    if (screen_ == "Gift") {
+        for (const ScreenButton& b : buttons)
+            if (b.path.rfind("Gift Screen/Boxes/", 0) == 0 && b.name() == "Unlock") {
+                Press(b);
+                Progress();
+                return true;
+            }
+        // One box opened and one video asked for on each visit (a reel in between is the same visit).
+        if (!giftBoxOpened_)
+            for (const ScreenButton& b : buttons)
+                if (b.path.rfind("Gift Screen/Boxes/Gift ", 0) == 0 && b.label == "TAP TO OPEN") {
+                    giftBoxOpened_ = true;
+                    ++report_.giftBoxesOpened;
+                    Press(b);
+                    Progress();
+                    return true;
+                }
+        if (!giftVideoAsked_)
+            for (const ScreenButton& b : buttons)
+                if (b.path.rfind("Gift Screen/Boxes/", 0) == 0 && b.name() == "Get Skin" &&
+                    ClickVideo(buttons, b.path)) {
+                    giftVideoAsked_ = true;
+                    ++report_.giftVideos;
+                    return true;
+                }
+        return Click(buttons, "Gift Screen/Back");
+    }
+    // Home and victory advertise the two screens with a dot while something waits there; a player who
+    // plays straight on leaves them be.
+    if (options_.whims <= 0.0f) return false;
+    for (const char* way : {"Home Screen/Content/Spin", "Home Screen/Content/Gift", "Victory Screen/Spin",
+                            "Victory Screen/Gift"})
+        if (const ScreenButton* b = FindButton(buttons, way); b && DotShown(*b)) {
+            giftBoxOpened_ = giftVideoAsked_ = false;
+            Press(*b);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace qv

@@ -65,6 +65,9 @@ struct PlayReport {
     int skinsBought = 0;                 // random coin skins bought in the shop
     int reels = 0;                       // reward reels that came up
     int reelsClosed = 0;                 // of those, closed before their end
+    int wheelSpins = 0;                  // lucky-wheel spins taken (stored and free ones)
+    int giftBoxesOpened = 0;             // gift boxes tapped open
+    int giftVideos = 0;                  // videos asked for toward the gift boxes
     std::map<std::string, int> screens;  // each screen with how often it came up
     std::string failure;                 // why the run ended early, with what was on screen
     double simSeconds = 0.0;             // real game time played (paused time included)
@@ -114,6 +117,11 @@ class PlayPilot {
     bool CanBuyCoinSkin() const;
     void Shop(const std::vector<ScreenButton>& buttons);
     int offersSeen_ = 0;
+    int wheelPopups_ = 0;  // lucky-wheel coin popups seen; every other one tries the doubling video
+    // The lucky wheel and the gift boxes, when their dots say something waits there: spin what is free,
+    // open a box and bank a video, then back. False when nothing was pressed.
+    bool ChooseRewards(const std::vector<ScreenButton>& buttons);
+    static bool DotShown(const ScreenButton& button);
     void Observe();
     void Progress();
     void Ride(const std::vector<ScreenButton>& buttons);
@@ -145,18 +153,20 @@ class PlayPilot {
     std::vector<int> mapsWon_;
     std::vector<Disposable> subscriptions_;
 
-    std::string screen_;          // the screen seen last frame
-    double screenSince_ = 0.0;    // when it came up
-    double lastProgress_ = 0.0;   // last time something moved on
-    double nextAction_ = 0.0;     // no click before this
-    double reelCloseAt_ = -1.0;   // when to close the reel on screen; <0: watch it to the end
-    double videoTriedOn_ = -1.0;  // the screen showing (its start) on which a video button was last tried
-    float bestX_ = -1e30f;        // furthest the rider has got on this try
-    uint64_t tryFrame_ = ~0ULL;   // the frame the try under way started in
-    int tryMap_ = 0;              // the map of the try under way
-    int triesOnMap_ = 0;          // tries in a row at tryMap_ without finishing it
-    bool comingSoon_ = false;     // "Coming Soon!" was shown since the last map was won
-    bool finishedTry_ = false;    // over the finish line on the try under way
+    std::string screen_;           // the screen seen last frame
+    double screenSince_ = 0.0;     // when it came up
+    double lastProgress_ = 0.0;    // last time something moved on
+    double nextAction_ = 0.0;      // no click before this
+    double reelCloseAt_ = -1.0;    // when to close the reel on screen; <0: watch it to the end
+    double videoTriedOn_ = -1.0;   // the screen showing (its start) on which a video button was last tried
+    bool giftBoxOpened_ = false;   // on this visit of the gift boxes
+    bool giftVideoAsked_ = false;  // on this visit of the gift boxes
+    float bestX_ = -1e30f;         // furthest the rider has got on this try
+    uint64_t tryFrame_ = ~0ULL;    // the frame the try under way started in
+    int tryMap_ = 0;               // the map of the try under way
+    int triesOnMap_ = 0;           // tries in a row at tryMap_ without finishing it
+    bool comingSoon_ = false;      // "Coming Soon!" was shown since the last map was won
+    bool finishedTry_ = false;     // over the finish line on the try under way
     // Plans for the try under way, drawn when it starts.
     double riskAt_ = -1.0;      // ride seconds into the try at which to take the risk; <0: none
     double pauseAt_ = -1.0;     // ride seconds at which to pause; <0: none

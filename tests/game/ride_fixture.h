@@ -137,7 +137,7 @@ class RideFixture : public ::testing::Test {
     static void ResetRun() {
         ResetGameManagers();
         GameplayManager::ResetTunables();
-        Clock::SetDateSource({});
+        Clock::SetSource({});
         TestRider::destroyed = 0;
     }
 

@@ -134,15 +134,17 @@ void Broken(const std::string& message) {
 }
 
 void CheckTree(const Object& o, const Scene& scene, const Object* parent, bool ancestorsActive) {
-    const std::string where = "invariant broken at object '" + o.name() + "': ";
-    if (o.isDestroyed()) Broken(where + "a destroyed object is still in its scene");
-    if (&o.scene() != &scene) Broken(where + "it names another scene than the one holding it");
-    if (o.parent() != parent) Broken(where + "its parent link does not match its place");
+    // The message is only put together when something is broken: this runs over every object each frame.
+    auto broken = [&o](const char* what) {
+        Broken("invariant broken at object '" + o.name() + "': " + what);
+    };
+    if (o.isDestroyed()) broken("a destroyed object is still in its scene");
+    if (&o.scene() != &scene) broken("it names another scene than the one holding it");
+    if (o.parent() != parent) broken("its parent link does not match its place");
     const bool active = ancestorsActive && o.activeSelf();
     for (auto& c : o.components()) {
-        if (&c->object() != &o) Broken(where + "a component names another object");
-        if (c->isActiveAndEnabled() && !active)
-            Broken(where + "a component is enabled on an inactive object");
+        if (&c->object() != &o) broken("a component names another object");
+        if (c->isActiveAndEnabled() && !active) broken("a component is enabled on an inactive object");
     }
     for (auto& child : o.children()) CheckTree(*child, scene, &o, active);
 }

@@ -7,7 +7,8 @@
 namespace qv {
 
 std::unique_ptr<Display> Display::Open(const DisplayOptions& options, std::string& error) {
-    if (options.headless) return SdlHeadlessScreen::Create(options.width, options.height, error);
+    if (options.headless)
+        return SdlHeadlessScreen::Create(options.width, options.height, error, options.drawChangesOnly);
     return SdlWindow::Open(options, error);
 }
 

@@ -37,6 +37,11 @@ class PaintBackend {
                       int indexCount) = 0;
     // Everything drawn has reached the target (reading pixels or presenting comes next).
     virtual void Finish() {}
+    // The screen still holds the last finished frame when the next one starts, so a frame may redraw only
+    // where it differs from the last.
+    virtual bool keepsPicture() const { return false; }
+    // Whether the frame about to be drawn must be kept for the next one (where keeping it costs a copy).
+    virtual void KeepPicture(bool /*keep*/) {}
 };
 
 }  // namespace qv

@@ -8,7 +8,8 @@
 
 namespace qv {
 
-std::unique_ptr<SdlHeadlessScreen> SdlHeadlessScreen::Create(int width, int height, std::string& error) {
+std::unique_ptr<SdlHeadlessScreen> SdlHeadlessScreen::Create(int width, int height, std::string& error,
+                                                             bool drawChangesOnly) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         error = "image size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
         return nullptr;
@@ -22,6 +23,7 @@ std::unique_ptr<SdlHeadlessScreen> SdlHeadlessScreen::Create(int width, int heig
     SDL_FillRect(screen->surface_, nullptr, 0xff000000u);
     screen->raster_ = std::make_unique<SoftwareRaster>(screen->surface_);
     screen->painter_ = std::make_unique<SdlPainter>(*screen->raster_);
+    screen->painter_->SetSkipUnchangedFrames(drawChangesOnly);
     return screen;
 }
 

@@ -15,7 +15,8 @@ namespace qv {
 
 class SdlHeadlessScreen : public Display {
   public:
-    static std::unique_ptr<SdlHeadlessScreen> Create(int width, int height, std::string& error);
+    static std::unique_ptr<SdlHeadlessScreen> Create(int width, int height, std::string& error,
+                                                     bool drawChangesOnly = false);
     ~SdlHeadlessScreen() override;
 
     Painter& painter() override { return *painter_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/log.h"
 
@@ -109,11 +110,32 @@ bool SdlPainter::EndFrame() {
     Flush();
     bool drawn = true;
     if (skipUnchanged_) {
-        drawn = texturesMade_ || text_.linesMade() != linesSeen_ || frameHash_ != lastHash_;
+        const bool linesMade = text_.linesMade() != linesSeen_;
+        drawn = texturesMade_ || linesMade || frameHash_ != lastHash_;
         linesSeen_ = text_.linesMade();
-        if (drawn)
+        // New textures may sit where freed ones were: calls naming them cannot be compared with the last
+        // frame's, so such a frame is drawn whole.
+        SDL_Rect damage{};
+        const bool small = drawn && !redrawAll_ && !texturesMade_ && !linesMade && FindDamage(damage);
+        const bool partial = small && backend_.keepsPicture();
+        // A frame that changed little is kept for the next, which likely changes as little.
+        backend_.KeepPicture(small);
+        if (partial) {
+            RunInside(damage);
+        } else if (drawn) {
             for (const Command& c : commands_)
                 Run(c, frameVertices_.data() + c.firstVertex, frameIndices_.data() + c.firstIndex);
+        }
+        if (drawn) {
+            lastCommands_.swap(commands_);
+            lastVertices_.swap(frameVertices_);
+            lastIndices_.swap(frameIndices_);
+            lastWidth_ = backend_.width();
+            lastHeight_ = backend_.height();
+            redrawAll_ = false;
+        }
+        startClipOn_ = clipOn_;
+        startClip_ = clip_;
         lastHash_ = frameHash_;
         frameHash_ = 1469598103934665603ULL;
         texturesMade_ = false;
@@ -126,6 +148,148 @@ bool SdlPainter::EndFrame() {
     if (drawn) backend_.Finish();
     text_.EndFrame();
     return drawn;
+}
+
+namespace {
+
+struct Box {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    bool finite = true;
+    void Add(const SDL_Vertex* v, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const float x = v[i].position.x, y = v[i].position.y;
+            if (!std::isfinite(x) || !std::isfinite(y)) finite = false;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    }
+    bool empty() const { return x0 > x1 || y0 > y1; }
+    // The pixels whose centres the box can reach, one more all round.
+    SDL_Rect Pixels() const {
+        const int px0 = static_cast<int>(std::floor(x0)) - 1, py0 = static_cast<int>(std::floor(y0)) - 1;
+        const int px1 = static_cast<int>(std::ceil(x1)) + 1, py1 = static_cast<int>(std::ceil(y1)) + 1;
+        return {px0, py0, px1 - px0, py1 - py0};
+    }
+};
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+}  // namespace
+
+bool SdlPainter::FindDamage(SDL_Rect& damage) const {
+    const int w = backend_.width(), h = backend_.height();
+    if (lastCommands_.size() != commands_.size() || w != lastWidth_ || h != lastHeight_) return false;
+    Box changed;
+    bool cleared = false;  // what is drawn over the damage must start from a clear, not the old picture
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command &now = commands_[i], &before = lastCommands_[i];
+        if (now.kind != before.kind) return false;
+        switch (now.kind) {
+            case Command::Kind::Target:
+                return false;  // art painted into a texture: whatever shows it changes
+            case Command::Kind::Clear:
+                // An opaque clear can be redone as a fill of the changed rectangle.
+                if (!SameColor(now.color, before.color) || now.color.a != 255) return false;
+                cleared = true;
+                break;
+            case Command::Kind::Clip:
+                if (now.on != before.on || (now.on && !SameRect(now.rect, before.rect))) return false;
+                break;
+            case Command::Kind::Draw: {
+                if (!cleared) return false;
+                const SDL_Vertex* v = frameVertices_.data() + now.firstVertex;
+                const SDL_Vertex* lv = lastVertices_.data() + before.firstVertex;
+                const int* ix = frameIndices_.data() + now.firstIndex;
+                const bool sameShape =
+                    now.texture == before.texture && now.vertexCount == before.vertexCount &&
+                    now.indexCount == before.indexCount &&
+                    std::memcmp(ix, lastIndices_.data() + before.firstIndex, now.indexCount * sizeof(int)) ==
+                        0;
+                if (!sameShape) {
+                    changed.Add(v, now.vertexCount);
+                    changed.Add(lv, before.vertexCount);
+                    break;
+                }
+                // One batch holds much art; only the triangles that moved (where they were and are) count.
+                for (size_t t = 0; t + 2 < now.indexCount; t += 3) {
+                    bool moved = false;
+                    for (size_t k = 0; k < 3 && !moved; ++k) {
+                        const int i = ix[t + k];
+                        moved = i < 0 || static_cast<size_t>(i) >= now.vertexCount ||
+                                std::memcmp(&v[i], &lv[i], sizeof(SDL_Vertex)) != 0;
+                    }
+                    if (!moved) continue;
+                    for (size_t k = 0; k < 3; ++k) {
+                        const int i = ix[t + k];
+                        if (i < 0 || static_cast<size_t>(i) >= now.vertexCount) continue;
+                        changed.Add(&v[i], 1);
+                        changed.Add(&lv[i], 1);
+                    }
+                }
+                break;
+            }
+        }
+    }
+    if (!changed.finite || changed.empty()) return false;
+    SDL_Rect r = changed.Pixels(), screen{0, 0, w, h};
+    if (!SDL_IntersectRect(&r, &screen, &damage)) return false;
+    // Past half the screen, comparing and clipping saves little over drawing it all.
+    return static_cast<int64_t>(damage.w) * damage.h * 2 <= static_cast<int64_t>(w) * h;
+}
+
+void SdlPainter::RunInside(const SDL_Rect& damage) {
+    // The frame's own clips, narrowed to the damage; a draw outside the damage is left out.
+    bool clipOn = startClipOn_;
+    SDL_Rect clip = startClip_, inside{};
+    auto narrow = [&] {
+        const bool any =
+            clipOn ? SDL_IntersectRect(&clip, &damage, &inside) == SDL_TRUE : (inside = damage, true);
+        if (any) backend_.SetClip(&inside);
+        return any;
+    };
+    bool visible = narrow();
+    for (const Command& c : commands_) {
+        const SDL_Vertex* v = frameVertices_.data() + c.firstVertex;
+        switch (c.kind) {
+            case Command::Kind::Clip:
+                clipOn = c.on;
+                clip = c.rect;
+                visible = narrow();
+                break;
+            case Command::Kind::Clear: {
+                // A clear ignores the clip: the whole damage is filled, then the frame's clip goes back.
+                backend_.SetClip(&damage);
+                const float x0 = static_cast<float>(damage.x), y0 = static_cast<float>(damage.y);
+                const float x1 = x0 + static_cast<float>(damage.w), y1 = y0 + static_cast<float>(damage.h);
+                const SDL_Vertex quad[4] = {{{x0, y0}, c.color, {0, 0}},
+                                            {{x1, y0}, c.color, {0, 0}},
+                                            {{x1, y1}, c.color, {0, 0}},
+                                            {{x0, y1}, c.color, {0, 0}}};
+                const int idx[6] = {0, 1, 3, 1, 2, 3};
+                backend_.Draw(nullptr, quad, 4, idx, 6);
+                if (visible) backend_.SetClip(&inside);
+                break;
+            }
+            case Command::Kind::Draw: {
+                if (!visible) break;
+                Box box;
+                box.Add(v, c.vertexCount);
+                SDL_Rect reach = box.Pixels(), overlap{};
+                if (box.empty() || !SDL_IntersectRect(&reach, &inside, &overlap)) break;
+                Run(c, v, frameIndices_.data() + c.firstIndex);
+                break;
+            }
+            case Command::Kind::Target:
+                break;  // never in a frame drawn in part
+        }
+    }
+    // The backend's clip as the frame left it, which is what the painter believes it to be.
+    backend_.SetClip(clipOn ? &clip : nullptr);
 }
 
 void SdlPainter::Begin(BackendTexture texture) {

@@ -43,8 +43,13 @@ class SdlPainter : public Painter {
     // The window's way to make a still picture cost almost nothing: the frame's calls are kept until its
     // end and handed to the backend only when they differ from the last frame's (or a texture was made, or
     // RedrawNextFrame was called); an unchanged frame is not drawn and need not be presented.
+    // A changed frame whose calls line up with the last frame's is drawn only inside the rectangle where they
+    // differ (when the backend keeps its picture): an idle screen with one small animation redraws little.
     void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
-    void RedrawNextFrame() { lastHash_ = 0; }
+    void RedrawNextFrame() {
+        lastHash_ = 0;
+        redrawAll_ = true;
+    }
     SdlTextCache& textCache() { return text_; }
 
   private:
@@ -66,6 +71,10 @@ class SdlPainter : public Painter {
     void Emit(const Command& command, const SDL_Vertex* vertices = nullptr, const int* indices = nullptr);
     void Run(const Command& command, const SDL_Vertex* vertices, const int* indices);
     void Quad(BackendTexture texture, float x, float y, float w, float h, SDL_Color color);
+    // Where this frame's calls differ from the last frame's, in pixels; false when they do not line up (or
+    // differ over most of the screen) and the frame is drawn whole.
+    bool FindDamage(SDL_Rect& damage) const;
+    void RunInside(const SDL_Rect& damage);
 
     PaintBackend& backend_;
     SdlTextCache text_;
@@ -86,6 +95,14 @@ class SdlPainter : public Painter {
     uint64_t lastHash_ = 0;
     bool texturesMade_ = false;
     uint64_t linesSeen_ = 0;
+    // The last frame drawn, and the clip it left, for drawing only what changed.
+    std::vector<Command> lastCommands_;
+    std::vector<SDL_Vertex> lastVertices_;
+    std::vector<int> lastIndices_;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    bool redrawAll_ = true;
+    bool startClipOn_ = false;
+    SDL_Rect startClip_{};
 };
 
 }  // namespace qv

@@ -63,23 +63,77 @@ void SdlRendererBackend::DestroyTexture(BackendTexture texture) {
     if (texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
 }
 
+SdlRendererBackend::~SdlRendererBackend() {
+    if (frame_) SDL_DestroyTexture(frame_);
+}
+
+void SdlRendererBackend::BindScreen() {
+    if (target_ || screenBound_) return;
+    screenBound_ = true;
+    if (!keep_) {  // a frame that changes all over goes straight to the window: no copy to pay for
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (frame_ && (w != frameWidth_ || h != frameHeight_)) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+    }
+    if (!frame_ && w > 0 && h > 0) {
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (frame_) {
+            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+            frameWidth_ = w, frameHeight_ = h;
+        } else {
+            Log::Warning(std::string("Frames are drawn whole, straight to the window: ") + SDL_GetError());
+        }
+    }
+    SDL_SetRenderTarget(renderer_, frame_);
+    SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+}
+
 void SdlRendererBackend::SetTarget(BackendTexture target) {
-    SDL_SetRenderTarget(renderer_, static_cast<SDL_Texture*>(target));
+    target_ = static_cast<SDL_Texture*>(target);
+    clipOn_ = false;  // the painter sets its clip again after a change of target
+    screenBound_ = false;
+    if (target_)
+        SDL_SetRenderTarget(renderer_, target_);
+    else
+        BindScreen();
 }
 
 void SdlRendererBackend::SetClip(const SDL_Rect* clip) {
+    BindScreen();
+    clipOn_ = clip != nullptr;
+    if (clip) clip_ = *clip;
     SDL_RenderSetClipRect(renderer_, clip);
 }
 
 void SdlRendererBackend::Clear(SDL_Color c) {
+    BindScreen();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }
 
 void SdlRendererBackend::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount) {
+    BindScreen();
     SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(texture), vertices, vertexCount, indices,
                        indexCount);
+}
+
+void SdlRendererBackend::Finish() {
+    if (frame_ && keep_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    kept_ = keep_ && frame_;
+    screenBound_ = false;
+    SDL_RenderFlush(renderer_);
 }
 
 }  // namespace qv

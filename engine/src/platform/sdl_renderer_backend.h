@@ -20,11 +20,26 @@ class SdlRendererBackend : public PaintBackend {
     void Clear(SDL_Color color) override;
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount) override;
-    void Finish() override { SDL_RenderFlush(renderer_); }
+    void Finish() override;
+    bool keepsPicture() const override { return frame_ != nullptr && kept_; }
+    void KeepPicture(bool keep) override { keep_ = keep; }
+    ~SdlRendererBackend() override;
 
   private:
+    // The screen's picture lives in a texture of the window's size, copied to the window at the end of each
+    // frame: what was presented is gone, and a frame drawn only where it changed needs the last one.
+    void BindScreen();
+
     SDL_Renderer* renderer_;
     SDL_BlendMode premultiplied_;
+    SDL_Texture* frame_ = nullptr;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool screenBound_ = false;       // frame_ is the renderer's target now
+    SDL_Texture* target_ = nullptr;  // the texture drawn into, or null for the screen
+    bool clipOn_ = false;
+    SDL_Rect clip_{};
+    bool keep_ = false;  // this frame goes into frame_ (else straight to the window)
+    bool kept_ = false;  // frame_ holds the last finished frame
 };
 
 }  // namespace qv

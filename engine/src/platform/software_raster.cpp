@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#include "platform/pixel_spans.h"
 
 namespace qv {
 
@@ -16,41 +19,10 @@ struct SoftwareRaster::Texture {
 
 namespace {
 
-inline uint32_t Div255(uint32_t x) {  // x / 255 rounded, for x up to 255 * 255 * 2
-    x += 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-// Straight-alpha "over": what SDL's blend mode does on every backend. Drawn into a transparent render
-// texture it leaves premultiplied colour, which is how those are composited later.
-inline void BlendStraight(uint32_t& dst, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
-    if (sa == 0) return;
-    if (sa == 255) {
-        dst = Pack(255, sr, sg, sb);
-        return;
-    }
-    const uint32_t d = dst, inv = 255 - sa;
-    const uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-    dst = Pack(sa + Div255(da * inv), Div255(sr * sa + dr * inv), Div255(sg * sa + dg * inv),
-               Div255(sb * sa + db * inv));
-}
-
-// "Over" with a premultiplied source.
-inline void BlendPremultiplied(uint32_t& dst, uint32_t sa, uint32_t sr, uint32_t sg, uint32_t sb) {
-    if (sa == 0 && (sr | sg | sb) == 0) return;
-    if (sa == 255) {
-        dst = Pack(255, sr, sg, sb);
-        return;
-    }
-    const uint32_t d = dst, inv = 255 - sa;
-    const uint32_t da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-    dst = Pack(std::min(255u, sa + Div255(da * inv)), std::min(255u, sr + Div255(dr * inv)),
-               std::min(255u, sg + Div255(dg * inv)), std::min(255u, sb + Div255(db * inv)));
-}
+using spans::BlendPremultiplied;
+using spans::BlendStraight;
+using spans::Div255;
+using spans::Pack;
 
 inline uint32_t ToByte(float v) {
     return v <= 0.0f ? 0u : v >= 255.0f ? 255u : static_cast<uint32_t>(v + 0.5f);
@@ -225,7 +197,9 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     const bool premultiplied = tex && tex->premultiplied;
     for (int y = rowBegin; y < rowEnd; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        float lo = static_cast<float>(clipX0_) + 0.5f, hi = static_cast<float>(clipX1_) - 0.5f;
+        // The span comes from the edges alone and is cut to the clip after, so that a clip never changes
+        // which pixels inside it a triangle covers (a frame redrawn in part matches the frame drawn whole).
+        float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
         bool loInclusive = true, hiInclusive = true, empty = false;
         for (const Edge& e : edges) {
             if (e.by == e.ay) {  // horizontal: the whole row is on one side
@@ -250,13 +224,20 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         }
         if (empty) continue;
         // Pixels x with centre x + 0.5 in [lo, hi] (bounds' inclusiveness as found).
+        lo = std::max(lo, -1.0e8f);
+        hi = std::min(hi, 1.0e8f);
         int xBegin = static_cast<int>(std::ceil(lo - 0.5f));
         if (!loInclusive && static_cast<float>(xBegin) + 0.5f == lo) ++xBegin;
         int xEnd = static_cast<int>(std::floor(hi - 0.5f)) + 1;
         if (!hiInclusive && static_cast<float>(xEnd - 1) + 0.5f == hi) --xEnd;
+        // Values along the row are worked out from where the triangle's own span starts, never from where
+        // the clip cuts it: the same pixel gets the same value however the triangle is clipped.
+        const int spanBegin = xBegin, spanEnd = xEnd;
+        const float spanX0 = static_cast<float>(spanBegin) + 0.5f;
         xBegin = std::max(xBegin, clipX0_);
         xEnd = std::min(xEnd, clipX1_);
         if (xBegin >= xEnd) continue;
+        const int skip = xBegin - spanBegin;
 
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
         const float px0 = static_cast<float>(xBegin) + 0.5f;
@@ -265,59 +246,42 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             if (c0.a == 255) {
                 std::fill(row + xBegin, row + xEnd, Pack(255, c0.r, c0.g, c0.b));
             } else {
-                for (int x = xBegin; x < xEnd; ++x) BlendStraight(row[x], c0.a, c0.r, c0.g, c0.b);
+                spans::BlendColor(row + xBegin, n, c0.a, c0.r, c0.g, c0.b);
             }
+            continue;
+        }
+        if (!tex) {
+            const float r = flat ? c0.r : pr.At(spanX0, py, x0, y0),
+                        g = flat ? c0.g : pg.At(spanX0, py, x0, y0);
+            const float b = flat ? c0.b : pb.At(spanX0, py, x0, y0),
+                        a = flat ? c0.a : pa.At(spanX0, py, x0, y0);
+            const int spanN = spanEnd - spanBegin;
+            // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
+            auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
+            auto step = [&](float v0, float dv) {
+                return spanN > 1 ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
+            };
+            const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
+            const int32_t fr = fixed(r) + skip * sr, fg = fixed(g) + skip * sg, fb = fixed(b) + skip * sb,
+                          fa = fixed(a) + skip * sa;
+            if (opaque)
+                spans::FillGradient(row + xBegin, n, fr, fg, fb, sr, sg, sb);
+            else
+                spans::BlendGradient(row + xBegin, n, fa, fr, fg, fb, sa, sr, sg, sb);
             continue;
         }
         float r = flat ? c0.r : pr.At(px0, py, x0, y0), g = flat ? c0.g : pg.At(px0, py, x0, y0);
         float b = flat ? c0.b : pb.At(px0, py, x0, y0), a = flat ? c0.a : pa.At(px0, py, x0, y0);
-        if (!tex) {
-            // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
-            auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
-            auto step = [&](float v0, float dv) {
-                return n > 1 ? (fixed(v0 + dv * (n - 1)) - fixed(v0)) / (n - 1) : 0;
-            };
-            int32_t fr = fixed(r), fg = fixed(g), fb = fixed(b), fa = fixed(a);
-            const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
-            uint32_t* out = row + xBegin;
-            if (opaque) {
-                for (int i = 0; i < n; ++i, fr += sr, fg += sg, fb += sb)
-                    out[i] = Pack(255, static_cast<uint32_t>(fr + 32768) >> 16,
-                                  static_cast<uint32_t>(fg + 32768) >> 16,
-                                  static_cast<uint32_t>(fb + 32768) >> 16);
-            } else {
-                for (int i = 0; i < n; ++i, fr += sr, fg += sg, fb += sb, fa += sa)
-                    BlendStraight(out[i], static_cast<uint32_t>(fa + 32768) >> 16,
-                                  static_cast<uint32_t>(fr + 32768) >> 16,
-                                  static_cast<uint32_t>(fg + 32768) >> 16,
-                                  static_cast<uint32_t>(fb + 32768) >> 16);
-            }
-            continue;
-        }
-        float u = pu.At(px0, py, x0, y0), v = pv.At(px0, py, x0, y0);
+        float u = pu.At(spanX0, py, x0, y0), v = pv.At(spanX0, py, x0, y0);
         const bool white = flat && c0.r == 255 && c0.g == 255 && c0.b == 255;
         if (oneToOne && flat) {
             const int ty = std::clamp(static_cast<int>(std::floor(v * tex->height)), 0, tex->height - 1);
             const uint32_t* src = &tex->pixels[static_cast<size_t>(ty) * tex->width];
-            int tx = static_cast<int>(std::floor(u * tex->width));
+            int tx = static_cast<int>(std::floor(u * tex->width)) + skip;
             const uint32_t ma = c0.a;
             if (white && ma == 255 && tx >= 0 && tx + n <= tex->width) {
                 // The common blit: an untinted texture, whole rows of it, mostly clear or solid texels.
-                const uint32_t* s = src + tx;
-                uint32_t* out = row + xBegin;
-                for (int i = 0; i < n; ++i) {
-                    const uint32_t texel = s[i];
-                    const uint32_t sa = texel >> 24;
-                    if (sa == 255) {
-                        out[i] = texel;
-                    } else if (texel != 0) {
-                        if (premultiplied)
-                            BlendPremultiplied(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255,
-                                               texel & 255);
-                        else
-                            BlendStraight(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255, texel & 255);
-                    }
-                }
+                spans::BlitTexels(row + xBegin, src + tx, n, premultiplied);
                 continue;
             }
             for (int i = 0; i < n; ++i, ++tx) {
@@ -337,6 +301,12 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             continue;
         }
         for (int i = 0; i < n; ++i) {
+            // Each pixel's values straight from the planes: the same whatever the clip.
+            const float px = px0 + static_cast<float>(i);
+            u = pu.At(px, py, x0, y0), v = pv.At(px, py, x0, y0);
+            if (!flat)
+                r = pr.At(px, py, x0, y0), g = pg.At(px, py, x0, y0), b = pb.At(px, py, x0, y0),
+                a = pa.At(px, py, x0, y0);
             const uint32_t s = tex->linear ? SampleLinear(*tex, u, v) : SampleNearest(*tex, u, v);
             const uint32_t ma = ToByte(a);
             uint32_t sa = Div255((s >> 24) * ma);
@@ -346,8 +316,6 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                 BlendPremultiplied(row[xBegin + i], sa, Div255(sr * ma), Div255(sg * ma), Div255(sb * ma));
             else
                 BlendStraight(row[xBegin + i], sa, sr, sg, sb);
-            u += pu.dx, v += pv.dx;
-            if (!flat) r += pr.dx, g += pg.dx, b += pb.dx, a += pa.dx;
         }
     }
 }

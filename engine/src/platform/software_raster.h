@@ -31,6 +31,7 @@ class SoftwareRaster : public PaintBackend {
     void Clear(SDL_Color color) override;
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount) override;
+    bool keepsPicture() const override { return true; }
 
     struct Texture;
 

@@ -23,12 +23,7 @@ void RenderSystem::Render(Engine& engine) {
     painter_.ResetStats();
     painter_.SetClip(0, 0, 0, 0);
 
-    std::vector<Camera*> cameras;
-    for (auto& scene : engine.scenes())
-        for (Camera* cam : scene->FindComponents<Camera>())
-            if (cam->isActiveAndEnabled()) cameras.push_back(cam);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    const std::vector<Camera*> cameras = Camera::Enabled(engine);
     if (!drawing) {
         for (Camera* cam : cameras) cam->SetScreenSize(painter_.width(), painter_.height());
         return;

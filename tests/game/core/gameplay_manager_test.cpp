@@ -4,6 +4,7 @@
 
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
+#include "game/core/test_clock.h"
 #include "game/maps/checkpoint_control.h"
 #include "game/maps/map_manager.h"
 #include "game/ride_fixture.h"
@@ -213,7 +214,7 @@ TEST_F(GameplayTest, CoinsPublishTheBalanceAndOnlyRealGrants) {
 TEST_F(GameplayTest, FreeCoinsOncePerCalendarDay) {
     StartGame();
     int today = 20260305;
-    Clock::SetDateSource([&] { return today; });
+    FollowDay(today);
     int freed = 0;
     auto listening = RxManager::freeCoin.Subscribe([&] { ++freed; });
     EXPECT_TRUE(gameplay->CanFreeCoin());

@@ -158,6 +158,10 @@ TEST_F(PlayThroughTest, ANewPlayerPlaysTheFirstMapsThroughTheScreens) {
     EXPECT_GT(r.coins, 0);
     EXPECT_GE(r.screens.count("Gameplay"), 1u);
     EXPECT_GE(r.screens.count("Victory"), 1u);
+    // The free spin and the day's spin are taken, and the gift boxes looked at, through their screens.
+    EXPECT_GE(r.wheelSpins, 2);
+    EXPECT_GE(r.giftBoxesOpened, 1);
+    EXPECT_GE(r.giftVideos, 1);
 }
 
 }  // namespace

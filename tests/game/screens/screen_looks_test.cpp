@@ -79,6 +79,13 @@ TEST_P(ScreenLooksTest, EveryScreenStaysInsideTheWindow) {
     RxManager::playerWin.Publish(true);
     Run(screens->timeDelayWin + 2.5f);
     Look(screens->winnerPanel->object(), "victory");
+
+    screens->ShowSpinPanel();
+    Run(0.1f);
+    Look(*screens->spinpanel, "lucky_wheel");
+    screens->ShowGiftPanel();
+    Run(0.1f);
+    Look(*screens->giftPanel, "gift_boxes");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLooksTest,

@@ -5,6 +5,7 @@
 #include "game/core/clock.h"
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
+#include "game/core/test_clock.h"
 #include "game/core/ui_manager.h"
 #include "game/rewards/coin_button.h"
 #include "game/rewards/daily_bonus_reward.h"
@@ -142,7 +143,7 @@ TEST_F(SkinOfferTest, ACoinOfferIsTriedByVideoOrTakenToTheShopWithOneScreenInVie
 class DailyBonusTest : public ScreensFixture {
   protected:
     DailyBonusTest() { dailyBonusDue = true; }
-    ~DailyBonusTest() override { Clock::SetDateSource({}); }
+    ~DailyBonusTest() override { Clock::SetSource({}); }
     DailyBonusReward* Popup() { return screens->dailyBonusPopup->GetComponent<DailyBonusReward>(); }
     // Home shows again on `date`; whether the bonus came.
     bool HomeOn(int date) {
@@ -160,7 +161,7 @@ class DailyBonusTest : public ScreensFixture {
 };
 
 TEST_F(DailyBonusTest, TheFirstHomeOfADayGrantsAndSavesTheBonusBeforeThePopupShows) {
-    Clock::SetDateSource([this] { return today; });
+    FollowDay(today);
     prefs->SetInt(PrefKeys::MAP, 30);
     StartScreens();
     ASSERT_EQ(screens->mainScreen(), UIManager::MainScreen::Home);

@@ -3,6 +3,8 @@
 // Screen points are pixels of the render target, origin top-left, y down (the Painter's space).
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/reflection.h"
@@ -52,6 +54,13 @@ class Camera : public Component {
 
     // The camera the game looks through: the enabled camera of lowest depth in any scene, or nullptr.
     static Camera* Main(const Engine& engine);
+    // The enabled cameras, lowest depth first; cameras of equal depth in the order of the scenes and their
+    // object trees.
+    static std::vector<Camera*> Enabled(const Engine& engine);
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    ~Camera() override;
 
   private:
     int screenWidth_ = 1280;

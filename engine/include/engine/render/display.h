@@ -21,6 +21,9 @@ struct DisplayOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;  // without vsync the loop is capped at the target frame rate
+    // The headless twin draws only what changed since the last frame, as the window always does (frames
+    // are then handed to it whole at their end, so pixels read mid-frame are the last frame's).
+    bool drawChangesOnly = false;
     std::string title = "Quorvane";
 };
 

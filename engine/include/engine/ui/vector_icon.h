@@ -21,6 +21,9 @@ class VectorIcon : public Graphic {
   public:
     std::vector<Shape> shapes;
     Vec2 viewSize{100.0f, 100.0f};
+    // Degrees, counter-clockwise, about the centre of the box: a turning icon (a wheel) without turning
+    // its Rect, which interface elements never do.
+    float angle = 0.0f;
 
     VectorIcon();
     ~VectorIcon() override;
@@ -29,6 +32,7 @@ class VectorIcon : public Graphic {
         ReflectGraphic(f);
         f.Field("shapes", &VectorIcon::shapes);
         f.Field("viewSize", &VectorIcon::viewSize);
+        f.Field("angle", &VectorIcon::angle, "deg");
     }
 
     void Draw(UiPaint& paint) override;

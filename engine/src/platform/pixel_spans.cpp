@@ -1,0 +1,171 @@
+#include "platform/pixel_spans.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define QV_SPANS_SSE2 1
+#endif
+
+namespace qv::spans {
+
+#ifdef QV_SPANS_SSE2
+namespace {
+
+inline __m128i Div255x8(__m128i x) {  // eight 16-bit lanes; x up to 255 * 255 keeps every sum in 16 bits
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i Div255x4(__m128i x) {  // four 32-bit lanes
+    x = _mm_add_epi32(x, _mm_set1_epi32(128));
+    return _mm_srli_epi32(_mm_add_epi32(x, _mm_srli_epi32(x, 8)), 8);
+}
+
+inline __m128i Ramp(int32_t v, int32_t step) {
+    return _mm_setr_epi32(v, v + step, v + 2 * step, v + 3 * step);
+}
+
+inline __m128i Load(const uint32_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+inline void Store(uint32_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// (v + 0.5) >> 16 of 16.16 values, as the scalar loops round them.
+inline __m128i Round16(__m128i v) {
+    return _mm_srli_epi32(_mm_add_epi32(v, _mm_set1_epi32(32768)), 16);
+}
+
+inline __m128i PackLanes(__m128i a, __m128i r, __m128i g, __m128i b) {
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(a, 24), _mm_slli_epi32(r, 16)),
+                        _mm_or_si128(_mm_slli_epi32(g, 8), b));
+}
+
+// Two pixels widened to 16-bit lanes, blended straight over two destination pixels. A source alpha of 0
+// gives the destination back and 255 the source, so no pixel needs a case of its own.
+inline __m128i OverStraight(__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    // The alpha lane blends 255 * a: a + (da * inv) / 255 with one rounding, as the scalar code has it.
+    const __m128i colours = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i s255 = _mm_or_si128(_mm_and_si128(s, colours), _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255));
+    return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s255, a), _mm_mullo_epi16(d, inv)));
+}
+
+inline __m128i OverPremultiplied(__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    return _mm_add_epi16(s, Div255x8(_mm_mullo_epi16(d, inv)));  // saturated when packed
+}
+
+}  // namespace
+#endif
+
+void BlendColor(uint32_t* out, int n, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    if (a == 0 || n <= 0) return;
+    if (a == 255) {
+        std::fill(out, out + n, Pack(255, r, g, b));
+        return;
+    }
+    int i = 0;
+#ifdef QV_SPANS_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
+    const auto lane = [a](uint32_t c) { return static_cast<short>(c * a); };
+    const __m128i src =
+        _mm_setr_epi16(lane(b), lane(g), lane(r), lane(255), lane(b), lane(g), lane(r), lane(255));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = Load(out + i);
+        const __m128i lo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), src));
+        const __m128i hi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), src));
+        Store(out + i, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) BlendStraight(out[i], a, r, g, b);
+}
+
+void FillGradient(uint32_t* out, int n, int32_t r, int32_t g, int32_t b, int32_t sr, int32_t sg, int32_t sb) {
+    int i = 0;
+#ifdef QV_SPANS_SSE2
+    __m128i vr = Ramp(r, sr), vg = Ramp(g, sg), vb = Ramp(b, sb);
+    const __m128i dr = _mm_set1_epi32(4 * sr), dg = _mm_set1_epi32(4 * sg), db = _mm_set1_epi32(4 * sb);
+    const __m128i opaque = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        Store(out + i, PackLanes(opaque, Round16(vr), Round16(vg), Round16(vb)));
+        vr = _mm_add_epi32(vr, dr), vg = _mm_add_epi32(vg, dg), vb = _mm_add_epi32(vb, db);
+    }
+    r += i * sr, g += i * sg, b += i * sb;
+#endif
+    for (; i < n; ++i, r += sr, g += sg, b += sb)
+        out[i] = Pack(255, static_cast<uint32_t>(r + 32768) >> 16, static_cast<uint32_t>(g + 32768) >> 16,
+                      static_cast<uint32_t>(b + 32768) >> 16);
+}
+
+void BlendGradient(uint32_t* out, int n, int32_t a, int32_t r, int32_t g, int32_t b, int32_t sa, int32_t sr,
+                   int32_t sg, int32_t sb) {
+    int i = 0;
+#ifdef QV_SPANS_SSE2
+    __m128i va = Ramp(a, sa), vr = Ramp(r, sr), vg = Ramp(g, sg), vb = Ramp(b, sb);
+    const __m128i da4 = _mm_set1_epi32(4 * sa), dr4 = _mm_set1_epi32(4 * sr), dg4 = _mm_set1_epi32(4 * sg),
+                  db4 = _mm_set1_epi32(4 * sb);
+    const __m128i full = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        // Channels of 0..255 in 32-bit lanes: the 16-bit multiply gives the whole product.
+        const __m128i A = Round16(va), R = Round16(vr), G = Round16(vg), B = Round16(vb);
+        const __m128i d = Load(out + i);
+        const __m128i inv = _mm_sub_epi32(full, A);
+        const __m128i dA = _mm_srli_epi32(d, 24), dR = _mm_and_si128(_mm_srli_epi32(d, 16), full),
+                      dG = _mm_and_si128(_mm_srli_epi32(d, 8), full), dB = _mm_and_si128(d, full);
+        auto over = [&](__m128i s, __m128i dst) {
+            return Div255x4(_mm_add_epi32(_mm_mullo_epi16(s, A), _mm_mullo_epi16(dst, inv)));
+        };
+        Store(out + i, PackLanes(over(full, dA), over(R, dR), over(G, dG), over(B, dB)));
+        va = _mm_add_epi32(va, da4), vr = _mm_add_epi32(vr, dr4), vg = _mm_add_epi32(vg, dg4),
+        vb = _mm_add_epi32(vb, db4);
+    }
+    a += i * sa, r += i * sr, g += i * sg, b += i * sb;
+#endif
+    for (; i < n; ++i, r += sr, g += sg, b += sb, a += sa)
+        BlendStraight(out[i], static_cast<uint32_t>(a + 32768) >> 16, static_cast<uint32_t>(r + 32768) >> 16,
+                      static_cast<uint32_t>(g + 32768) >> 16, static_cast<uint32_t>(b + 32768) >> 16);
+}
+
+void BlitTexels(uint32_t* out, const uint32_t* texels, int n, bool premultiplied) {
+    int i = 0;
+#ifdef QV_SPANS_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = Load(texels + i);
+        // Runs of solid or clear texels (most of a glyph or a painted layer) cost a compare.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF) {
+            Store(out + i, s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        const __m128i d = Load(out + i);
+        const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        const __m128i lo = premultiplied ? OverPremultiplied(sLo, dLo) : OverStraight(sLo, dLo);
+        const __m128i hi = premultiplied ? OverPremultiplied(sHi, dHi) : OverStraight(sHi, dHi);
+        Store(out + i, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t texel = texels[i];
+        const uint32_t sa = texel >> 24;
+        if (sa == 255) {
+            out[i] = texel;
+        } else if (texel != 0) {
+            if (premultiplied)
+                BlendPremultiplied(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255, texel & 255);
+            else
+                BlendStraight(out[i], sa, (texel >> 16) & 255, (texel >> 8) & 255, texel & 255);
+        }
+    }
+}
+
+}  // namespace qv::spans
