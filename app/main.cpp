@@ -11,7 +11,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform_setup.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
+#include "engine/services/notification_service.h"
 #include "game/game_components.h"
 #include "game/services/reward_reel.h"
 #include "play_command.h"
@@ -35,6 +37,7 @@ struct Options {
     bool fullscreen = false;
     bool vsync = true;
     bool gallery = false;
+    bool notify = false;
 };
 
 void PrintHelp() {
@@ -54,6 +57,8 @@ void PrintHelp() {
         "way)\n"
         "  --gallery           show the render gallery instead of the game\n"
         "  --profile DIR       where the saved state lives (default $XDG_DATA_HOME/quorvane)\n"
+        "  --notify            post the profile's reminders that are due and quit (the reminder timers\n"
+        "                      run this after the game has quit)\n"
         "  --version           print the version\n"
         "  --help              this text\n"
         "\n"
@@ -141,6 +146,8 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
             o.vsync = false;
         } else if (a == "--gallery") {
             o.gallery = true;
+        } else if (a == "--notify") {
+            o.notify = true;
         } else {
             std::fprintf(stderr, "quorvane: unknown option '%s' (see --help)\n", a.c_str());
             return false;
@@ -158,6 +165,12 @@ int main(int argc, char** argv) {
     Options options;
     int exitCode = 2;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
+    if (options.notify) {
+        qv::Log::OpenFile(qv::Log::DefaultFilePath());
+        qv::PostDueReminders(options.profile.empty() ? qv::PreferenceStore::DefaultProfileDir()
+                                                     : options.profile);
+        return 0;
+    }
 
     qv::Log::OpenFile(qv::Log::DefaultFilePath());
     qv::RegisterEngineComponents(qv::ComponentRegistry::Global());

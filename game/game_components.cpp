@@ -106,6 +106,7 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
+#include "game/screens/reel_view.h"
 #include "game/screens/reward_reel_screen.h"
 #include "game/screens/tutorial_control.h"
 #include "game/screens/winner_panel.h"
@@ -226,6 +227,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MiniPanelManager>("MiniPanelManager");
     registry.Add<RatePanel>("RatePanel");
     registry.Add<RewardReelScreen>("RewardReelScreen");
+    registry.Add<ReelView>("ReelView");
     registry.Add<MobileNotificationManager>("MobileNotificationManager");
     // services
     registry.Add<AdsManager>("AdsManager");

@@ -2,6 +2,8 @@
 // and its revives, pause, map pages, the rate prompt and a broken screen template.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/anim/animator.h"
 #include "engine/ui/image.h"
 #include "game/bike/moto_controller.h"
@@ -265,9 +267,36 @@ TEST_F(ScreensTest, RatePromptIsDueAtItsMapsAndOnlyTheRateButtonOpensTheStore) {
     urls->accept = true;
     rate->object().SetActive(true);
     Tap(rate->buttonRate.Get());
-    EXPECT_EQ(urls->opened.back(), "https://quorvane.example/rate");
     EXPECT_EQ(prefs->GetString(PrefKeys::KEYRATE), "keyrate");
     EXPECT_FALSE(gameplay->CanShowRate());
+}
+
+TEST_F(ScreensTest, TheRateButtonOpensTheSetStorePageOrElseThePageShippedWithTheGame) {
+    StartScreens();
+    RatePanel* rate = screens->winnerPanel->ratePanel->GetComponent<RatePanel>();
+    ASSERT_TRUE(rate);
+    const std::string shipped = rate->StorePage();
+    EXPECT_EQ(shipped.rfind("file:///", 0), 0u) << shipped;
+    EXPECT_EQ(shipped.substr(shipped.size() - 14), "/web/rate.html") << shipped;
+    EXPECT_EQ(shipped.find(' '), std::string::npos) << "the path is escaped: " << shipped;
+
+    struct Case {
+        const char* setting;
+        bool opens;
+    };
+    for (const Case& c : {Case{"https://store.example.org/quorvane", true},
+                          Case{"javascript:alert(1)", false}, Case{"file:relative", false}}) {
+        ::setenv("QV_STORE_URL", c.setting, 1);
+        urls->opened.clear();
+        rate->OnclickRate();
+        ::unsetenv("QV_STORE_URL");
+        if (c.opens) {
+            ASSERT_EQ(urls->opened.size(), 1u) << c.setting;
+            EXPECT_EQ(urls->opened.front(), c.setting);
+        } else {
+            EXPECT_TRUE(urls->opened.empty()) << c.setting << " is not handed to the desktop";
+        }
+    }
 }
 
 TEST_F(ScreensTest, ABrokenScreenIsReportedAndTheOthersStillWork) {
