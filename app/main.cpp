@@ -17,6 +17,7 @@
 #include "game/game_components.h"
 #include "game/services/reward_reel.h"
 #include "play_command.h"
+#include "replay_command.h"
 #include "ride_command.h"
 
 namespace {
@@ -47,6 +48,7 @@ void PrintHelp() {
         "usage: quorvane [options]\n"
         "       quorvane ride --map N (--inputs FILE | --autopilot) [options]\n"
         "       quorvane play --autopilot [options]\n"
+        "       quorvane replay FILE [options]\n"
         "  --headless          run without a display (frames of exactly 1/40 s)\n"
         "  --frames N          stop after N frames\n"
         "  --seconds S         stop after S seconds of game time\n"
@@ -65,6 +67,7 @@ void PrintHelp() {
         "commands:");
     std::puts(qv::RideCommandHelp());
     std::puts(qv::PlayCommandHelp());
+    std::puts(qv::ReplayCommandHelp());
 }
 
 // Whole numbers and seconds given on the command line: the whole text must be the number.
@@ -161,6 +164,7 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "ride") return qv::RunRideCommand(argc - 1, argv + 1);
     if (argc > 1 && std::string(argv[1]) == "play") return qv::RunPlayCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::string(argv[1]) == "replay") return qv::RunReplayCommand(argc - 1, argv + 1);
 
     Options options;
     int exitCode = 2;

@@ -39,9 +39,9 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     // The game's screens (the Home scene lists them), built in this order: later ones draw over earlier
     // ones of the same sort order.
     static inline const std::vector<std::string> GAME_SCREENS = {
-        "UI/Gameplay", "UI/Home",       "UI/MapSelect", "UI/GameOver", "UI/Winner",
-        "UI/Spin",     "UI/Gift",       "UI/Pause",     "UI/Shop",     "UI/GetSkin",
-        "UI/NewSkin",  "UI/DailyBonus", "UI/CoinFly",   "UI/Notice",   "UI/Loading"};
+        "UI/Gameplay", "UI/Home",    "UI/MapSelect", "UI/GameOver", "UI/Winner",  "UI/Spin",
+        "UI/Gift",     "UI/Pause",   "UI/Shop",      "UI/GetSkin",  "UI/NewSkin", "UI/DailyBonus",
+        "UI/Replay",   "UI/CoinFly", "UI/Notice",    "UI/Loading"};
 
     // Screen templates to build at creation. Empty for a manager made on demand (tools, tests of other
     // parts): it then keeps the screen state without screens.

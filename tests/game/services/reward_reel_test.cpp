@@ -75,6 +75,7 @@ class RewardReelTest : public ::testing::Test {
 
 TEST_F(RewardReelTest, AReelWatchedToItsEndPaysOnceWithTheGameFrozenAndTheMusicDucked) {
     Start();
+    ASSERT_TRUE(game->UntilRiding()) << "asked for in the ride, once its countdown has let time run";
     ASSERT_TRUE(RunUntil([&] { return Ready(); }, 5)) << "the first reel is built in the background";
     Engine& engine = game->engine();
     const float scaleBefore = engine.time().timeScale;
