@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/reflection.h"
+#include "engine/routine.h"
 #include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect.h"
@@ -81,6 +82,7 @@ class HomePanel : public Component {
     bool IsCanPlaySkin(int skinId) const;
     bool IsRescueIndex(int index) const;
     void CheckPlaySkin();
+    Routine CheckDailyBonus();
 
     std::vector<Skin> listSkin_;
     int rescueBegin_ = 0;

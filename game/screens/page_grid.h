@@ -1,5 +1,6 @@
 // Lays the children of an interface element out in rows, left to right and top to bottom, in hierarchy
-// order: the pages of map buttons, whose buttons come and go with the pool.
+// order, centred on the element: the pages of map buttons and the shop's skin buttons, which come and go
+// with the pool. A grid wider or taller than its element takes fewer columns, then smaller cells.
 #pragma once
 
 #include "engine/component.h"
