@@ -74,7 +74,8 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     static constexpr const char* TIME_OF_PLAYER = "TimeOfPlayer";
     static constexpr const char* EVENT_SYSTEM = "EventSystem";
 
-    static void Reflect(Fields<UIManager>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("screens", &UIManager::screens);
         f.Field("homePanel", &UIManager::homePanel);
         f.Field("pausePanel", &UIManager::pausePanel);

@@ -26,7 +26,8 @@ class AddCoinAnimation : public Component {
     Ref<Rect> coin;      // the coin icon that flies
     Ref<Text> textCoin;  // "+" and the amount
 
-    static void Reflect(Fields<AddCoinAnimation>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("coin", &AddCoinAnimation::coin);
         f.Field("textCoin", &AddCoinAnimation::textCoin);
     }

@@ -15,7 +15,8 @@ class ButtonFreeCoin : public Component {
     Ref<Button> button;
     Ref<Text> text;
 
-    static void Reflect(Fields<ButtonFreeCoin>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("button", &ButtonFreeCoin::button);
         f.Field("text", &ButtonFreeCoin::text);
     }

@@ -15,7 +15,8 @@ class ButtonVideoCoin : public Component {
     Ref<Button> button;
     Ref<Text> text;
 
-    static void Reflect(Fields<ButtonVideoCoin>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("button", &ButtonVideoCoin::button);
         f.Field("text", &ButtonVideoCoin::text);
     }

@@ -28,7 +28,8 @@ class CoinButton : public Component {
     Ref<Text> coinText;
     Ref<Button> button;
 
-    static void Reflect(Fields<CoinButton>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("coinText", &CoinButton::coinText);
         f.Field("button", &CoinButton::button);
     }

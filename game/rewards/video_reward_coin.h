@@ -15,7 +15,8 @@ class VideoRewardCoin : public Component {
 
     Ref<Text> textCoinBonusIfWatchAds;
 
-    static void Reflect(Fields<VideoRewardCoin>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("textCoinBonusIfWatchAds", &VideoRewardCoin::textCoinBonusIfWatchAds);
         f.Action("OnClickAddCoinButton", &VideoRewardCoin::OnClickAddCoinButton);
     }

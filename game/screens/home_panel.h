@@ -37,7 +37,8 @@ class HomePanel : public Component {
     int coinBonusIfWatchAds = 500;
     std::string snapHome = "Home";
 
-    static void Reflect(Fields<HomePanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("playBtn", &HomePanel::playBtn);
         f.Field("homePanel", &HomePanel::homePanel);
         f.Field("buttonBackSkin", &HomePanel::buttonBackSkin);

@@ -15,7 +15,8 @@ class PageGrid : public Component {
     Vec2 cellSize{200.0f, 200.0f};  // reference pixels
     Vec2 spacing{24.0f, 24.0f};     // reference pixels between cells
 
-    static void Reflect(Fields<PageGrid>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("columns", &PageGrid::columns);
         f.Field("cellSize", &PageGrid::cellSize, "px");
         f.Field("spacing", &PageGrid::spacing, "px");

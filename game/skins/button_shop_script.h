@@ -12,7 +12,10 @@ class ButtonShopScript : public Component {
   public:
     Ref<Object> imageNoti;
 
-    static void Reflect(Fields<ButtonShopScript>& f) { f.Field("imageNoti", &ButtonShopScript::imageNoti); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("imageNoti", &ButtonShopScript::imageNoti);
+    }
 
     void OnClickShopButton();
 

@@ -26,7 +26,8 @@ class ButtonSkin : public Component {
     Ref<Button> button;
     Ref<Object> trySkin;  // the skin is on trial
 
-    static void Reflect(Fields<ButtonSkin>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("colorLock", &ButtonSkin::colorLock);
         f.Field("border", &ButtonSkin::border);
         f.Field("unLock", &ButtonSkin::unLock);

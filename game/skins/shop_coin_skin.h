@@ -22,7 +22,8 @@ class ShopCoinSkin : public ShopSkinTab {
     Ref<Text> textRandomPrice;
     Ref<Button> buttonFreeCoin, buttonVideoCoin;
 
-    static void Reflect(Fields<ShopCoinSkin>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectTab(f);
         f.Field("buttonSkinHot", &ShopCoinSkin::buttonSkinHot);
         f.Field("buttonRandom", &ShopCoinSkin::buttonRandom);

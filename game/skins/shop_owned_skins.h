@@ -15,7 +15,8 @@ class ShopOwnedSkins : public ShopSkinTab {
   public:
     Ref<SkeletonGraphic> animation;  // the large preview of the highlighted skin
 
-    static void Reflect(Fields<ShopOwnedSkins>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectTab(f);
         f.Field("animation", &ShopOwnedSkins::animation);
     }

@@ -20,7 +20,8 @@ class ShopPanel : public Component {
     Ref<Object> imageNotiCoinFree;  // the free-coin dot
     Ref<MiniPanelManager> miniPanelManager;
 
-    static void Reflect(Fields<ShopPanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("backButton", &ShopPanel::backButton);
         f.Field("imageNotiCoinFree", &ShopPanel::imageNotiCoinFree);
         f.Field("miniPanelManager", &ShopPanel::miniPanelManager);

@@ -13,7 +13,8 @@ class ShopPremium : public ShopSkinTab {
   public:
     Ref<SkeletonGraphic> animation;  // the large preview of the highlighted skin
 
-    static void Reflect(Fields<ShopPremium>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectTab(f);
         f.Field("animation", &ShopPremium::animation);
     }

@@ -18,7 +18,8 @@ class ShopRescueSkin : public ShopSkinTab {
     Ref<Button> buttonGet, buttonTry;
     Ref<Text> textLevelUnlock;  // "Unlock at Level N"; its parent shows and hides with it
 
-    static void Reflect(Fields<ShopRescueSkin>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectTab(f);
         f.Field("animation", &ShopRescueSkin::animation);
         f.Field("buttonGet", &ShopRescueSkin::buttonGet);
