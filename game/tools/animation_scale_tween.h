@@ -14,7 +14,8 @@ class AnimationScaleTween : public Component {
     Vec2 scale1{0.9f, 1.0f};  // (factor of the base size, seconds to reach it)
     Vec2 scale2{1.0f, 1.0f};
 
-    static void Reflect(Fields<AnimationScaleTween>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("scale1", &AnimationScaleTween::scale1);
         f.Field("scale2", &AnimationScaleTween::scale2);
     }

@@ -19,7 +19,8 @@ class ButtonAnimation : public Component {
 
     Ref<Button> btnAnimation;  // the button whose size pulses
 
-    static void Reflect(Fields<ButtonAnimation>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("btnAnimation", &ButtonAnimation::btnAnimation);
     }
 

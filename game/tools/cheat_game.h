@@ -18,7 +18,8 @@ class CheatGame : public Component {
     Ref<Button> buttonSkin;    // unlocks all skins
     Ref<InputField> inputMap;  // the highest map unlocked
 
-    static void Reflect(Fields<CheatGame>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("buttonSkin", &CheatGame::buttonSkin);
         f.Field("inputMap", &CheatGame::inputMap);
     }

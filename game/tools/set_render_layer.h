@@ -15,7 +15,8 @@ class SetRenderLayer : public Component {
     std::string sortingLayerName = "Default";  // one of the drawing layers (engine/render/drawing_layers.h)
     int32_t sortingOrder = 0;                  // higher draws on top within the layer
 
-    static void Reflect(Fields<SetRenderLayer>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("sortingLayerName", &SetRenderLayer::sortingLayerName);
         f.Field("sortingOrder", &SetRenderLayer::sortingOrder);
     }
