@@ -55,14 +55,18 @@ uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
     const uint32_t* row0 = &t.pixels[static_cast<size_t>(y0) * t.width];
     const uint32_t* row1 = &t.pixels[static_cast<size_t>(y1) * t.width];
     const uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t a = (p00 >> shift) & 255, b = (p10 >> shift) & 255, c = (p01 >> shift) & 255,
-                 d = (p11 >> shift) & 255;
-        uint32_t top = a * (256 - wx) + b * wx, bottom = c * (256 - wx) + d * wx;
-        out |= (((top * (256 - wy) + bottom * wy) + 32768) >> 16) << shift;
-    }
-    return out;
+    // Two channels at a time, each in a 32-bit half of a 64-bit word: every sum stays below 2^32, so the
+    // halves never carry into each other and each channel comes out as it would alone.
+    const auto low = [](uint32_t p) { return (p & 255u) | (static_cast<uint64_t>((p >> 16) & 255u) << 32); };
+    const auto high = [](uint32_t p) { return ((p >> 8) & 255u) | (static_cast<uint64_t>(p >> 24) << 32); };
+    const auto mix = [&](uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+        const uint64_t top = a * (256 - wx) + b * wx, bottom = c * (256 - wx) + d * wx;
+        return ((top * (256 - wy) + bottom * wy + 0x0000800000008000ull) >> 16) & 0x000000FF000000FFull;
+    };
+    const uint64_t lo = mix(low(p00), low(p10), low(p01), low(p11));
+    const uint64_t hi = mix(high(p00), high(p10), high(p01), high(p11));
+    return static_cast<uint32_t>(lo & 255u) | static_cast<uint32_t>(lo >> 32) << 16 |
+           static_cast<uint32_t>(hi & 255u) << 8 | static_cast<uint32_t>(hi >> 32) << 24;
 }
 
 }  // namespace
@@ -312,6 +316,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             }
             continue;
         }
+        const uint32_t flatA = ToByte(a), flatR = ToByte(r), flatG = ToByte(g), flatB = ToByte(b);
         for (int i = 0; i < n; ++i) {
             // Each pixel's values straight from the planes: the same whatever the clip.
             const float px = px0 + static_cast<float>(i);
@@ -320,10 +325,12 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                 r = pr.At(px, py, x0, y0), g = pg.At(px, py, x0, y0), b = pb.At(px, py, x0, y0),
                 a = pa.At(px, py, x0, y0);
             const uint32_t s = tex->linear ? SampleLinear(*tex, u, v) : SampleNearest(*tex, u, v);
-            const uint32_t ma = ToByte(a);
+            if (s == 0) continue;  // a clear texel leaves the pixel as it is
+            const uint32_t ma = flat ? flatA : ToByte(a);
             uint32_t sa = Div255((s >> 24) * ma);
-            uint32_t sr = Div255(((s >> 16) & 255) * ToByte(r)), sg = Div255(((s >> 8) & 255) * ToByte(g)),
-                     sb = Div255((s & 255) * ToByte(b));
+            uint32_t sr = Div255(((s >> 16) & 255) * (flat ? flatR : ToByte(r))),
+                     sg = Div255(((s >> 8) & 255) * (flat ? flatG : ToByte(g))),
+                     sb = Div255((s & 255) * (flat ? flatB : ToByte(b)));
             if (premultiplied)
                 BlendPremultiplied(row[xBegin + i], sa, Div255(sr * ma), Div255(sg * ma), Div255(sb * ma));
             else
