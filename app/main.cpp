@@ -11,10 +11,13 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform_setup.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/display.h"
+#include "engine/services/notification_service.h"
 #include "game/game_components.h"
 #include "game/services/reward_reel.h"
 #include "play_command.h"
+#include "replay_command.h"
 #include "ride_command.h"
 
 namespace {
@@ -35,6 +38,7 @@ struct Options {
     bool fullscreen = false;
     bool vsync = true;
     bool gallery = false;
+    bool notify = false;
 };
 
 void PrintHelp() {
@@ -44,6 +48,7 @@ void PrintHelp() {
         "usage: quorvane [options]\n"
         "       quorvane ride --map N (--inputs FILE | --autopilot) [options]\n"
         "       quorvane play --autopilot [options]\n"
+        "       quorvane replay FILE [options]\n"
         "  --headless          run without a display (frames of exactly 1/40 s)\n"
         "  --frames N          stop after N frames\n"
         "  --seconds S         stop after S seconds of game time\n"
@@ -54,12 +59,15 @@ void PrintHelp() {
         "way)\n"
         "  --gallery           show the render gallery instead of the game\n"
         "  --profile DIR       where the saved state lives (default $XDG_DATA_HOME/quorvane)\n"
+        "  --notify            post the profile's reminders that are due and quit (the reminder timers\n"
+        "                      run this after the game has quit)\n"
         "  --version           print the version\n"
         "  --help              this text\n"
         "\n"
         "commands:");
     std::puts(qv::RideCommandHelp());
     std::puts(qv::PlayCommandHelp());
+    std::puts(qv::ReplayCommandHelp());
 }
 
 // Whole numbers and seconds given on the command line: the whole text must be the number.
@@ -141,6 +149,8 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
             o.vsync = false;
         } else if (a == "--gallery") {
             o.gallery = true;
+        } else if (a == "--notify") {
+            o.notify = true;
         } else {
             std::fprintf(stderr, "quorvane: unknown option '%s' (see --help)\n", a.c_str());
             return false;
@@ -154,10 +164,17 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "ride") return qv::RunRideCommand(argc - 1, argv + 1);
     if (argc > 1 && std::string(argv[1]) == "play") return qv::RunPlayCommand(argc - 1, argv + 1);
+    if (argc > 1 && std::string(argv[1]) == "replay") return qv::RunReplayCommand(argc - 1, argv + 1);
 
     Options options;
     int exitCode = 2;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
+    if (options.notify) {
+        qv::Log::OpenFile(qv::Log::DefaultFilePath());
+        qv::PostDueReminders(options.profile.empty() ? qv::PreferenceStore::DefaultProfileDir()
+                                                     : options.profile);
+        return 0;
+    }
 
     qv::Log::OpenFile(qv::Log::DefaultFilePath());
     qv::RegisterEngineComponents(qv::ComponentRegistry::Global());

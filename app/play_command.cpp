@@ -136,6 +136,7 @@ Json ReportJson(const PlayReport& r, double wallSeconds) {
         {"wheel_spins", r.wheelSpins},
         {"gift_boxes_opened", r.giftBoxesOpened},
         {"gift_videos", r.giftVideos},
+        {"replays_watched", r.replaysWatched},
         {"key_presses", r.keyPresses},
         {"screens", std::move(screens)},
         {"dead_ends", r.deadEnds},
@@ -161,6 +162,7 @@ void PrintSummary(const PlayReport& r, double wallSeconds) {
     std::printf("%d lucky-wheel spin%s, %d gift box%s opened, %d gift video%s asked for\n", r.wheelSpins,
                 r.wheelSpins == 1 ? "" : "s", r.giftBoxesOpened, r.giftBoxesOpened == 1 ? "" : "es",
                 r.giftVideos, r.giftVideos == 1 ? "" : "s");
+    std::printf("%d recorded ride%s watched\n", r.replaysWatched, r.replaysWatched == 1 ? "" : "s");
     std::printf("screens:");
     for (const auto& [name, count] : r.screens) std::printf(" %s %d", name.c_str(), count);
     std::printf("\n%.1f s played in %.1f s\n", r.simSeconds, wallSeconds);

@@ -161,6 +161,7 @@ Json ResultJson(const MapRideResult& r, double wallSeconds) {
         {"stars", r.stars},
         {"flips", r.flips},
         {"flip_landings", r.flipLandings},
+        {"longest_flight", r.longestFlight},
         {"crashes", r.crashes},
         {"checkpoints", r.checkpoints},
         {"distance", Round(r.distance, 100)},

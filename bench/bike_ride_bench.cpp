@@ -147,26 +147,27 @@ struct RawRide {
                           v.back() + (v.back() - v[v.size() - 2]));
         Fixture(Body(world, b2_staticBody, b2Vec2(0, 0)), chain, GROUND, all, 0.9f);
         const float s = qv::StuntTerrain::BOX_SIZE;
-        Fixture(Body(world, b2_staticBody, b2Vec2(qv::StuntTerrain::BOX_X + s * 0.5f, s * 0.5f)), Box(s, s),
-                TRAP, all, 0.4f);
+        Fixture(Body(world, b2_staticBody,
+                     b2Vec2(qv::StuntTerrain::BOX_X + s * 0.5f, qv::StuntTerrain::BOX_BOTTOM + s * 0.5f)),
+                Box(s, s), TRAP, all, 0.4f);
 
         // The bike: frame and its sensitive top, two wheels on hinges, the brake motor on the back axle.
         const b2Vec2 root(0.0f, 0.05f);
         frame = Body(world, b2_dynamicBody, root + b2Vec2(0.0f, 0.75f));
-        frame->SetAngularDamping(0.05f);
+        frame->SetAngularDamping(10.0f);
         b2Vec2 hull[] = {{-0.55f, -0.05f}, {-0.2f, -0.3f}, {0.3f, -0.3f},
                          {0.62f, 0.05f},   {0.55f, 0.25f}, {-0.45f, 0.2f}};
         b2PolygonShape frameShape;
         frameShape.Set(hull, 6);
         Fixture(frame, frameShape, MOTOR, all, 0.5f);
         Fixture(frame, Box(0.7f, 0.14f, b2Vec2(0.05f, 0.36f)), MOTOR, all, 0.5f);
-        Mass(frame, 12.0f, b2Vec2(-0.05f, 0.0f), true);
+        Mass(frame, 12.0f, b2Vec2(-0.05f, -0.36f), true);
         b2CircleShape tyre = Circle(0.35f);
         back = Body(world, b2_dynamicBody, root + b2Vec2(-0.7f, 0.35f));
         front = Body(world, b2_dynamicBody, root + b2Vec2(0.72f, 0.35f));
         for (b2Body* w : {back, front}) {
             w->SetAngularDamping(0.1f);
-            Fixture(w, tyre, WHEEL, all, 1.3f);
+            Fixture(w, tyre, WHEEL, all, w == back ? 2.3f : 1.3f);
             Mass(w, 1.5f);
         }
         b2RevoluteJoint* axle = Hinge(world, back, frame, b2Vec2(0, 0));
@@ -250,9 +251,9 @@ struct RawRide {
         }
         bool backDown = Touching(back), fly = !backDown && !Touching(front);
         float spin = frame->GetAngularVelocity() / kDeg, scale = fly ? 1.2f : 1.0f;
-        if (lean == 1 && spin < 450.0f) frame->ApplyTorque(80.0f * scale, true);
-        if (lean == -1 && spin > -400.0f) frame->ApplyTorque(-80.0f * scale, true);
-        if (lean == 0 && gas && backDown) frame->ApplyTorque(150.0f * 0.2f, true);
+        if (lean == 1 && spin < 345.0f) frame->ApplyTorque(130.0f * scale, true);
+        if (lean == -1 && spin > -345.0f) frame->ApplyTorque(-130.0f * scale, true);
+        if (lean == 0 && gas && backDown) frame->ApplyTorque(50.0f * 0.2f, true);
     }
 
     void FixedStep() {

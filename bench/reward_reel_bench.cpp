@@ -1,6 +1,7 @@
-// The reward reel: what building one in the background costs the main thread (the frames in which its two
-// documents complete and the reel is put together, waiting excluded), and the time from the tap on a video
-// button to the first drawn frame of the reel, in the real Home scene headless.
+// The reward reel: what building one in the background costs the main thread (the frames in which its
+// documents complete and its preview ride is put together, waiting excluded), the time from the tap on a
+// video button to the first drawn frame of the reel, and what one frame of the preview ride costs while the
+// reel plays, in the real Home scene headless.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/screens/reward_reel_screen.h"
 #include "game/services/ads_manager.h"
+#include "game/services/reel_ride.h"
 #include "game/services/reward_reel.h"
 #include "scenarios/home_game.h"
 
@@ -69,6 +71,32 @@ void BM_TapToFirstReelFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TapToFirstReelFrame)->Unit(benchmark::kMillisecond);
+
+// One frame of the preview ride, as the reel screen advances it (the autopilot's look and the ride's own
+// fixed steps, both physics worlds); the ride is built again once it has run a reel's length.
+void BM_ReelRideFrame(benchmark::State& state) {
+    Game g;
+    Engine& engine = g.game.engine();
+    const int frames = static_cast<int>(RewardReelOptions::DEFAULT_SECONDS * 40.0f);
+    int ridden = 0;
+    for (auto _ : state) {
+        RewardReel* service = engine.GetSystem<RewardReel>();
+        if (!service || !service->ride()) {
+            state.SkipWithError("no preview ride was built");
+            break;
+        }
+        service->ride()->Advance(1.0f / 40.0f);
+        if (++ridden == frames) {
+            state.PauseTiming();
+            ridden = 0;
+            GameplayManager::Instance()->ShowVideoReward([] {}, GameplayManager::RewardFor::AddCoin);
+            g.reel->OnClickClose();
+            g.WaitReady();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_ReelRideFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

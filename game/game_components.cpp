@@ -76,6 +76,13 @@
 #include "game/objects/wood_script.h"
 #include "game/objects/xe_map9.h"
 #include "game/objects/xich_du_script.h"
+#include "game/replay/best_run_button.h"
+#include "game/replay/ghost_player.h"
+#include "game/replay/ghost_rider.h"
+#include "game/replay/ghost_toggle.h"
+#include "game/replay/replay_director.h"
+#include "game/replay/ride_recorder.h"
+#include "game/replay/watch_replay_button.h"
 #include "game/rewards/coin_button.h"
 #include "game/rewards/daily_bonus_reward.h"
 #include "game/rewards/data_child.h"
@@ -95,6 +102,7 @@
 #include "game/screens/game_over_panel.h"
 #include "game/screens/gameplay_panel.h"
 #include "game/screens/home_panel.h"
+#include "game/screens/hud_layout.h"
 #include "game/screens/map_panel.h"
 #include "game/screens/mini_panel_manager.h"
 #include "game/screens/notice_board.h"
@@ -102,7 +110,11 @@
 #include "game/screens/pagg_select_level.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/rate_panel.h"
+#include "game/screens/reel_view.h"
 #include "game/screens/reward_reel_screen.h"
+#include "game/screens/ride_intro.h"
+#include "game/screens/ride_tutorial.h"
+#include "game/screens/star_target_label.h"
 #include "game/screens/tutorial_control.h"
 #include "game/screens/winner_panel.h"
 #include "game/services/ads_manager.h"
@@ -188,6 +200,18 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<GameplayPanel>("GameplayPanel");
     registry.Add<CountdownScript>("CountdownScript");
     registry.Add<TutorialControl>("TutorialControl");
+    registry.Add<HudLayout>("HudLayout");
+    // replays and ghosts
+    registry.Add<RideRecorder>("RideRecorder");
+    registry.Add<GhostPlayer>("GhostPlayer");
+    registry.Add<GhostRider>("GhostRider");
+    registry.Add<GhostToggle>("GhostToggle");
+    registry.Add<ReplayDirector>("ReplayDirector");
+    registry.Add<WatchReplayButton>("WatchReplayButton");
+    registry.Add<BestRunButton>("BestRunButton");
+    registry.Add<RideIntro>("RideIntro");
+    registry.Add<RideTutorial>("RideTutorial");
+    registry.Add<StarTargetLabel>("StarTargetLabel");
     registry.Add<NoticeBoard>("NoticeBoard");
     registry.Add<WinnerPanel>("WinnerPanel");
     registry.Add<GameOverPanel>("GameOverPanel");
@@ -202,6 +226,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<MiniPanelManager>("MiniPanelManager");
     registry.Add<RatePanel>("RatePanel");
     registry.Add<RewardReelScreen>("RewardReelScreen");
+    registry.Add<ReelView>("ReelView");
     registry.Add<MobileNotificationManager>("MobileNotificationManager");
     // services
     registry.Add<AdsManager>("AdsManager");

@@ -16,6 +16,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/ui_manager.h"
 #include "game/game_components.h"
+#include "game/screens/ride_intro.h"
 #include "game/services/reward_reel.h"
 #include "scenarios/game_managers.h"
 
@@ -131,6 +132,16 @@ bool HomeGame::UntilUncovered() {
     for (int frame = 0; frame < limit; ++frame) {
         LoadingPanel* cover = home_->FindComponent<LoadingPanel>(true);
         if (!cover || (!cover->shown() && !cover->hasAction())) return true;
+        Frame();
+    }
+    return false;
+}
+
+bool HomeGame::UntilRiding() {
+    const int limit = static_cast<int>(UNCOVER_SECONDS * engine_->time().targetFrameRate);
+    for (int frame = 0; frame < limit; ++frame) {
+        const RideIntro* intro = home_->FindComponent<RideIntro>(true);
+        if ((!intro || !intro->running()) && engine_->time().timeScale != 0.0f) return true;
         Frame();
     }
     return false;

@@ -75,6 +75,9 @@ class HomeGame {
     void Seconds(double seconds);
     // Runs until no loading screen covers the game (at most a few seconds). False if it never lifted.
     bool UntilUncovered();
+    // Runs until the ride's opening card and countdown are over and game time runs (at most a few seconds).
+    // False if they never ended.
+    bool UntilRiding();
     // A key pressed and let go within one frame, then that frame.
     void Tap(Key key);
     // Held over several frames (a player's press takes a while), then let go and one more frame.

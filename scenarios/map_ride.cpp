@@ -103,6 +103,7 @@ MapRideResult MapRide::Ride(const InputScript& script, const Pilot& pilot) {
     result.stars = std::max(0, timer.stars());
     result.flips = stats.flips;
     result.flipLandings = stats.flipPublishes;
+    result.longestFlight = stats.longestFlight;
     result.crashes = stats.crashes;
     if (GameplayManager* gameplay = GameplayManager::Instance())
         result.checkpoints = gameplay->GetCheckPointIndex();
@@ -117,7 +118,8 @@ MapRide::Pilot MapRide::AutopilotPilot(bool flips) {
     auto autopilot = std::make_shared<Autopilot>();
     autopilot->flips = flips;
     return [autopilot](ScriptedRide& ride) {
-        const AutopilotControls want = autopilot->Decide(ride.rider());
+        const AutopilotControls want =
+            autopilot->Decide(ride.rider(), static_cast<float>(ride.engine().time().deltaTime));
         auto hold = [&](RideAction action, bool on) {
             if (ride.held(action) != on) ride.Press(action, on);
         };

@@ -41,8 +41,9 @@ struct MapRideResult {
     bool finished = false;
     float time = 0.0f;  // the ride timer: from the first driving input, less flip bonuses
     int stars = 0;
-    int flips = 0;         // flips landed (the counts of the flip publishes added up)
-    int flipLandings = 0;  // flip publishes
+    int flips = 0;               // flips landed (the counts of the flip publishes added up)
+    int flipLandings = 0;        // flip publishes
+    float longestFlight = 0.0f;  // s, both wheels off the ground
     int crashes = 0;
     int checkpoints = 0;
     float distance = 0.0f;  // m the frame moved to the right

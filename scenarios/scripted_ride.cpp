@@ -1,5 +1,6 @@
 #include "scenarios/scripted_ride.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -93,6 +94,8 @@ void ScriptedRide::Observe() {
     stats_.distance = p.x - startX_;
     stats_.maxSpeed = std::max(stats_.maxSpeed, frame->velocity().Length());
     stats_.maxHeight = std::max(stats_.maxHeight, p.y - startY_);
+    if (MotoController* controller = rider_.motoControl.Get())
+        stats_.longestFlight = std::max(stats_.longestFlight, controller->timeFly());
     if (std::fabs(WrapAngle(frame->rotation())) > 90.0f)
         stats_.upsideDownSeconds += 1.0f / static_cast<float>(engine_.time().targetFrameRate);
     Mix(stats_.hash, p.x);

@@ -24,6 +24,7 @@ struct RideStats {
     int flipPublishes = 0;
     int crashes = 0;                         // playerDie publishes
     float upsideDownSeconds = 0.0f;          // frame turned more than 90° from upright
+    float longestFlight = 0.0f;              // s of the longest flight (both wheels off the ground)
     uint64_t hash = 1469598103934665603ULL;  // FNV-1a over the frame's pose bits, every frame
 };
 
@@ -49,6 +50,7 @@ class ScriptedRide {
 
     const RideStats& stats() const { return stats_; }
     PlayerManager& rider() const { return rider_; }
+    Engine& engine() const { return engine_; }
     double rideSeconds() const;
 
   private:

@@ -19,9 +19,7 @@ constexpr int TRAP_LAYER = 12;
 const char* StuntTerrain::RIDE_INPUTS =
     "0 gas press\n"
     "5.25 lean_back press      # at the lip\n"
-    "5.7 lean_back release\n"
-    "5.7 lean_forward press    # slow the turn so the wheels come down first\n"
-    "5.9 lean_forward release\n";
+    "6.05 lean_back release    # the turn dies away as the wheels come round\n";
 
 std::vector<Vec2> StuntTerrain::Profile() {
     std::vector<Vec2> p{{-30.0f, 6.0f}, {-25.0f, 0.0f}, {KICKER_START, 0.0f}};
@@ -56,7 +54,7 @@ void StuntTerrain::Build(Scene& scene) {
 
     auto box = std::make_unique<Object>("Deadly Box", nullptr);
     box->SetLayer(TRAP_LAYER);
-    box->SetLocalPosition({BOX_X + BOX_SIZE * 0.5f, BOX_SIZE * 0.5f});
+    box->SetLocalPosition({BOX_X + BOX_SIZE * 0.5f, BOX_BOTTOM + BOX_SIZE * 0.5f});
     box->AddComponent<BoxCollider>()->size = {BOX_SIZE, BOX_SIZE};
     scene.Adopt(std::move(box));
 }

@@ -77,7 +77,7 @@ std::vector<Vec2> TestTerrain::Profile() {
     Kicker(p, 255.0f, BIG_KICKER_LIP, 0.0f, 4.5f, 16);
     p.push_back({BIG_KICKER_LIP + 0.2f, -4.0f});
     p.push_back({BIG_LANDING - 0.2f, -4.0f});
-    p.push_back({BIG_LANDING, 2.0f});
+    p.push_back({BIG_LANDING, 1.0f});
     p.push_back({BIG_LANDING + 8.0f, 0.3f});
     Smooth(p, BIG_LANDING + 8.0f, 305.0f, 0.3f, 0.0f, 6);
     // Bumps under the tunnel's ceiling: taken fast they throw the rider's head into the rock.

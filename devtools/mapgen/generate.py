@@ -54,6 +54,7 @@ def MapDocs(number, record, skin_maps, attempts=None, autopilot=None):
         raise SystemExit("map %d has no autopilot time in %s: run --search for it" % (number, RECORD))
     plan = PlanMap(number, record["seed"], attempts, skin_maps)
     plan.pop("ideas", None)
+    plan.pop("features", None)
     return BuildMap(autopilot=autopilot, **plan)
 
 

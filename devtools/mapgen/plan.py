@@ -17,6 +17,11 @@ from terrain import TERRAIN_FEATURES
 MAX_MAP = 80
 FIRST_GENERATED = len(HAND_MAPS) + 1
 MAP_REGION = 10  # maps per region: one background and one set of ground looks
+# The flip is the game's own move: the launch ramp, whose flight is long enough for a flip to count, comes in
+# on this map, and from then on every FLIP_EVERY-th map has one whatever else it draws.
+FLIP_FEATURE = "launch ramp"
+FIRST_FLIP_MAP = 8
+FLIP_EVERY = 3
 
 # Ground looks per background (the region's land); each segment takes one.
 REGION_LOOKS = {
@@ -55,7 +60,7 @@ def Ideas():
     """Everything a map can bring in, in the order the maps bring them: the catalogues interleaved so that a
     terrain feature comes between runs of objects."""
     terrain = [f for f in TERRAIN_FEATURES if f.name not in ("bumps", "hill", "climb", "descent", "kicker",
-                                                            "step down")]
+                                                            "step down", FLIP_FEATURE)]
     objects = list(OBJECT_FEATURES)
     out = []
     while terrain or objects:
@@ -64,7 +69,17 @@ def Ideas():
                 out.append(objects.pop(0))
         if terrain:
             out.append(terrain.pop(0))
+    out.insert(FIRST_FLIP_MAP - FIRST_GENERATED, FlipFeature())
     return out
+
+
+def FlipFeature():
+    return next(f for f in TERRAIN_FEATURES if f.name == FLIP_FEATURE)
+
+
+def IsFlipMap(number):
+    """A map that has a launch ramp whatever else it draws."""
+    return number >= FIRST_FLIP_MAP and (number - FIRST_FLIP_MAP) % FLIP_EVERY == 0
 
 
 def Background(number):
@@ -100,7 +115,12 @@ def PlanMap(number, seed, attempts, skin_maps):
     looks_of = REGION_LOOKS.get(background, REGION_LOOKS[1])
     # Longer maps as the game goes on: under half a minute of riding at first, a minute or more at the end.
     total = 5 + int(round(8 * d)) + (2 if number in skin_maps else 0)
-    segments, looks = [], []
+    # A flip map that does not bring the launch ramp in gets one in a segment of its own choosing, after the
+    # first so that the map starts on easier ground.
+    flip_segment = None
+    if IsFlipMap(number) and (new is None or new.name != FLIP_FEATURE):
+        flip_segment = Rng(seed, number, "flip", 0).randrange(1, count) if count > 1 else 0
+    segments, looks, features_of = [], [], []
     for k in range(count):
         attempt = attempts[k] if k < len(attempts) else 0
         rng = Rng(seed, number, k, attempt)
@@ -113,9 +133,12 @@ def PlanMap(number, seed, attempts, skin_maps):
             # The recent ideas more often than the old ones.
             weights = [1.0 + 2.0 * (j / max(1, len(known) - 1)) for j in range(len(known))]
             chosen.append(rng.choices(known, weights)[0])
+        if k == flip_segment and all(f.name != FLIP_FEATURE for f in chosen):
+            chosen[-1] = FlipFeature()
         # The first segment of a map with a new idea stays gentle around it.
         fd = d * (0.6 if (k == 0 and new is not None) else 1.0)
         segments.append([f.make(rng, fd) for f in chosen])
+        features_of.append([f.name for f in chosen])
         looks.append(looks_of[rng.randrange(len(looks_of))])
     return dict(number=number, background=background, looks=looks, segments=segments,
-                ideas=[new.name] if new is not None else [])
+                ideas=[new.name] if new is not None else [], features=features_of)

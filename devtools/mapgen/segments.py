@@ -96,7 +96,8 @@ def PreloadTrigger(index, x, y):
         "layer": CHECKPOINT_LAYER,
         "position": [R(x), R(y)],
         "components": [
-            {"type": "BoxCollider", "isTrigger": True, "size": [1.5, 14], "offset": [0, 5]},
+            # Tall enough to catch a rider high over a launch ramp's landing, or dropping down to it.
+            {"type": "BoxCollider", "isTrigger": True, "size": [1.5, 44], "offset": [0, 16]},
             {"type": "TriggerPreloadCheckPoint", "id": cid + ".preload"},
         ],
     }
@@ -172,6 +173,9 @@ PAD_END = 10.0    # flat ground before a segment joint; the checkpoint stands on
 WALL = 12.0       # height of the walls closing the map at both ends
 PRELOAD_AHEAD = 30.0
 SHELF = 40.0      # m of earth beyond each closing wall
+RUN_IN = 8.0      # flat ground before the finish line
+RUN_OUT = 50.0    # flat ground past the finish: riding on flat out, the bike is still short of the end wall
+                  # when the victory screen takes the map away 2.5 s later
 
 
 def StarLimits(autopilot):
@@ -201,7 +205,7 @@ def BuildSegment(number, k, count, start, pieces, look):
     """Segment k of `count` of map `number`, laid from `start`: (the template, where the next one starts)."""
     last = k == count - 1
     body = ([flat(PAD_START)] if k > 0 else [flat(8.0 + PAD_START)]) + list(pieces)
-    body += [flat(30.0)] if last else [flat(PAD_END)]
+    body += [flat(RUN_IN + RUN_OUT)] if last else [flat(PAD_END)]
     points, objects = Profile(start, body)
     # The walls closing the map carry on as a shelf of earth away from the track, so the camera never
     # looks past them into the sky below the ground.
@@ -222,7 +226,7 @@ def BuildSegment(number, k, count, start, pieces, look):
         px = max(start[0] + PAD_START, cx - PRELOAD_AHEAD)
         children.append(PreloadTrigger(k + 1, px, HeightAt(points, px)))
     else:
-        children.append(FinishLine(ex - 22.0, ey))
+        children.append(FinishLine(ex - RUN_OUT, ey))
         children.append(NextMapTrigger(ex - 8.0, ey))
     children += [InLook(o, look) for o in objects]
     doc = {"version": VERSION, "name": "Checkpoint%d" % k, "children": children}

@@ -149,17 +149,18 @@ def drop(height, fall, length):
     return build
 
 
-def launch(height, angle, width, fall):
+def launch(height, angle, width, fall, drop=8.0):
     """A big ramp for a long flight: up by `height` to a lip at `angle` degrees, a pit `width` wide, and a
-    landing ramp from 4 m under the lip falling `fall` metres more, steep where the flights come down and
-    level at its foot. Clearing the pit takes a flight of about 1.5 s or more; the landing ramp is long
-    enough for a rider who takes off flat out."""
+    landing ramp from `drop` metres under the lip falling `fall` metres more, steep where the flights come
+    down and level at its foot. Clearing the pit takes a flight of well over 1.5 s, time for a back flip and
+    for bringing the wheels round to the landing after it; the landing ramp is long enough for a rider who
+    takes off flat out."""
 
     def build(x, y):
         ramp = _Curve(x, y, height * 2.6, height, angle)
         lx, ly = ramp[-1]
         far = lx + width
-        top = ly - 4.0
+        top = ly - drop
         run = fall / math.tan(math.radians(30.0)) * 1.6
         pts = ramp + [(lx + 0.2, ly - 8.0), BREAK, (far, top - 8.0), (far, top)]
         n = max(6, int(run))
@@ -303,7 +304,7 @@ TERRAIN_FEATURES = [
         flat(8), tunnel(rng.choice([20, 26, 32]), _Level(rng, 3.6, 2.4, d), _Level(rng, 0.0, 0.45, d)), flat(8))),
     Feature("launch ramp", lambda rng, d: sequence(
         flat(8), rise(24, -4.0), flat(4),
-        launch(_Level(rng, 2.2, 3.0, d), _Level(rng, 32.0, 38.0, d), _Level(rng, 14.0, 15.0, d),
+        launch(_Level(rng, 2.2, 3.0, d), _Level(rng, 32.0, 38.0, d), _Level(rng, 10.0, 15.0, d),
                _Level(rng, 3.0, 4.0, d)), flat(10))),
     Feature("half-pipe", lambda rng, d: sequence(
         flat(6), bowl(_Level(rng, 2.5, 5.0, d), rng.choice([14, 16]), rng.choice([4, 6]),

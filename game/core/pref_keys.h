@@ -48,6 +48,11 @@ struct PrefKeys {
     static constexpr std::string_view KEYSKIN = "KEYSKIN";        // owned; never deleted
     static constexpr std::string_view KEYTRYSKIN = "KEYTRYSKIN";  // on trial
 
+    // Presence: the player has had the first ride's lessons.
+    static constexpr std::string_view TUTORIAL_DONE = "TUTORIAL_DONE";
+    // Presence: the ghost of the best run is switched off.
+    static constexpr std::string_view GHOSTS_OFF = "GHOSTS_OFF";
+
     // Day of the last daily bonus as a yyyymmdd stamp (older profiles: a day of the month, 1..31).
     static constexpr std::string_view DAILY_BONUS = "DAILY_BONUS";
     static constexpr int DAILY_BONUS_DEFAULT = -1;

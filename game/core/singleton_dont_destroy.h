@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/component_registry.h"
@@ -25,11 +26,32 @@
 
 namespace qv {
 
+// Engines that run a small world of their own beside the game's (the reward reel's preview ride). In such a
+// world Instance() finds the manager the world holds itself, if it holds one, and never makes or remembers
+// one: the game's managers stay out of it, and its managers never become the game's.
+class SideWorlds {
+  public:
+    static void Add(const Engine& engine) { engines_.push_back(&engine); }
+    static void Remove(const Engine& engine) { std::erase(engines_, &engine); }
+    static bool Contains(const Engine* engine) {
+        for (const Engine* e : engines_)
+            if (e == engine) return true;
+        return false;
+    }
+    static bool empty() { return engines_.empty(); }
+
+  private:
+    static inline std::vector<const Engine*> engines_;
+};
+
 template <class T>
 class SingletonDontDestroy : public Component {
   public:
     // The instance of T, or nullptr once the game is shutting down (or when no engine runs).
     static T* Instance() {
+        if (!SideWorlds::empty())
+            if (Engine* engine = Engine::Current(); SideWorlds::Contains(engine))
+                return FindInSideWorld(*engine);
         if (applicationIsQuitting) {
             Log::Warning("[Singleton] Instance '" + TypeName() +
                          "' already destroyed on application quit. Won't create again - returning null.");
@@ -76,7 +98,7 @@ class SingletonDontDestroy : public Component {
 
     // Final so that no manager can forget to raise the flag; managers override OnInstanceDestroyed instead.
     void OnDestroyed() final {
-        applicationIsQuitting = true;
+        if (!SideWorlds::Contains(&engine())) applicationIsQuitting = true;
         OnInstanceDestroyed();
     }
 
@@ -85,6 +107,11 @@ class SingletonDontDestroy : public Component {
     virtual void OnInstanceDestroyed() {}
 
   private:
+    static T* FindInSideWorld(Engine& engine) {
+        Scene* scene = engine.FindScene("Home");
+        return scene ? scene->FindComponent<T>() : nullptr;
+    }
+
     // The scene "Home" of the running engine; its first scene when there is no Home (tools, small tests).
     static Scene* GameScene() {
         Engine* engine = Engine::Current();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/core/disposable.h"
+#include "game/core/hub_channels.h"
 
 namespace qv {
 
@@ -31,6 +32,9 @@ class Subject {
 
     // Constant-initialised, so channels held in statics exist before any other static code can use them.
     constexpr Subject() = default;
+    ~Subject() {
+        if (registered_) HubChannels::Remove(this);
+    }
     Subject(const Subject&) = delete;
     Subject& operator=(const Subject&) = delete;
 
@@ -51,6 +55,10 @@ class Subject {
     template <class F>
     requires std::invocable<F&, const T&> || std::invocable<F&> Disposable Subscribe(F&& handler) {
         if (!state_) state_ = std::make_shared<State>();
+        if (!registered_) {
+            registered_ = true;
+            HubChannels::Add(this, &SwapState);
+        }
         auto slot = std::make_unique<Slot>();
         slot->id = ++state_->lastId;
         if constexpr (std::invocable<F&, const T&>)
@@ -110,7 +118,15 @@ class Subject {
         }
     };
 
+    static void SwapState(const void* channel, std::shared_ptr<void>& other) {
+        const Subject* self = static_cast<const Subject*>(channel);
+        std::shared_ptr<void> mine = std::move(self->state_);
+        self->state_ = std::static_pointer_cast<State>(std::move(other));
+        other = std::move(mine);
+    }
+
     mutable std::shared_ptr<State> state_;
+    bool registered_ = false;
 };
 
 }  // namespace qv

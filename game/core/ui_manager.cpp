@@ -69,7 +69,15 @@ const std::set<std::string>& ScreenTypes() {
                                                 "PopupReward",
                                                 "GiftPanel",
                                                 "Gift",
-                                                "NotiGift"};
+                                                "NotiGift",
+                                                "RideIntro",
+                                                "RideTutorial",
+                                                "StarTargetLabel",
+                                                "HudLayout",
+                                                "GhostToggle",
+                                                "ReplayDirector",
+                                                "WatchReplayButton",
+                                                "BestRunButton"};
     return types;
 }
 

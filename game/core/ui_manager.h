@@ -38,7 +38,7 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     // ones of the same sort order.
     static inline const std::vector<std::string> GAME_SCREENS = {
         "UI/Gameplay", "UI/Home",    "UI/MapSelect", "UI/GameOver",   "UI/Winner", "UI/Spin",   "UI/Gift",
-        "UI/Pause",    "UI/GetSkin", "UI/NewSkin",   "UI/DailyBonus", "UI/Notice", "UI/Loading"};
+        "UI/Pause",    "UI/GetSkin", "UI/NewSkin",   "UI/DailyBonus", "UI/Replay", "UI/Notice", "UI/Loading"};
 
     // Screen templates to build at creation. Empty for a manager made on demand (tools, tests of other
     // parts): it then keeps the screen state without screens.

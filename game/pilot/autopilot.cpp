@@ -207,7 +207,14 @@ AutopilotControls Autopilot::Decide(const PlayerManager& rider, float frameSecon
 
 AutopilotControls Autopilot::Decide(const AutopilotView& view, float frameSeconds) {
     if (!view.valid) return {};
+    // While game time stands still (a countdown, a pause) nothing moves to decide on, and a bike held
+    // still by it has not stalled.
+    if (frameSeconds <= 0.0f) return last_;
+    last_ = DecideMoving(view, frameSeconds);
+    return last_;
+}
 
+AutopilotControls Autopilot::DecideMoving(const AutopilotView& view, float frameSeconds) {
     // A stalled bike (stuck on a climb, nose in a bump) lets go, rolls back a little and goes again.
     if (recovering_ > 0.0f) {
         recovering_ -= frameSeconds;
@@ -232,7 +239,8 @@ AutopilotControls Autopilot::Decide(const AutopilotView& view, float frameSecond
         recovering_ = RECOVER_SECONDS;
         return {};
     }
-    return Hold(view, view.grounded() ? OnGround(view) : InAir(view));
+    // Nothing in the way can be stopped for in the air: gas and brake there only spin the wheel.
+    return view.grounded() ? Hold(view, OnGround(view)) : InAir(view);
 }
 
 AutopilotControls Autopilot::Hold(const AutopilotView& view, AutopilotControls c) {
@@ -407,7 +415,11 @@ AutopilotControls Autopilot::InAir(const AutopilotView& view) {
         return c;
     }
     flipping_ = false;
-    const float target = (lands ? view.SlopeAt(landing.x) : 0.0f) + LANDING_NOSE_UP;
+    // A face steeper than any landing (the far wall of a pit the flight falls short of) is met as level
+    // ground would be: nose up into it only stalls the bike against it.
+    float slope = lands ? view.SlopeAt(landing.x) : 0.0f;
+    if (std::fabs(slope) > STEEPEST_LANDING) slope = 0.0f;
+    const float target = slope + LANDING_NOSE_UP;
     // Where the spin will have turned the bike a moment from now, against where it should be.
     const float predicted = view.angle + view.spin * AIR_GAIN;
     const float error = Wrap180(target - predicted);

@@ -81,8 +81,9 @@ class Autopilot {
     static constexpr float AIR_GAIN = 0.35f;         // s: how far ahead the lean looks at the spin in the air
     static constexpr float AIR_DEADBAND = 5.0f;      // deg of predicted error left alone in the air
     static constexpr float LANDING_NOSE_UP = 4.0f;   // deg: land a touch back wheel first
-    static constexpr float STALL_SPEED = 0.4f;       // m/s
-    static constexpr float STALL_SECONDS = 1.5f;     // stalled this long: back off and try again
+    static constexpr float STEEPEST_LANDING = 45.0f;  // deg: steeper ground is a wall, not a landing
+    static constexpr float STALL_SPEED = 0.4f;        // m/s
+    static constexpr float STALL_SECONDS = 1.5f;      // stalled this long: back off and try again
     static constexpr float RECOVER_SECONDS = 0.6f;
 
     // --- flips (only when `flips` is on) ----------------------------------------------------------------
@@ -113,6 +114,8 @@ class Autopilot {
     static constexpr float STOP_DECEL = 2.5f;   // m/s^2 of braking it plans with
     static constexpr float MAX_STEP = 0.9f;     // m: a face of the ground no taller than this is ridden up
 
+    // `frameSeconds` of game time since the last decision; with none (time stands still) the last
+    // decision holds.
     AutopilotControls Decide(const PlayerManager& rider, float frameSeconds = 1.0f / 40.0f);
     AutopilotControls Decide(const AutopilotView& view, float frameSeconds);
 
@@ -124,6 +127,7 @@ class Autopilot {
     static AutopilotView Look(const PlayerManager& rider);
 
   private:
+    AutopilotControls DecideMoving(const AutopilotView& view, float frameSeconds);
     AutopilotControls OnGround(const AutopilotView& view);
     AutopilotControls InAir(const AutopilotView& view);
     // Where a flight from here meets the ground (ballistic, no drag), and in how many seconds; false if it
@@ -142,6 +146,7 @@ class Autopilot {
     // Eases off and brakes for what blockedAhead reports, whatever the rest of the ride asks for.
     static AutopilotControls Hold(const AutopilotView& view, AutopilotControls c);
 
+    AutopilotControls last_;
     float stalled_ = 0.0f;
     float recovering_ = 0.0f;
     float airSeconds_ = 0.0f;  // of the flight under way

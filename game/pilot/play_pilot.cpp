@@ -14,6 +14,7 @@
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
 #include "game/pilot/autopilot.h"
+#include "game/replay/replay_director.h"
 #include "game/rewards/spin_panel.h"
 #include "game/screens/reward_reel_screen.h"
 #include "game/skins/shop_manager.h"
@@ -57,6 +58,10 @@ PlayerManager* CurrentRider() {
 
 const char* ACTIONS[4] = {Input::ACTION_GAS, Input::ACTION_BRAKE, Input::ACTION_LEAN_BACK,
                           Input::ACTION_LEAN_FORWARD};
+// The on-screen driving buttons of the same four controls, each held by a finger of its own.
+const char* DRIVING_BUTTONS[4] = {"Gameplay Screen/Gas", "Gameplay Screen/Brake", "Gameplay Screen/Lean Back",
+                                  "Gameplay Screen/Lean Forward"};
+constexpr int64_t FIRST_DRIVING_FINGER = 100;
 
 }  // namespace
 
@@ -132,6 +137,7 @@ void PlayPilot::StartOfTry() {
     if (triesOnMap_ > MAX_TRIES)
         Fail("map " + std::to_string(map) + " was not finished in " + std::to_string(MAX_TRIES) + " tries");
     bestX_ = -1e30f;
+    waited_ = 0.0;
     rideSeconds_ = 0.0;
     riskSince_ = -1.0;
     revivedAt_ = -1.0;
@@ -268,6 +274,7 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
         const float x = frame->object().position().x;
         if (x > bestX_ + PROGRESS_METRES) {
             bestX_ = x;
+            waited_ = 0.0;
             Progress();
         }
     }
@@ -292,7 +299,13 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
         }
         riskAt_ = -1.0;
     }
-    const AutopilotControls want = autopilot_->Decide(*rider, dt > 0.0f ? dt : 1.0f / 40.0f);
+    const AutopilotControls want = autopilot_->Decide(*rider, dt);
+    // Off the gas, the autopilot waits for the way to open (a shut gate, a platform to carry it over water):
+    // a rider biding its time is not stuck, for a while.
+    if (!want.gas && waited_ < WAIT_SECONDS) {
+        waited_ += dt;
+        Progress();
+    }
     Drive(want.gas, want.brake, want.lean);
 }
 
@@ -300,11 +313,28 @@ void PlayPilot::Drive(bool gas, bool brake, int lean) {
     Input* input = engine_.GetSystem<Input>();
     const bool want[4] = {gas, brake, lean > 0, lean < 0};
     // Releases first, so that a lean that changes side never falls back to the old one in between.
+    std::vector<ScreenButton> buttons;
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < 4; ++i) {
             if (want[i] == held_[i] || want[i] != (pass == 1)) continue;
             held_[i] = want[i];
-            want[i] ? input->PressAction(ACTIONS[i]) : input->ReleaseAction(ACTIONS[i]);
+            const int64_t finger = FIRST_DRIVING_FINGER + i;
+            if (!want[i]) {
+                touching_[i] ? input->FingerUp(finger, touchAt_[i]) : input->ReleaseAction(ACTIONS[i]);
+                touching_[i] = false;
+                continue;
+            }
+            // A finger on the button where it is drawn, as a touch player rides: it reaches the bike before
+            // the frame's physics, as the rides the maps were made with do. The key is the way in only
+            // when the button cannot be touched.
+            if (buttons.empty()) buttons = PressableButtons(engine_);
+            if (const ScreenButton* b = FindButton(buttons, DRIVING_BUTTONS[i])) {
+                touchAt_[i] = b->at;
+                touching_[i] = true;
+                input->FingerDown(finger, b->at);
+            } else {
+                input->PressAction(ACTIONS[i]);
+            }
         }
 }
 
@@ -409,6 +439,16 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         return;
     }
 
+    // A replay is watched for a moment (all of it would cost a whole ride's time), then left.
+    if (Scene* home = engine_.FindScene("Home"))
+        if (const ReplayDirector* replay = ReplayDirector::In(*home); replay && replay->watching()) {
+            if (replay->clock() < REPLAY_WATCH_SECONDS && !replay->done()) {
+                Progress();
+                return;
+            }
+            if (Click(buttons, "Replay Screen/Back")) return;
+        }
+
     if (ChooseRewards(buttons)) return;
 
     if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
@@ -445,6 +485,10 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         if (roll < 0.04f * options_.whims && Click(buttons, "Victory Screen/Panel/Replay")) return;
         if (roll < 0.08f * options_.whims && Click(buttons, "Victory Screen/Panel/Home")) return;
         if (roll < 0.12f * options_.whims && Click(buttons, "Victory Screen/Panel/Map")) return;
+        if (roll < 0.14f * options_.whims && Click(buttons, "Victory Screen/Panel/Watch")) {
+            ++report_.replaysWatched;
+            return;
+        }
         Click(buttons, "Victory Screen/Panel/Next");
         return;
     }
@@ -456,6 +500,10 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
                 Press(*map);
                 return;
             }
+        }
+        if (roll < 0.27f * options_.whims && Click(buttons, "Map Screen/Best Run")) {
+            ++report_.replaysWatched;
+            return;
         }
         Click(buttons, "Map Screen/Play");
         return;

@@ -67,6 +67,7 @@ struct PlayReport {
     int wheelSpins = 0;                  // lucky-wheel spins taken (stored and free ones)
     int giftBoxesOpened = 0;             // gift boxes tapped open
     int giftVideos = 0;                  // videos asked for toward the gift boxes
+    int replaysWatched = 0;              // recorded rides watched (the one just finished, a best run)
     std::map<std::string, int> screens;  // each screen with how often it came up
     std::string failure;                 // why the run ended early, with what was on screen
     double simSeconds = 0.0;             // real game time played (paused time included)
@@ -77,12 +78,17 @@ class PlayPilot {
     static constexpr double DEAD_END_SECONDS = 20.0;
     // A map failed this many times in a row is one the pilot cannot get past.
     static constexpr int MAX_TRIES = 6;
+    // Seconds of a replay watched before going back.
+    static constexpr float REPLAY_WATCH_SECONDS = 3.0f;
     static constexpr float RISK_CHANCE = 0.2f;        // of a first try at a map
     static constexpr float PAUSE_CHANCE = 0.15f;      // of a try at a map
     static constexpr double RISK_HOLD_SECONDS = 4.0;  // of the risky lean before it gives up on crashing
     // A rider who gets nowhere for this long (stuck on its back, wedged in a pit) starts the map again
     // with the ride screen's restart button, as a player would.
     static constexpr double STUCK_SECONDS = 10.0;
+    // Game seconds of waiting off the gas (for a gate, a platform) that count as getting somewhere, from the
+    // last metres won.
+    static constexpr double WAIT_SECONDS = 30.0;
     // A revived rider that crashes within this much riding was killed by what was left of the crash: the
     // run fails.
     static constexpr double REVIVE_GRACE_SECONDS = 1.5;
@@ -164,9 +170,12 @@ class PlayPilot {
     double riskAt_ = -1.0;      // ride seconds into the try at which to take the risk; <0: none
     double pauseAt_ = -1.0;     // ride seconds at which to pause; <0: none
     double rideSeconds_ = 0.0;  // of the try under way, riding
+    double waited_ = 0.0;       // game s off the gas since the rider last got further
     double riskSince_ = -1.0;
     double revivedAt_ = -1.0;  // ride seconds of the try when the last revive was pressed; <0: none
     bool held_[4] = {};        // gas, brake, lean back, lean forward
+    bool touching_[4] = {};    // held by a finger on its button (else by its key)
+    Vec2 touchAt_[4];
 };
 
 }  // namespace qv

@@ -1,5 +1,5 @@
 // "3", "2", "1", "GO!!!": a second of real time each, with game time frozen until the count is over.
-// Runs every time its object is shown.
+// Runs every time its object is shown; switched off half-way, it lets game time run again.
 #pragma once
 
 #include "engine/component.h"
@@ -20,10 +20,16 @@ class CountdownScript : public Component {
         f.Field("countdownText", &CountdownScript::countdownText);
     }
 
+    // Whether a count is under way.
+    bool counting() const { return counting_; }
+
     void OnEnabled() override;
+    void OnDisabled() override;
 
   private:
     Routine Countdown();
+
+    bool counting_ = false;
 };
 
 }  // namespace qv

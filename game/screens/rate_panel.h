@@ -18,8 +18,12 @@ class RatePanel : public Component {
 
     Ref<Button> buttonRate;
     Ref<Object> buttonMaybeLate;
-    // The game's web page, where a desktop player rates it; set in the template. Only http(s) addresses
-    // are opened.
+    // The page shipped with the game (under the data folder) that the rate button opens unless a store page
+    // is set.
+    static constexpr const char* SHIPPED_PAGE = "web/rate.html";
+
+    // The game's store page, where a player rates it: $QV_STORE_URL, else this field of the template, else
+    // the page shipped with the game. Only http(s) and file addresses are opened.
     std::string storeUrl;
 
     static void Reflect(Fields<RatePanel>& f) {
@@ -30,6 +34,8 @@ class RatePanel : public Component {
         f.Action("OnclickMaybeLate", &RatePanel::OnclickMaybeLate);
     }
 
+    // The address the rate button opens.
+    std::string StorePage();
     void OnclickRate();
     void OnclickMaybeLate();
 

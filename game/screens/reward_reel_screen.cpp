@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "game/screens/screen_util.h"
+#include "game/services/reel_ride.h"
 
 namespace qv {
 
@@ -16,9 +17,12 @@ void RewardReelScreen::OnCreated() {
     if (!playing_) object().SetActive(false);
 }
 
-void RewardReelScreen::Play(const ReelContent& content, float seconds, std::function<void(bool)> onEnd) {
+void RewardReelScreen::Play(const ReelContent& content, float seconds, ReelRide* ride,
+                            std::function<void(bool)> onEnd) {
     if (playing_) Finish(false);
     onEnd_ = std::move(onEnd);
+    ride_ = ride;
+    if (ReelView* v = view.Get()) v->SetRide(ride);
     length_ = seconds > 0.0f ? seconds : 1.0f;
     remaining_ = length_;
     if (Text* t = textTitle.Get()) t->text = content.title;
@@ -36,7 +40,9 @@ void RewardReelScreen::Play(const ReelContent& content, float seconds, std::func
 
 void RewardReelScreen::Frame() {
     if (!playing_) return;
-    remaining_ -= engine().time().unscaledDeltaTime;
+    const float dt = engine().time().unscaledDeltaTime;
+    if (ride_) ride_->Advance(dt);
+    remaining_ -= dt;
     if (remaining_ <= 0.0f) {
         remaining_ = 0.0f;
         Finish(true);
@@ -56,6 +62,8 @@ void RewardReelScreen::OnClickClose() {
 
 void RewardReelScreen::Finish(bool watched) {
     playing_ = false;
+    ride_ = nullptr;
+    if (ReelView* v = view.Get()) v->SetRide(nullptr);
     engine().time().timeScale = savedTimeScale_;
     screen::TransitionMix(engine(), savedSnapshot_, SNAPSHOT_SECONDS);
     object().SetActive(false);

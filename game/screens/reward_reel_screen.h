@@ -1,9 +1,10 @@
-// The reward reel on screen: full screen over everything, the previewed map's name and a line about it, a
-// countdown, a bar that fills, and a close button. While it plays the game stands still (time scale 0) and
-// the mix moves to the reel's snapshot (the music ducked); both come back as they were when it ends.
+// The reward reel on screen: full screen over everything, the preview ride of a map ahead (ReelView), the
+// map's name and a line about it, a countdown, a bar that fills, and a close button. While it plays the game
+// stands still (time scale 0) and the mix moves to the reel's snapshot (the music ducked); both come back as
+// they were when it ends.
 //
-// The reel runs on unscaled time, so it plays while the game is frozen; headless frames are fixed, so there
-// it runs in game time and a run stays repeatable.
+// The reel and its ride run on unscaled time, so they play while the game is frozen; headless frames are
+// fixed, so there they run in game time and a run stays repeatable.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
+#include "game/screens/reel_view.h"
 #include "game/services/reward_reel.h"
 
 namespace qv {
@@ -29,6 +31,7 @@ class RewardReelScreen : public Component {
     Ref<Text> textCountdown;
     Ref<Rect> progressFill;  // its width grows from 0 to progressWidth
     Ref<Button> buttonClose;
+    Ref<ReelView> view;  // the preview ride's picture
     float progressWidth = 1200.0f;
 
     static void Reflect(Fields<RewardReelScreen>& f) {
@@ -38,12 +41,14 @@ class RewardReelScreen : public Component {
         f.Field("textCountdown", &RewardReelScreen::textCountdown);
         f.Field("progressFill", &RewardReelScreen::progressFill);
         f.Field("buttonClose", &RewardReelScreen::buttonClose);
+        f.Field("view", &RewardReelScreen::view);
         f.Field("progressWidth", &RewardReelScreen::progressWidth, "px");
         f.Action("OnClickClose", &RewardReelScreen::OnClickClose);
     }
 
-    // Shows the reel for `seconds`; `onEnd` gets true when it ran its whole length, false when closed early.
-    void Play(const ReelContent& content, float seconds, std::function<void(bool)> onEnd);
+    // Shows the reel for `seconds`, riding and showing `ride` (if given) all along; `onEnd` gets true when
+    // it ran its whole length, false when closed early. The ride is no longer touched once `onEnd` runs.
+    void Play(const ReelContent& content, float seconds, ReelRide* ride, std::function<void(bool)> onEnd);
     void OnClickClose();
 
     bool playing() const { return playing_; }
@@ -59,6 +64,7 @@ class RewardReelScreen : public Component {
     void ShowProgress();
 
     std::function<void(bool)> onEnd_;
+    ReelRide* ride_ = nullptr;
     float length_ = 0.0f;
     float remaining_ = 0.0f;
     float savedTimeScale_ = 1.0f;

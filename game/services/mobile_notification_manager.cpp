@@ -103,21 +103,26 @@ void MobileNotificationManager::OnApplicationQuit() {
 }
 
 void MobileNotificationManager::RegisterNotification() {
+    NotificationService* service = Service();
+    if (!service) return;
     // Nothing to say: no reminders at all, rather than reminders without a text.
-    if (notificationContents.empty() || !Service()) return;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    Log::Info("currentSecondInDay " +
-              std::to_string(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec));
-    for (const ReminderTime& r : ReminderTimes(now, dayLoop, hourNotification)) {
-        const int pick = random_.Range(0, static_cast<int>(notificationContents.size()));
-        const NotificationContent& content = notificationContents[static_cast<size_t>(pick)];
-        Log::Info("SendNotification day " + std::to_string(r.day) + "," + std::to_string(r.hour) + "," +
-                  std::to_string(r.minute));
-        SendNotification(content.title, content.body, r.at, NotificationChannel::DefaultChannel, false,
-                         APP_ICON_SMALL, APP_ICON_LARGE);
+    if (!notificationContents.empty()) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        Log::Info("currentSecondInDay " +
+                  std::to_string(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec));
+        for (const ReminderTime& r : ReminderTimes(now, dayLoop, hourNotification)) {
+            const int pick = random_.Range(0, static_cast<int>(notificationContents.size()));
+            const NotificationContent& content = notificationContents[static_cast<size_t>(pick)];
+            Log::Info("SendNotification day " + std::to_string(r.day) + "," + std::to_string(r.hour) + "," +
+                      std::to_string(r.minute));
+            SendNotification(content.title, content.body, r.at, NotificationChannel::DefaultChannel, false,
+                             APP_ICON_SMALL, APP_ICON_LARGE);
+        }
     }
+    // The game may not run when they come: whatever delivers them meanwhile takes the schedule now.
+    service->Commit();
 }
 
 void MobileNotificationManager::SendNotification(const std::string& title, const std::string& body,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/audio/audio_system.h"
 #include "engine/data/resources.h"
 #include "engine/data/template.h"
 #include "engine/data/template_request.h"
@@ -12,6 +13,8 @@
 #include "engine/settings.h"
 #include "game/core/gameplay_manager.h"
 #include "game/screens/reward_reel_screen.h"
+#include "game/services/reel_ride.h"
+#include "game/skins/shop_manager.h"
 
 namespace qv {
 namespace {
@@ -82,28 +85,59 @@ void RewardReel::Load(const std::string&) {
     content_.map = PickMap();
     const std::string map = std::to_string(content_.map);
     auto& resources = Resources::Of(engine_);
-    // Both documents are read and parsed on the loading thread; the reel is put together once both are in.
-    segmentRequest_ = resources.LoadAsync("CheckPoint/Map " + map + "/Checkpoint0",
-                                          [this](TemplateRequest& r) { OnMapParsed(r); });
-    mapRequest_ = resources.LoadAsync("Map/Map " + map, [this](TemplateRequest& r) { OnMapParsed(r); });
+    // The player's own bike, as the game would give them (the default one where a skin has none).
+    std::string bike = "Moto/moto 0";
+    if (Scene* home = engine_.FindScene("Home"))
+        if (ShopManager* shop = home->FindComponent<ShopManager>(true)) {
+            const std::string own = "Moto/moto " + std::to_string(shop->GetSkinIdCurrent());
+            if (resources.Exists(own)) bike = own;
+        }
+    // Every document is read and parsed on the loading thread; the ride is put together once all are in.
+    auto parsed = [this](TemplateRequest& r) { OnPartParsed(r); };
+    segmentRequest_ = resources.LoadAsync("CheckPoint/Map " + map + "/Checkpoint0", parsed);
+    bikeRequest_ = resources.LoadAsync(bike, parsed);
+    mapRequest_ = resources.LoadAsync("Map/Map " + map, parsed);
 }
 
-void RewardReel::OnMapParsed(TemplateRequest&) {
-    if (!mapRequest_ || !segmentRequest_ || !mapRequest_->done() || !segmentRequest_->done()) return;
-    const auto map = mapRequest_->result();
-    const auto segment = segmentRequest_->result();
-    const std::optional<DataError> error =
-        mapRequest_->error() ? mapRequest_->error() : segmentRequest_->error();
+void RewardReel::Failed(const std::string& why, const std::optional<DataError>& error) {
+    Log::Warning("reward reel: map " + std::to_string(content_.map) + " cannot make a reel: " + why +
+                 (error ? " (" + error->ToString() + ")" : std::string()));
+    Notify([](RewardedVideoListener& l) { l.OnRewardedAdLoadFailed(ERROR_MAP_LOAD); });
+}
+
+void RewardReel::OnPartParsed(TemplateRequest&) {
+    for (const auto* r : {&mapRequest_, &segmentRequest_, &bikeRequest_})
+        if (!*r || !(*r)->done()) return;
+    ReelRideParts parts;
+    parts.map = content_.map;
+    parts.dataRoot = Resources::Of(engine_).dataRoot();
+    if (AudioSystem* audio = AudioSystem::Of(engine_)) parts.clips = &audio->library();
+    parts.mapPath = mapRequest_->path();
+    parts.segmentPath = segmentRequest_->path();
+    parts.bikePath = bikeRequest_->path();
+    parts.mapTemplate = mapRequest_->result();
+    parts.segmentTemplate = segmentRequest_->result();
+    parts.bikeTemplate = bikeRequest_->result();
+    std::optional<DataError> error;
+    for (const auto* r : {&mapRequest_, &segmentRequest_, &bikeRequest_})
+        if (!error && (*r)->error()) error = (*r)->error();
     mapRequest_.reset();
     segmentRequest_.reset();
+    bikeRequest_.reset();
     loading_ = false;
-    if (!map || !segment || map->roots().empty()) {
-        Log::Warning("reward reel: map " + std::to_string(content_.map) + " cannot make a reel" +
-                     (error ? ": " + error->ToString() : std::string()));
-        Notify([](RewardedVideoListener& l) { l.OnRewardedAdLoadFailed(ERROR_MAP_LOAD); });
+    if (!parts.mapTemplate || !parts.segmentTemplate || !parts.bikeTemplate ||
+        parts.mapTemplate->roots().empty()) {
+        Failed("a document did not load", error);
         return;
     }
-    const TemplateNode& root = map->roots().front();
+    std::string why;
+    // Seeded by the map, not from the game's random source: a reel never changes what the game draws next.
+    ride_ = ReelRide::Build(parts, 0x5eed0000ULL + static_cast<uint64_t>(content_.map), why);
+    if (!ride_) {
+        Failed(why, std::nullopt);
+        return;
+    }
+    const TemplateNode& root = parts.mapTemplate->roots().front();
     content_.title = root.name.value_or("Map " + std::to_string(content_.map));
     int threeStars = 0;
     for (const TemplateComponent& c : root.components)
@@ -111,7 +145,7 @@ void RewardReel::OnMapParsed(TemplateRequest&) {
             c.fields["timeGet3Star"].is_number_integer())
             threeStars = c.fields["timeGet3Star"].get<int>();
     size_t pieces = 0;
-    for (const TemplateNode& node : segment->roots()) pieces += CountObjects(node);
+    for (const TemplateNode& node : parts.segmentTemplate->roots()) pieces += CountObjects(node);
     content_.line = std::to_string(pieces) + " pieces in its first stretch";
     if (threeStars > 0) content_.line += ", three stars under " + std::to_string(threeStars) + " s";
     ++reelsBuilt_;
@@ -140,12 +174,13 @@ void RewardReel::Show(const std::string&) {
         return;
     }
     showing_ = true;
-    screen->Play(content_, options_.seconds, [this](bool watched) { OnReelEnded(watched); });
+    screen->Play(content_, options_.seconds, ride_.get(), [this](bool watched) { OnReelEnded(watched); });
     if (listener_) listener_->OnRewardedAdDisplayed();
 }
 
 void RewardReel::OnReelEnded(bool watchedToTheEnd) {
     showing_ = false;
+    ride_.reset();
     if (!listener_) return;
     if (watchedToTheEnd) listener_->OnRewardedAdReceivedReward();
     listener_->OnRewardedAdHidden();

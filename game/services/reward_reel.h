@@ -1,6 +1,7 @@
-// The desktop's rewarded video: the reward reel. Loading builds a reel in the background (the coming map's
-// documents are read and parsed off the main thread); showing plays it full screen on the reel screen
-// (RewardReelScreen) for its whole length. Only a reel watched to its end earns the reward; one closed early
+// The desktop's rewarded video: the reward reel. Loading builds a reel: the coming map's documents and the
+// player's bike are read and parsed off the main thread, then put together into a preview ride (ReelRide)
+// the driving autopilot rides; showing plays it full screen on the reel screen (RewardReelScreen) for its
+// whole length. Only a reel watched to its end earns the reward; one closed early
 // is hidden without it. Every notification reaches the listener on the main thread, in BeginFrame.
 //
 // Settings: $QV_VIDEO_PROVIDER ("reel", the default, or "none"), $QV_REEL_SECONDS (the reel's length) and,
@@ -10,14 +11,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/reflection.h"
 #include "engine/services/rewarded_video_service.h"
 
 namespace qv {
 
 class Engine;
+class ReelRide;
 class TemplateRequest;
 
 enum class ReelFault { None, LoadFails, ShowFails, NeverReady };
@@ -58,11 +62,14 @@ class RewardReel : public RewardedVideoService {
     bool loading() const { return loading_; }
     bool showing() const { return showing_; }
     const ReelContent& content() const { return content_; }
+    // The preview ride of the reel that is ready or playing; nullptr otherwise.
+    ReelRide* ride() const { return ride_.get(); }
 
   private:
     // The map a new reel previews: the next ones the player has not reached, in turn.
     int PickMap() const;
-    void OnMapParsed(TemplateRequest& request);
+    void OnPartParsed(TemplateRequest& request);
+    void Failed(const std::string& why, const std::optional<DataError>& error);
     void Notify(std::function<void(RewardedVideoListener&)> call);
     void OnReelEnded(bool watchedToTheEnd);
 
@@ -72,6 +79,8 @@ class RewardReel : public RewardedVideoService {
     std::vector<std::function<void(RewardedVideoListener&)>> pending_;
     std::shared_ptr<TemplateRequest> mapRequest_;
     std::shared_ptr<TemplateRequest> segmentRequest_;
+    std::shared_ptr<TemplateRequest> bikeRequest_;
+    std::unique_ptr<ReelRide> ride_;
     ReelContent content_;
     int reelsBuilt_ = 0;
     bool loading_ = false;

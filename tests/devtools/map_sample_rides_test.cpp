@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,17 @@
 
 #include "app/ride_command_fixture.h"
 #include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/reflection.h"
+#include "engine/scene.h"
+#include "game/bike/moto_controller.h"
+#include "game/bike/player_manager.h"
 #include "game/core/gameplay_manager.h"
+#include "game/core/rx_manager.h"
 #include "game/maps/map_manager.h"
+#include "game/pilot/autopilot.h"
 #include "scenarios/map_ride.h"
 
 namespace qv {
@@ -48,28 +57,73 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleRidesTest, ::testing::Values(6, 10, 17, 2
                              return "Map" + std::to_string(info.param);
                          });
 
-// Map 29 brings in the launch ramp. A rider who back-flips its long flights lands them and finishes faster
-// than the autopilot's plain ride the star limits come from: the flips are what a good player beats them
-// with.
+// Map 8 brings in the launch ramp, and every third map has one from then on. A rider who back-flips its long
+// flights lands them and finishes faster than the autopilot's plain ride the star limits come from: the flips
+// are what a good player beats them with.
 TEST(FlipRidesTest, FlippingTheLaunchRampsLandsAndBeatsThePlainRide) {
     Log::SetStderr(false);
-    auto rideMap29 = [](bool flips) {
+    for (int number : {8, 11, 29}) {
+        SCOPED_TRACE(::testing::Message() << "map " << number);
+        auto ride = [number](bool flips) {
+            MapRideOptions options;
+            options.map = number;
+            options.maxSeconds = 120.0;
+            MapRide ride(options);
+            std::string error;
+            EXPECT_TRUE(ride.Start(error)) << error;
+            return ride.Ride({}, MapRide::AutopilotPilot(flips));
+        };
+        const MapRideResult plain = ride(false);
+        const MapRideResult flipped = ride(true);
+        EXPECT_TRUE(plain.finished);
+        EXPECT_EQ(plain.flips, 0);
+        EXPECT_GT(plain.longestFlight, MotoController::FLIP_FLIGHT_SECONDS)
+            << "a flight long enough to count";
+        EXPECT_TRUE(flipped.finished) << "crashes " << flipped.crashes << " at " << flipped.distance << " m";
+        EXPECT_GE(flipped.flips, 1);
+        EXPECT_LT(flipped.time, plain.time - 0.25f * flipped.flips);
+    }
+    Log::SetStderr(true);
+}
+
+// Past the finish a player often keeps the gas down. The run-out is long enough that the bike is still short
+// of the wall closing the map when the victory screen takes the map away: the win is not a smash.
+TEST(FinishRunOutTest, FlatOutPastTheFinishTheBikeNeverReachesTheEndWall) {
+    Log::SetStderr(false);
+    for (int number : {1, 12, 47}) {
+        SCOPED_TRACE(::testing::Message() << "map " << number);
         MapRideOptions options;
-        options.map = 29;
+        options.map = number;
         options.maxSeconds = 120.0;
         MapRide ride(options);
         std::string error;
-        EXPECT_TRUE(ride.Start(error)) << error;
-        return ride.Ride({}, MapRide::AutopilotPilot(flips));
-    };
-    const MapRideResult plain = rideMap29(false);
-    const MapRideResult flipped = rideMap29(true);
+        ASSERT_TRUE(ride.Start(error)) << error;
+        ASSERT_TRUE(ride.Ride({}, MapRide::AutopilotPilot()).finished);
+        PlayerManager* player = ride.rider();
+        ASSERT_TRUE(player);
+        player->motoControl->AddSpeed();
+        Rigidbody* frame = player->moto.Get();
+        // The end wall: the ground ahead at the height of the frame.
+        PhysicsWorld& world = *frame->object().scene().physics();
+        auto wall =
+            world.Raycast(frame->position(), {1.0f, 0.0f}, 200.0f, world.layers().GetMask({"Ground"}));
+        ASSERT_TRUE(wall) << "no end wall ahead";
+        int crashes = 0;
+        auto die = RxManager::playerDie.Subscribe([&] { ++crashes; });
+        float farthest = frame->position().x, fastest = 0.0f;
+        for (int i = 0; i < 8 * 40 && ride.rider(); ++i) {
+            ride.engine().RunFrames(1);
+            if (!ride.rider()) break;
+            farthest = std::max(farthest, frame->position().x);
+            fastest = std::max(fastest, frame->velocity().x);
+        }
+        die.Dispose();
+        EXPECT_FALSE(ride.rider()) << "the victory screen never took the map away";
+        EXPECT_EQ(crashes, 0);
+        EXPECT_GT(fastest, 10.0f) << "flat out";
+        EXPECT_LT(farthest + Autopilot::FRONT_REACH, wall->point.x - 2.0f) << "the bike reached the end wall";
+    }
     Log::SetStderr(true);
-    EXPECT_TRUE(plain.finished);
-    EXPECT_EQ(plain.flips, 0);
-    EXPECT_TRUE(flipped.finished) << "crashes " << flipped.crashes << " at " << flipped.distance << " m";
-    EXPECT_GE(flipped.flips, 1);
-    EXPECT_LT(flipped.time, plain.time - 0.25f * flipped.flips);
 }
 
 using AllMapsRideTest = RideCommandFixture;

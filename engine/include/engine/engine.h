@@ -39,7 +39,8 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine that is running (the last one constructed and not yet destroyed).
+    // The engine that is running (the last one constructed and not yet destroyed, or the one a
+    // CurrentEngineScope names).
     static Engine* Current();
 
     Time& time() { return time_; }
@@ -132,6 +133,20 @@ class Engine {
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;
+};
+
+// Makes `engine` the current one until the scope ends, then the one before it again: a second, small
+// engine stepped inside the first one's frame (the reward reel's preview ride) is current only while it
+// runs.
+class CurrentEngineScope {
+  public:
+    explicit CurrentEngineScope(Engine& engine);
+    ~CurrentEngineScope();
+    CurrentEngineScope(const CurrentEngineScope&) = delete;
+    CurrentEngineScope& operator=(const CurrentEngineScope&) = delete;
+
+  private:
+    Engine* previous_;
 };
 
 }  // namespace qv

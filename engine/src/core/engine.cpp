@@ -32,6 +32,14 @@ Engine* Engine::Current() {
     return gCurrent;
 }
 
+CurrentEngineScope::CurrentEngineScope(Engine& engine) : previous_(gCurrent) {
+    gCurrent = &engine;
+}
+
+CurrentEngineScope::~CurrentEngineScope() {
+    gCurrent = previous_;
+}
+
 Scene& Engine::CreateScene(const std::string& name, bool withPhysics) {
     scenes_.push_back(std::make_unique<Scene>(*this, name, withPhysics));
     return *scenes_.back();

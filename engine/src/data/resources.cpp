@@ -76,6 +76,10 @@ std::set<std::string> Resources::CachedPaths() const {
     return out;
 }
 
+void Resources::Share(const std::string& path, std::shared_ptr<const Template> loaded) {
+    if (loaded) cache_[ResourcePath::Normalize(path)] = std::move(loaded);
+}
+
 std::shared_ptr<const Template> Resources::Load(const std::string& path, DataError* error) {
     return LoadKind(path, DocumentKind::Template, error);
 }

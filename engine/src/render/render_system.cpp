@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/object.h"
 #include "engine/render/camera.h"
@@ -48,22 +49,46 @@ void RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
     camera.SetScreenSize(painter_.width(), painter_.height());
     if (camera.clearBackground) {
         painter_.Clear(camera.backgroundColor);
-        if (camera.backgroundGradient) {
-            // Bands a few pixels high: finer than the colour steps of a sky, and one rectangle fill each.
-            const int h = painter_.height(), band = 3;
-            const float w = static_cast<float>(painter_.width());
-            for (int y = 0; y < h; y += band) {
-                float t = (y + band * 0.5f) / static_cast<float>(h);
-                painter_.FillRect(0.0f, static_cast<float>(y), w, static_cast<float>(std::min(band, h - y)),
-                                  Lerp(camera.backgroundColor, camera.backgroundColor2, t).WithAlpha(1.0f));
-            }
-        }
+        if (camera.backgroundGradient)
+            FillSky(camera, {{0.0f, 0.0f},
+                             {static_cast<float>(painter_.width()), static_cast<float>(painter_.height())}});
     }
 
+    DrawRenderers(engine, camera, {});
+}
+
+void RenderSystem::DrawView(const Engine& world, Camera& camera, const Rect2& screenRect) {
+    const int w = static_cast<int>(std::lround(screenRect.width()));
+    const int h = static_cast<int>(std::lround(screenRect.height()));
+    if (w <= 0 || h <= 0 || !drawing) return;
+    camera.SetScreenSize(w, h);
+    canvas_.Flush();
+    painter_.SetClip(screenRect.min.x, screenRect.min.y, screenRect.width(), screenRect.height());
+    if (camera.clearBackground) {
+        painter_.FillRect(screenRect.min.x, screenRect.min.y, screenRect.width(), screenRect.height(),
+                          camera.backgroundColor.WithAlpha(1.0f));
+        if (camera.backgroundGradient) FillSky(camera, screenRect);
+    }
+    DrawRenderers(world, camera, Affine2::Translate(screenRect.min));
+    painter_.SetClip(0, 0, 0, 0);
+}
+
+void RenderSystem::FillSky(const Camera& camera, const Rect2& area) {
+    // Bands a few pixels high: finer than the colour steps of a sky, and one rectangle fill each.
+    const int h = static_cast<int>(area.height()), band = 3;
+    for (int y = 0; y < h; y += band) {
+        const float t = (y + band * 0.5f) / static_cast<float>(h);
+        painter_.FillRect(area.min.x, area.min.y + static_cast<float>(y), area.width(),
+                          static_cast<float>(std::min(band, h - y)),
+                          Lerp(camera.backgroundColor, camera.backgroundColor2, t).WithAlpha(1.0f));
+    }
+}
+
+void RenderSystem::DrawRenderers(const Engine& world, const Camera& camera, const Affine2& place) {
     entries_.clear();
     int sequence = 0;
     const Rect2 view = camera.VisibleWorldRect();
-    for (auto& scene : engine.scenes()) {
+    for (auto& scene : world.scenes()) {
         found_.clear();
         for (auto& root : scene->roots())
             if (root->activeSelf()) root->GetComponentsInChildren(found_);
@@ -84,7 +109,7 @@ void RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
         return a.sequence < b.sequence;
     });
 
-    RenderContext ctx{painter_, canvas_, textures_, camera, camera.WorldToScreen(), view, art_};
+    RenderContext ctx{painter_, canvas_, textures_, camera, place * camera.WorldToScreen(), view, art_};
     for (const Entry& e : entries_) {
         e.renderer->Draw(ctx);
         ++drawn_;

@@ -2,11 +2,13 @@
 
 #include <dbus/dbus.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "services/session_bus.h"
 
 namespace qv {
 namespace {
@@ -100,22 +102,8 @@ class LogPresenter : public NotificationPresenter {
 
 std::unique_ptr<NotificationPresenter> ConnectDesktopNotifications(const std::string& address,
                                                                    std::string& error) {
-    DBusError e;
-    dbus_error_init(&e);
-    DBusConnection* bus = nullptr;
-    if (address.empty()) {
-        bus = dbus_bus_get_private(DBUS_BUS_SESSION, &e);
-    } else if ((bus = dbus_connection_open_private(address.c_str(), &e)) && !dbus_bus_register(bus, &e)) {
-        dbus_connection_close(bus);
-        dbus_connection_unref(bus);
-        bus = nullptr;
-    }
-    if (!bus) {
-        error = e.message ? e.message : "no session bus";
-        dbus_error_free(&e);
-        return nullptr;
-    }
-    dbus_connection_set_exit_on_disconnect(bus, false);
+    DBusConnection* bus = OpenSessionBus(address, error);
+    if (!bus) return nullptr;
     return std::make_unique<DbusPresenter>(bus);
 }
 
@@ -127,6 +115,12 @@ DesktopNotifications::DesktopNotifications(std::string scheduleFile,
                                            std::unique_ptr<NotificationPresenter> presenter, Clock clock)
     : file_(std::move(scheduleFile)), presenter_(std::move(presenter)), clock_(clock) {
     Load();
+}
+
+DesktopNotifications::~DesktopNotifications() = default;
+
+void DesktopNotifications::SetScheduler(std::unique_ptr<ReminderScheduler> scheduler) {
+    scheduler_ = std::move(scheduler);
 }
 
 std::time_t DesktopNotifications::Now() const {
@@ -146,14 +140,38 @@ void DesktopNotifications::Schedule(const LocalNotification& notification) {
 void DesktopNotifications::CancelAllScheduled() {
     pending_.clear();
     Save();
+    if (scheduler_) scheduler_->Clear();
+    handedOver_ = false;
+}
+
+void DesktopNotifications::Commit() {
+    if (!scheduler_) return;
+    // The timers show them from now on, so that no reminder comes twice while the game is in the
+    // background.
+    handedOver_ = true;
+    std::vector<std::time_t> moments;
+    for (const LocalNotification& n : pending_) moments.push_back(n.deliverAt);
+    scheduler_->Schedule(moments);
 }
 
 void DesktopNotifications::DismissAllDisplayed() {
-    for (uint32_t id : shown_) presenter_->Close(id);
+    // Those a timer's run showed meanwhile are in the file.
+    std::vector<uint32_t> shown = std::move(shown_);
     shown_.clear();
+    std::vector<LocalNotification> pending = std::move(pending_);
+    pending_.clear();
+    Load();
+    pending_ = std::move(pending);
+    for (uint32_t id : shown)
+        if (std::find(shown_.begin(), shown_.end(), id) == shown_.end()) shown_.push_back(id);
+    for (uint32_t id : shown_) presenter_->Close(id);
+    const bool had = !shown_.empty();
+    shown_.clear();
+    if (had) Save();
 }
 
 void DesktopNotifications::BeginFrame(Engine&) {
+    if (handedOver_) return;
     const std::time_t now = Now();
     if (now == lastCheck_) return;
     lastCheck_ = now;
@@ -168,6 +186,7 @@ void DesktopNotifications::ShowDue() {
             ++it;
             continue;
         }
+        // Kept in the file too: what a run of `--notify` showed is closed when the player returns.
         if (auto id = presenter_->Show(*it)) shown_.push_back(*id);
         it = pending_.erase(it);
         changed = true;
@@ -183,6 +202,9 @@ void DesktopNotifications::Load() {
         Log::Warning("notifications: " + file_ + " is not a schedule; it starts empty");
         return;
     }
+    if (j.contains("shown") && j["shown"].is_array())
+        for (const auto& id : j["shown"])
+            if (id.is_number_unsigned()) shown_.push_back(id.get<uint32_t>());
     for (const auto& n : j["pending"]) {
         if (!n.is_object() || !n.value("at", nlohmann::json()).is_number_integer()) continue;
         pending_.push_back({n.value("title", ""), n.value("body", ""), n.value("group", ""),
@@ -206,26 +228,60 @@ void DesktopNotifications::Save() const {
     const std::string temp = file_ + ".new";
     {
         std::ofstream out(temp, std::ios::trunc);
-        out << nlohmann::json{{"pending", list}}.dump(1);
+        out << nlohmann::json{{"pending", list}, {"shown", shown_}}.dump(1);
         if (!out) return;
     }
     std::filesystem::rename(temp, file_, ec);
 }
 
+namespace {
+
+std::string ScheduleFile(const std::string& profileDir) {
+    return profileDir + "/notifications.json";
+}
+
+std::string ThisProgram() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.string();
+}
+
+}  // namespace
+
 void InstallNotifications(Engine& engine, const std::string& profileDir, bool headless) {
     std::unique_ptr<NotificationPresenter> presenter;
+    std::unique_ptr<ReminderScheduler> scheduler;
     if (!headless) {
         std::string error;
         presenter = ConnectDesktopNotifications("", error);
         if (!presenter)
             Log::Info("notifications: no desktop session bus (" + error + "); reminders go to the log");
+        std::error_code ec;
+        const std::string profile = std::filesystem::absolute(profileDir, ec).lexically_normal().string();
+        scheduler = UserTimers::Connect({UserUnitDirectory(), ThisProgram(), profile, ""}, error);
+        if (!scheduler)
+            Log::Info("notifications: reminders due after the game has quit need the user's systemd (" +
+                      error + "); they wait for the next start instead");
     }
     if (!presenter) presenter = LogNotifications();
-    Log::Info(
-        "notifications: reminders due after the game has quit are kept in the profile and cleared at the "
-        "next start; no session scheduler is set up to show them in between");
-    engine.AddSystem(
-        std::make_unique<DesktopNotifications>(profileDir + "/notifications.json", std::move(presenter)));
+    auto notifications =
+        std::make_unique<DesktopNotifications>(ScheduleFile(profileDir), std::move(presenter));
+    notifications->SetScheduler(std::move(scheduler));
+    engine.AddSystem(std::move(notifications));
+}
+
+bool PostDueReminders(const std::string& profileDir, const std::string& busAddress,
+                      DesktopNotifications::Clock clock) {
+    std::string error;
+    auto presenter = ConnectDesktopNotifications(busAddress, error);
+    if (!presenter) {
+        Log::Warning("notifications: no desktop session bus (" + error + "); the due reminders stay");
+        return false;
+    }
+    DesktopNotifications notifications(ScheduleFile(profileDir), std::move(presenter), clock);
+    const size_t before = notifications.scheduled().size();
+    notifications.ShowDue();
+    return notifications.scheduled().size() < before;
 }
 
 }  // namespace qv

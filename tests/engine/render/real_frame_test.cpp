@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,20 @@ class RealFrameTest : public ::testing::Test {
     std::unique_ptr<HomeGame> game;
 };
 
-// The reference is the frame as the twin drew it before drawing was batched (one call per run of opaque or
-// translucent triangles, SDL's software rasteriser). Edges fall a fraction of a pixel differently now, as
-// they do in the window, so the pictures match within 4 % RMSE (measured: 3.4 %; the new twin is within
-// 0.5 % of what the window shows), and nothing large may move: no pixel in a hundred is off by a quarter.
-TEST_F(RealFrameTest, MapOneLooksAsItDidBeforeDrawingWasBatched) {
+// The reference is map 1's first picture as the twin draws it. It was first the frame as the twin drew it
+// before drawing was batched (one call per run of triangles, SDL's software rasteriser), matched within
+// 3.4 % RMSE by the batched twin; it was drawn again by the batched twin when map 1 itself changed (its
+// ground, the opening count over the ride, the star time by the timer). Edges may fall a fraction of a
+// pixel differently from one rasteriser to the next, so the pictures match within 4 % RMSE, and nothing
+// large may move: no pixel in a hundred is off by a quarter. QV_WRITE_REFERENCE=FILE writes the frame, to
+// draw the reference again after a change of what map 1 shows.
+TEST_F(RealFrameTest, MapOneLooksAsItsReferencePicture) {
     StartMapOne();
-    const Picture before = LoadPng(std::string(QV_TESTS_DIR) + "/engine/render/pictures/map1_before.png");
+    if (const char* out = std::getenv("QV_WRITE_REFERENCE")) {
+        std::string error;
+        ASSERT_TRUE(game->display().SaveScreenshot(out, error)) << error;
+    }
+    const Picture before = LoadPng(std::string(QV_TESTS_DIR) + "/engine/render/pictures/map1.png");
     ASSERT_EQ(before.width, 1280) << IMG_GetError();
     const Picture now = Grab(game->display());
     ASSERT_EQ(now.width, before.width);

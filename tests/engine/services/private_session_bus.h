@@ -1,6 +1,6 @@
-// A private session bus for tests (a dbus-daemon of the test's own, on a socket in a temporary folder) and
-// a small notification service on it that records what arrives, as a desktop's notification daemon would
-// receive it.
+// A private session bus for tests (a dbus-daemon of the test's own, on a socket in a temporary folder), a
+// small notification service on it that records what arrives, as a desktop's notification daemon would
+// receive it, and a stand-in for the user's systemd that records what it is asked.
 #pragma once
 
 #include <dbus/dbus.h>
@@ -144,6 +144,99 @@ class RecordingNotificationDaemon {
     uint32_t next_ = 0;
     std::vector<Shown> shown_;
     std::vector<uint32_t> closed_;
+};
+
+// org.freedesktop.systemd1 on the bus: answers the manager's Reload, EnableUnitFiles, DisableUnitFiles,
+// StartUnit and StopUnit as systemd does, and keeps each call as "Method arg arg...", the unit names
+// spelled out.
+class RecordingUserSystemd {
+  public:
+    explicit RecordingUserSystemd(const std::string& address) {
+        DBusError e;
+        dbus_error_init(&e);
+        bus_ = dbus_connection_open_private(address.c_str(), &e);
+        if (bus_ && dbus_bus_register(bus_, &e) &&
+            dbus_bus_request_name(bus_, "org.freedesktop.systemd1", DBUS_NAME_FLAG_DO_NOT_QUEUE, &e) ==
+                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
+            thread_ = std::thread([this] { Serve(); });
+        dbus_error_free(&e);
+    }
+    ~RecordingUserSystemd() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (bus_) {
+            dbus_connection_close(bus_);
+            dbus_connection_unref(bus_);
+        }
+    }
+    bool serving() const { return thread_.joinable(); }
+    std::vector<std::string> calls() {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    void Forget() {
+        std::lock_guard lock(mutex_);
+        calls_.clear();
+    }
+
+  private:
+    void Serve() {
+        while (!stop_) {
+            dbus_connection_read_write(bus_, 20);
+            while (DBusMessage* m = dbus_connection_pop_message(bus_)) {
+                Answer(m);
+                dbus_message_unref(m);
+            }
+        }
+    }
+    static void Words(DBusMessageIter& it, std::string& out) {
+        do {
+            const int type = dbus_message_iter_get_arg_type(&it);
+            if (type == DBUS_TYPE_STRING) {
+                const char* s = nullptr;
+                dbus_message_iter_get_basic(&it, &s);
+                out += std::string(" ") + s;
+            } else if (type == DBUS_TYPE_ARRAY) {
+                DBusMessageIter inner;
+                dbus_message_iter_recurse(&it, &inner);
+                if (dbus_message_iter_get_arg_type(&inner) != DBUS_TYPE_INVALID) Words(inner, out);
+            }
+        } while (dbus_message_iter_next(&it));
+    }
+    void Answer(DBusMessage* m) {
+        if (dbus_message_get_type(m) != DBUS_MESSAGE_TYPE_METHOD_CALL) return;
+        const std::string method = dbus_message_get_member(m);
+        std::string call = method;
+        DBusMessageIter args;
+        if (dbus_message_iter_init(m, &args)) Words(args, call);
+        {
+            std::lock_guard lock(mutex_);
+            calls_.push_back(call);
+        }
+        DBusMessage* reply = dbus_message_new_method_return(m);
+        DBusMessageIter out, changes;
+        dbus_message_iter_init_append(reply, &out);
+        if (method == "StartUnit" || method == "StopUnit") {
+            const char* job = "/org/freedesktop/systemd1/job/1";
+            dbus_message_iter_append_basic(&out, DBUS_TYPE_OBJECT_PATH, &job);
+        } else if (method == "EnableUnitFiles") {
+            dbus_bool_t carries = true;
+            dbus_message_iter_append_basic(&out, DBUS_TYPE_BOOLEAN, &carries);
+        }
+        if (method == "EnableUnitFiles" || method == "DisableUnitFiles") {
+            dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "(sss)", &changes);
+            dbus_message_iter_close_container(&out, &changes);
+        }
+        dbus_connection_send(bus_, reply, nullptr);
+        dbus_message_unref(reply);
+        dbus_connection_flush(bus_);
+    }
+
+    DBusConnection* bus_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
 };
 
 }  // namespace qv

@@ -1,9 +1,12 @@
-// How the bike feels, from headless rides of moto 0: a brisk start, a back flip in about a second of air,
-// forgiving landings on the wheels, and a crash that throws rider and bike apart when the head or the
-// frame's top comes down first. The stunt run ends the lot with a flip over the gap and the deadly box.
+// How the bike feels, from headless rides of moto 0: a brisk start, a lean in the air that turns while it is
+// held and stops when it is let go, a wheelie under gas that a short lean does not loop, forgiving landings
+// on the wheels, and a crash that throws rider and bike apart when the head or the frame's top comes down
+// first. The stunt run ends the lot with a flip over the gap and the deadly box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/log.h"
@@ -61,27 +64,103 @@ TEST_F(BikeFeelTest, FullGasFromRestIsBriskAndNearTopSpeedAfterTwoSeconds) {
     EXPECT_EQ(ride.stats().crashes, 0);
 }
 
-TEST_F(BikeFeelTest, HoldingLeanBackOffTheKickerTurnsAFullBackFlipInAboutASecondOfAir) {
+// Off the kicker at full gas, a lean pressed just after take-off for `hold` seconds (or held to the landing).
+struct AirLean {
+    double hold;
+    bool back;
+};
+
+struct AirLeanResult {
+    double takeoff = -1.0;     // ride s when the wheels left the lip
+    double fullTurn = -1.0;    // ride s when the frame had turned a whole way round since take-off
+    double released = -1.0;    // ride s the lean was let go
+    float releaseSpin = 0.0f;  // deg/s of the frame then
+    double halved = -1.0;      // ride s the spin had fallen to half of that
+    float laterSpin = 0.0f;    // deg/s 0.6 s after the release
+};
+
+AirLeanResult RideAirLean(const AirLean& c) {
     BikeScenario scenario(OnTheStuntRun());
     StuntTerrain::Build(scenario.home());
-    ScriptedRide ride(scenario.engine(), *scenario.rider(), Script("0 gas press\n5.25 lean_back press\n"));
-    ride.Run(4.5);  // on the flat, up to speed
+    constexpr double PRESS = 5.45;  // just past the lip
+    const char* action = c.back ? "lean_back" : "lean_forward";
+    std::string script = "0 gas press\n" + std::to_string(PRESS) + " " + action + " press\n";
+    if (c.hold > 0.0) script += std::to_string(PRESS + c.hold) + " " + action + " release\n";
+    ScriptedRide ride(scenario.engine(), *scenario.rider(), Script(script.c_str()));
+    ride.Run(4.5);
+    AirLeanResult r;
+    const float sign = c.back ? 1.0f : -1.0f;
     float turned = 0.0f, last = scenario.frame()->rotation();
-    double takeoff = -1.0, fullTurn = -1.0;
-    ride.Run(8.0, true, [&] {
-        float now = scenario.frame()->rotation();
-        if (takeoff >= 0.0) turned += now - last;
+    ride.Run(9.0, true, [&] {
+        MotoController* controller = scenario.controller();
+        const float now = scenario.frame()->rotation();
+        if (r.takeoff >= 0.0) turned += sign * (now - last);
         last = now;
-        if (takeoff < 0.0 && scenario.controller()->timeFly() > 0.0f &&
+        const float spin = sign * scenario.frame()->angularVelocity();
+        const double t = ride.rideSeconds();
+        if (r.takeoff < 0.0 && controller->timeFly() > 0.0f &&
             scenario.frame()->position().x > StuntTerrain::KICKER_LIP)
-            takeoff = ride.rideSeconds() - scenario.controller()->timeFly();
-        if (fullTurn < 0.0 && turned >= 360.0f) fullTurn = ride.rideSeconds();
-        return fullTurn >= 0.0 || (takeoff >= 0.0 && scenario.controller()->timeFly() == 0.0f);
+            r.takeoff = t - controller->timeFly();
+        if (r.fullTurn < 0.0 && turned >= 360.0f) r.fullTurn = t;
+        if (c.hold > 0.0 && r.released < 0.0 && t >= PRESS + c.hold - 1e-6) {
+            r.released = t;
+            r.releaseSpin = spin;
+        }
+        if (r.released >= 0.0 && r.halved < 0.0 && spin <= 0.5f * r.releaseSpin) r.halved = t;
+        if (r.released >= 0.0 && t <= r.released + 0.6 + 1e-6) r.laterSpin = spin;
+        return r.takeoff >= 0.0 && controller->timeFly() == 0.0f;
     });
-    ASSERT_GE(takeoff, 0.0) << "the bike left the lip";
-    ASSERT_GE(fullTurn, 0.0) << "no full turn in the air";
-    EXPECT_GT(fullTurn - takeoff, 0.7);
-    EXPECT_LT(fullTurn - takeoff, 1.15) << "about a second of air";
+    return r;
+}
+
+// The lean in the air is a turn the player holds and lets go: held, a whole back flip takes a little over a
+// second; let go, the spin dies away within a few tenths, so a short lean does not leave the bike spinning
+// into the ground.
+TEST_F(BikeFeelTest, LeanInTheAirTurnsWhileHeldAndDiesAwayWhenLetGo) {
+    {
+        SCOPED_TRACE("lean back held from the lip");
+        AirLeanResult r = RideAirLean({0.0, true});
+        ASSERT_GE(r.takeoff, 0.0) << "the bike left the lip";
+        ASSERT_GE(r.fullTurn, 0.0) << "no full turn in the air";
+        EXPECT_GE(r.fullTurn - r.takeoff, 1.0) << "a flip is a move, not a twitch";
+        EXPECT_LE(r.fullTurn - r.takeoff, 1.3) << "a flip fits in a long jump";
+    }
+    const AirLean released[] = {{0.2, true}, {0.35, true}, {0.6, true}, {0.35, false}};
+    for (const AirLean& c : released) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.back ? "lean back" : "lean forward") << " for " << c.hold << " s");
+        AirLeanResult r = RideAirLean(c);
+        ASSERT_GE(r.released, 0.0) << "landed before the lean was let go";
+        EXPECT_GT(r.releaseSpin, 100.0f) << "the lean turns the bike";
+        ASSERT_GE(r.halved, 0.0) << "the spin never halved before the landing";
+        EXPECT_LE(r.halved - r.released, 0.3) << "the spin slows to half within about 0.3 s";
+        EXPECT_LT(r.laterSpin, 0.15f * r.releaseSpin) << "and has all but stopped 0.6 s after";
+    }
+}
+
+// On the flat under full gas, a lean back of 0.5 s lifts the front into a wheelie that comes back down, at
+// any moment of the run-up: from a standstill and all the while the bike gathers speed.
+TEST_F(BikeFeelTest, ALeanBackTapUnderGasRaisesAWheelieThatComesBackDown) {
+    for (double at : {0.0, 0.25, 0.5, 0.75, 1.0, 1.5}) {
+        SCOPED_TRACE(::testing::Message() << "lean back at " << at << " s");
+        BikeScenario scenario(OnTheStuntRun());
+        StuntTerrain::Build(scenario.home());
+        std::string script = "0 gas press\n" + std::to_string(at) + " lean_back press\n" +
+                             std::to_string(at + 0.5) + " lean_back release\n";
+        ScriptedRide ride(scenario.engine(), *scenario.rider(), Script(script.c_str()));
+        float highest = 0.0f, settled = 90.0f;
+        ride.Run(at + 2.5, true, [&] {
+            const float pitch = WrapAngle(scenario.frame()->rotation());
+            highest = std::max(highest, pitch);
+            if (ride.rideSeconds() > at + 2.0) settled = std::min(settled, std::fabs(pitch));
+            return false;
+        });
+        ASSERT_LT(scenario.frame()->position().x, StuntTerrain::KICKER_START) << "all of it on the flat";
+        EXPECT_EQ(ride.stats().crashes, 0);
+        EXPECT_GT(highest, 7.0f) << "the front comes up";
+        EXPECT_LT(highest, 60.0f) << "short of the balance point, where a wheelie turns into a loop";
+        EXPECT_LT(settled, 3.0f) << "back on both wheels";
+    }
 }
 
 // Dropped from a standstill onto flat ground: on the wheels it survives tipped well forward or back; on the

@@ -38,6 +38,8 @@ TEST(PrefKeys, TextsAreTheStoredNames) {
         {PrefKeys::KEYSKIN, "KEYSKIN"},
         {PrefKeys::KEYTRYSKIN, "KEYTRYSKIN"},
         {PrefKeys::DAILY_BONUS, "DAILY_BONUS"},
+        {PrefKeys::TUTORIAL_DONE, "TUTORIAL_DONE"},
+        {PrefKeys::GHOSTS_OFF, "GHOSTS_OFF"},
         {PrefKeys::SPIN_RAWARD, "SpinRaward"},
         {PrefKeys::LASTTIMESPINFREE, "LASTTIMESPINFREE"},
         {PrefKeys::GIFTDATA, "GIFTDATA"},

@@ -190,15 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
     Crashes, ReviveOnRealMapsTest,
     ::testing::Values(
         ReviveCase{"Map3AtTheStart", 3, "0.0 gas press\n0.0 lean_forward press\n", 0, false},
-        ReviveCase{"Map3WreckSlidesIntoCheckpoint2", 3, "0.0 gas press\n16.0 lean_forward press\n", 1, true},
+        ReviveCase{"Map3WreckSlidesIntoCheckpoint2", 3, "0.0 gas press\n17.9 lean_forward press\n", 1, true},
         ReviveCase{"Map4BeforeTheFirstCheckpoint", 4, "0.0 gas press\n3.0 lean_back press\n", 0, false},
-        ReviveCase{"Map4WreckSlidesIntoCheckpoint2", 4, "0.0 gas press\n17.0 lean_back press\n", 1, true}),
+        ReviveCase{"Map4WreckSlidesIntoCheckpoint2", 4, "0.0 gas press\n14.65 lean_forward press\n", 1,
+                   true}),
     [](const ::testing::TestParamInfo<ReviveCase>& info) { return std::string(info.param.name); });
 
 // Map 2 ridden as its inputs file does, but nose-down over the last bumps: the bike crashes short of the
 // finish and the wreck is thrown across the line.
 TEST_F(ReviveTest, AWreckThrownOverTheFinishDoesNotWinTheMap) {
-    CrashOn(2, "0.0 gas press\n12.5 gas release\n14.0 gas press\n22.15 lean_forward press\n");
+    CrashOn(2, "0.0 gas press\n12.5 gas release\n14.0 gas press\n22.48 lean_forward press\n");
     if (HasFatalFailure()) return;
     int finishes = 0, wins = 0;
     Disposable stop = RxManager::stopTime.Subscribe([&] { ++finishes; });

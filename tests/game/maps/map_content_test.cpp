@@ -1,5 +1,5 @@
-// What the 80 maps are made of, read from their files: every level object of the game is met somewhere, and
-// the maps bring the objects in a few at a time rather than all at once.
+// What the 80 maps are made of, read from their files: every level object of the game is met somewhere, the
+// maps bring the objects in a few at a time rather than all at once, and launch ramps for flips come early.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/reflection.h"
 
@@ -66,6 +67,48 @@ TEST(MapContentTest, EveryLevelObjectIsOnSomeMapAndTheyComeAFewAtATime) {
         }
     }
     for (const std::string& object : objects) EXPECT_TRUE(met.count(object)) << object << " is on no map";
+}
+
+// The launch ramps of a map: pits in the ground whose far side starts well below the lip, the jumps long
+// enough in the air for a flip to count. Read from the ground chains of each segment, in order.
+int LaunchRamps(int map) {
+    int ramps = 0;
+    for (int k = 0;; ++k) {
+        const fs::path file = DATA / "CheckPoint" / ("Map " + std::to_string(map)) /
+                              ("Checkpoint" + std::to_string(k) + ".json");
+        std::ifstream in(file);
+        if (!in) break;
+        const Json doc = Json::parse(in, nullptr, false);
+        std::vector<Json> chains;
+        for (const Json& child : doc.value("children", Json::array())) {
+            if (child.value("name", "").rfind("Ground", 0) != 0) continue;
+            for (const Json& c : child.value("components", Json::array()))
+                if (c.value("type", "") == "ChainCollider") chains.push_back(c["points"]);
+        }
+        for (size_t i = 0; i + 1 < chains.size(); ++i) {
+            const Json& near = chains[i];
+            const Json& far = chains[i + 1];
+            if (near.size() < 2 || far.size() < 2) continue;
+            const Json& lip = near[near.size() - 2];
+            const Json& landing = far[1];
+            const float width = landing[0].get<float>() - lip[0].get<float>();
+            const float drop = lip[1].get<float>() - landing[1].get<float>();
+            if (width > 8.0f && drop > 3.0f) ++ramps;
+        }
+    }
+    return ramps;
+}
+
+// The flip is the game's own move, so the launch ramps come early: the first on map 8, and never three maps
+// in a row without one after it.
+TEST(MapContentTest, LaunchRampsForFlipsComeFromMap8OnAndOnEveryThirdMapAtLeast) {
+    std::vector<int> ramps(81, 0);
+    for (int map = 1; map <= 80; ++map) ramps[map] = LaunchRamps(map);
+    for (int map = 1; map < 8; ++map) EXPECT_EQ(ramps[map], 0) << "map " << map;
+    EXPECT_GE(ramps[8], 1) << "map 8 brings the launch ramp in";
+    for (int map = 8; map + 2 <= 80; ++map)
+        EXPECT_GE(ramps[map] + ramps[map + 1] + ramps[map + 2], 1)
+            << "no launch ramp on maps " << map << "-" << map + 2;
 }
 
 }  // namespace

@@ -61,6 +61,26 @@ class MenuKeysTest : public ::testing::Test {
         return *rider->motoControl;
     }
     bool Paused() { return Screens().pauseShown(); }
+    // After a crash: the game-over panel comes in once the wipe-out has been seen, pops up and comes to
+    // rest; its keys are then as they always were.
+    void UntilGameOverIsUp() {
+        Button* map = Screens().gameOverPanel->buttonMap.Get();
+        auto box = [&] { return map->object().GetComponent<Rect>()->ScreenBox(); };
+        // Its entrance hides the panel from the first frame after the crash.
+        int frames = 0;
+        UiBox last{};
+        bool shown = false, resting = false;
+        while (++frames < 4 * 40 && !resting) {
+            game->Frames(1);
+            const UiBox now = box();
+            // Pressable on the frame before too: the focus has found it.
+            resting = shown && Ui().CanPress(map) && now.x == last.x && now.y == last.y && now.w == last.w;
+            shown = Ui().CanPress(map);
+            last = now;
+        }
+        ASSERT_TRUE(resting) << "the game-over panel comes up";
+        EXPECT_GE(frames, 20) << "after the wipe-out has been seen";
+    }
     float TimeScale() { return game->engine().time().timeScale; }
 
     // The buttons Tab visits, once round from where the focus is.
@@ -113,6 +133,7 @@ TEST_F(MenuKeysTest, KeysAloneRideFromHomeThroughThePauseMenuAndBack) {
     ASSERT_EQ(Screens().mainScreen(), Main::Gameplay);
     ASSERT_EQ(game->gameplay().IsPlayingMap(), 2);
     EXPECT_FALSE(Ui().menuTakesKeys()) << "the ride HUD leaves the keys to the bike";
+    ASSERT_TRUE(game->UntilRiding());
 
     // The arrows ride. Up held into the pause menu lets go of the gas there, and stays let go.
     game->input().KeyDown(Key::Up);
@@ -195,6 +216,7 @@ TEST_F(MenuKeysTest, AGamepadAloneRidesAndPausesAndGoesBack) {
     ASSERT_EQ(game->gameplay().IsPlayingMap(), 3);
     game->Frames(2);
     EXPECT_FALSE(Bike().addSpeed()) << "the A that pressed the map does not ride on";
+    ASSERT_TRUE(game->UntilRiding());
 
     game->Tap(GamepadButton::Start);
     ASSERT_TRUE(Paused());
@@ -221,7 +243,7 @@ TEST_F(MenuKeysTest, AGamepadAloneRidesAndPausesAndGoesBack) {
 
     // Out to the map selection through game over, and back home from there.
     RxManager::playerDie.Publish(true);
-    game->Frames(1);
+    UntilGameOverIsUp();
     game->Tap(GamepadButton::B);
     EXPECT_EQ(Screens().mainScreen(), Main::MapPanel) << "back on game over is the map selection";
     game->Tap(GamepadButton::B);
@@ -254,6 +276,7 @@ TEST_F(MenuKeysTest, OnlyButtonsAClickCouldReachTakeTheFocus) {
     game->Tap(Key::Enter);  // PLAY
     game->UntilUncovered();
     ASSERT_EQ(Screens().mainScreen(), Main::Gameplay);
+    ASSERT_TRUE(game->UntilRiding());
     int pauseClicks = 0;
     auto counting = RxManager::clickPause.Subscribe([&] { ++pauseClicks; });
     game->Tap(Key::Escape);
@@ -321,16 +344,17 @@ TEST_F(MenuKeysTest, GameOverStartsOnTheReviveOnOffer) {
     game->Tap(Key::Enter);
     game->Tap(Key::Enter);
     game->UntilUncovered();
+    ASSERT_TRUE(game->UntilRiding());
     GameOverPanel& over = *Screens().gameOverPanel;
 
     RxManager::playerDie.Publish(true);
-    game->Frames(1);
+    UntilGameOverIsUp();
     EXPECT_EQ(Focus(), over.buttonRevive.Get()) << "the first crash offers the free revive";
     game->Tap(Key::Enter);
     EXPECT_EQ(Screens().mainScreen(), Main::Gameplay) << "revived";
 
     RxManager::playerDie.Publish(true);
-    game->Frames(1);
+    UntilGameOverIsUp();
     EXPECT_EQ(Focus(), over.buttonReviveVideo.Get()) << "then the video revive, the free one being hidden";
 }
 
@@ -373,11 +397,12 @@ TEST_F(MenuKeysTest, TheFocusRingShowsOnEveryMenu) {
     look("map_button");
     game->Tap(Key::Enter);
     game->UntilUncovered();
+    ASSERT_TRUE(game->UntilRiding());
     game->Tap(Key::Escape);
     look("pause");
     game->Tap(Key::Escape);
     RxManager::playerDie.Publish(true);
-    game->Frames(1);
+    UntilGameOverIsUp();
     look("game_over");
     game->Tap(Key::Enter);  // revive
     RxManager::showStar.Publish(3);

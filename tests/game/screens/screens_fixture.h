@@ -20,6 +20,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
 #include "game/ride_fixture.h"
+#include "game/screens/ride_intro.h"
 
 namespace qv {
 
@@ -70,6 +71,12 @@ class ScreensFixture : public RideFixture {
         gameplay->cam = follow->refAs<CameraFollow>();
         gameplay->parent = world->ref();
         Run(seconds);
+    }
+
+    // Frames until the ride's opening card and countdown are over (game time runs again).
+    void PastTheIntro() {
+        RideIntro* intro = home->FindComponent<RideIntro>(true);
+        for (int i = 0; i < 20 * 40 && intro && intro->running(); ++i) engine->RunFrames(1);
     }
 
     // A tap on a button where the player sees it (pointer 0 is the mouse).

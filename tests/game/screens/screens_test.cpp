@@ -2,6 +2,8 @@
 // and its revives, pause, map pages, the rate prompt and a broken screen template.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/anim/animator.h"
 #include "engine/ui/image.h"
 #include "game/bike/moto_controller.h"
@@ -18,6 +20,8 @@ namespace {
 
 class ScreensTest : public ScreensFixture {
   protected:
+    // The game-over screen's entrance: the crash alone for a second, then the panel.
+    static constexpr float ENTRANCE_SECONDS = 1.3f;
     GameplayPanel& Hud() { return *screens->gameplayPanel; }
     std::string TimeText() { return Hud().textTime->text; }
     std::vector<std::string> notices;
@@ -31,6 +35,7 @@ TEST_F(ScreensTest, RideTimerStartsPausesStopsAndTakesFlipsOff) {
     StartScreens();  // a new player goes straight into map 1
     ASSERT_EQ(gameplay->IsPlayingMap(), 1);
     ASSERT_TRUE(Shown(screens->gameplayPanel));
+    PastTheIntro();
     Run(1.0f);
     EXPECT_EQ(TimeText(), "0.00") << "the timer waits for the first driving input";
 
@@ -153,6 +158,31 @@ TEST_F(ScreensTest, VictoryWaitsThenPaysByStarsAndCountsUpToTheBalance) {
     EXPECT_EQ(win.coinText->text, "+" + std::to_string(screens->CoinIfWin2Star));
 }
 
+// The crash is the show: for about a second the game-over screen leaves the wipe-out in plain sight, then its
+// dimmer and panel come in, every time it opens.
+TEST_F(ScreensTest, GameOverLetsTheWipeOutShowForASecondBeforeThePanelComesIn) {
+    StartScreens();
+    GameOverPanel& over = *screens->gameOverPanel;
+    Object* panel = over.object().FindChild("Panel");
+    Image* dim = over.object().FindChild("Dim")->GetComponent<Image>();
+    ASSERT_TRUE(panel && dim);
+    for (int death = 1; death <= 2; ++death) {
+        SCOPED_TRACE(::testing::Message() << "death " << death);
+        RxManager::playerDie.Publish(true);
+        ASSERT_TRUE(Shown(screens->gameOverPanel));
+        Run(0.7f);
+        EXPECT_FALSE(Shown(panel)) << "the panel waits";
+        EXPECT_LT(dim->color.a, 0.05f) << "nothing darkens the crash yet";
+        Run(ENTRANCE_SECONDS - 0.7f);
+        EXPECT_TRUE(Shown(panel));
+        EXPECT_NEAR(dim->color.a, 0.69f, 0.01f);
+        EXPECT_FLOAT_EQ(panel->local().scale.x, 1.0f);
+        Tap(death == 1 ? over.buttonRevive.Get() : over.buttonReplay.Get());
+        Run(2.0f);  // a replay loads the map again under the loading cover
+        EXPECT_TRUE(Shown(screens->gameplayPanel)) << "its buttons work once it is in";
+    }
+}
+
 TEST_F(ScreensTest, GameOverOffersFreeThenVideoReviveThenSkip) {
     StartScreens();
     ListenNotices();
@@ -163,6 +193,7 @@ TEST_F(ScreensTest, GameOverOffersFreeThenVideoReviveThenSkip) {
     };
     RxManager::playerDie.Publish(true);
     RxManager::playerDie.Publish(true);
+    Run(ENTRANCE_SECONDS);
     EXPECT_EQ(offered(), "free ");
     EXPECT_EQ(gameplay->numberDie, 1) << "a second crash signal opens nothing twice";
     Tap(over.buttonRevive.Get());
@@ -170,6 +201,7 @@ TEST_F(ScreensTest, GameOverOffersFreeThenVideoReviveThenSkip) {
     EXPECT_TRUE(Shown(screens->gameplayPanel));
 
     RxManager::playerDie.Publish(true);
+    Run(ENTRANCE_SECONDS);
     EXPECT_EQ(offered(), "video ");
     Tap(over.buttonReviveVideo.Get());
     EXPECT_EQ(notices, std::vector<std::string>{"Video Ads are unvailable at the moment"});
@@ -182,6 +214,7 @@ TEST_F(ScreensTest, GameOverOffersFreeThenVideoReviveThenSkip) {
     EXPECT_TRUE(Shown(screens->gameplayPanel)) << "the video revives";
 
     RxManager::playerDie.Publish(true);
+    Run(ENTRANCE_SECONDS);
     EXPECT_EQ(offered(), "video skip");
     prefs->SetInt(PrefKeys::MAP, 80);
     Tap(over.buttonSkipLevel.Get());
@@ -203,6 +236,18 @@ TEST_F(ScreensTest, PauseFreezesTimeAndResumeRestoresIt) {
     const float frozen = Hud().timeStart();
     Run(1.0f);
     EXPECT_FLOAT_EQ(Hud().timeStart(), frozen);
+
+    // The ghost switch: off, then on again, kept in the saved state.
+    Object* ghost = screens->pausePanel->object().FindChild("Panel/Settings/Ghost");
+    ASSERT_TRUE(ghost);
+    Object* tick = ghost->FindChild("Box/Tick");
+    EXPECT_TRUE(Shown(tick)) << "the ghost is on for a new player";
+    Tap(ghost->FindChild("Button")->GetComponent<Button>());
+    EXPECT_TRUE(prefs->HasKey(PrefKeys::GHOSTS_OFF));
+    EXPECT_FALSE(Shown(tick));
+    Tap(ghost->FindChild("Button")->GetComponent<Button>());
+    EXPECT_FALSE(prefs->HasKey(PrefKeys::GHOSTS_OFF));
+    EXPECT_TRUE(Shown(tick));
 
     Tap(screens->pausePanel->tatPauseButton.Get());
     EXPECT_EQ(engine->time().timeScale, 1.0f);
@@ -263,9 +308,36 @@ TEST_F(ScreensTest, RatePromptIsDueAtItsMapsAndOnlyTheRateButtonOpensTheStore) {
     urls->accept = true;
     rate->object().SetActive(true);
     Tap(rate->buttonRate.Get());
-    EXPECT_EQ(urls->opened.back(), "https://quorvane.example/rate");
     EXPECT_EQ(prefs->GetString(PrefKeys::KEYRATE), "keyrate");
     EXPECT_FALSE(gameplay->CanShowRate());
+}
+
+TEST_F(ScreensTest, TheRateButtonOpensTheSetStorePageOrElseThePageShippedWithTheGame) {
+    StartScreens();
+    RatePanel* rate = screens->winnerPanel->ratePanel->GetComponent<RatePanel>();
+    ASSERT_TRUE(rate);
+    const std::string shipped = rate->StorePage();
+    EXPECT_EQ(shipped.rfind("file:///", 0), 0u) << shipped;
+    EXPECT_EQ(shipped.substr(shipped.size() - 14), "/web/rate.html") << shipped;
+    EXPECT_EQ(shipped.find(' '), std::string::npos) << "the path is escaped: " << shipped;
+
+    struct Case {
+        const char* setting;
+        bool opens;
+    };
+    for (const Case& c : {Case{"https://store.example.org/quorvane", true},
+                          Case{"javascript:alert(1)", false}, Case{"file:relative", false}}) {
+        ::setenv("QV_STORE_URL", c.setting, 1);
+        urls->opened.clear();
+        rate->OnclickRate();
+        ::unsetenv("QV_STORE_URL");
+        if (c.opens) {
+            ASSERT_EQ(urls->opened.size(), 1u) << c.setting;
+            EXPECT_EQ(urls->opened.front(), c.setting);
+        } else {
+            EXPECT_TRUE(urls->opened.empty()) << c.setting << " is not handed to the desktop";
+        }
+    }
 }
 
 TEST_F(ScreensTest, ABrokenScreenIsReportedAndTheOthersStillWork) {

@@ -2,10 +2,18 @@
 // when they fall due, and cleared when the player comes back.
 #include "game/services/mobile_notification_manager.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/services/notification_service.h"
 #include "engine/services/private_session_bus.h"
+#include "engine/services/reminder_timers.h"
 #include "game/ride_fixture.h"
 
 namespace qv {
@@ -119,6 +127,90 @@ TEST_F(NotificationsTest, RemindersAreScheduledOnLeavingShownWhenDueAndClearedOn
     engine->SendApplicationPause(false);
     EXPECT_TRUE(service->scheduled().empty());
     EXPECT_EQ(daemon.closed(), std::vector<uint32_t>{daemon.shown()[0].id}) << "the shown one is removed";
+}
+
+// Runs the game's program as a user timer does, on the private bus, with its log kept in `stateDir`.
+int RunProgram(const std::vector<std::string>& args, const std::string& busAddress,
+               const std::string& stateDir) {
+    std::vector<std::string> env = {"DBUS_SESSION_BUS_ADDRESS=" + busAddress, "XDG_STATE_HOME=" + stateDir,
+                                    "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=dummy"};
+    if (const char* home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(NotificationsTest, AfterTheGameHasQuitUserTimersRunItToPostThemAndTheNextStartClearsThem) {
+    namespace fs = std::filesystem;
+    PrivateSessionBus bus;
+    if (!bus.running()) GTEST_SKIP() << "dbus-daemon is not installed";
+    RecordingNotificationDaemon daemon(bus.address());
+    RecordingUserSystemd systemd(bus.address());
+    ASSERT_TRUE(daemon.serving() && systemd.serving());
+    const fs::path profile = root / "profile", units = root / "config" / "systemd" / "user";
+    const std::string file = (profile / "notifications.json").string();
+    auto desktop = [&](DesktopNotifications::Clock clock) {
+        std::string error;
+        auto service = std::make_unique<DesktopNotifications>(
+            file, ConnectDesktopNotifications(bus.address(), error), clock);
+        service->SetScheduler(
+            UserTimers::Connect({units.string(), QV_APP_PATH, profile.string(), bus.address()}, error));
+        EXPECT_TRUE(service->hasScheduler()) << error;
+        return service;
+    };
+    auto timerCount = [&] {
+        size_t n = 0;
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(units, ec)) n += f.path().extension() == ".timer";
+        return n;
+    };
+    fakeNow = std::time(nullptr);
+    auto* service = engine->AddSystem(desktop(&FakeClock));
+    auto* reminders = home->CreateObject("Reminders")->AddComponent<MobileNotificationManager>();
+    reminders->hourNotification = {{12, 0}, {20, 0}};
+    reminders->notificationContents = {{"Come back", "Map 2 is waiting"}};
+    engine->RunFrames(1);
+
+    engine->SendApplicationPause(true);
+    EXPECT_EQ(timerCount(), service->scheduled().size());
+    fakeNow = service->scheduled().front().deliverAt;
+    engine->RunFrames(1);
+    EXPECT_TRUE(daemon.shown().empty()) << "in the background the timers show them, not the game as well";
+
+    engine->SendApplicationQuit();
+    const size_t scheduled = service->scheduled().size();
+    ASSERT_GE(scheduled, 12u);
+    EXPECT_EQ(timerCount(), scheduled) << "one set of timers after a pause and a quit";
+    const std::vector<std::string> calls = systemd.calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "StartUnit quorvane-reminder-0.timer replace"),
+              calls.end());
+
+    // The first timer fires: its service runs the game's program, which posts what is due by now.
+    nlohmann::json schedule = nlohmann::json::parse(std::ifstream(file));
+    schedule["pending"][0]["at"] = static_cast<int64_t>(std::time(nullptr)) - 1;
+    std::ofstream(file) << schedule.dump();
+    ASSERT_EQ(RunProgram({QV_APP_PATH, "--notify", "--profile", profile.string()}, bus.address(),
+                         (root / "state").string()),
+              0);
+    ASSERT_EQ(daemon.shown().size(), 1u);
+    EXPECT_EQ(daemon.shown()[0].body, "Map 2 is waiting");
+    EXPECT_EQ(DesktopNotifications(file, LogNotifications()).scheduled().size(), scheduled - 1);
+
+    // The player starts the game again.
+    auto next = desktop(nullptr);
+    next->CancelAllScheduled();
+    next->DismissAllDisplayed();
+    EXPECT_EQ(timerCount(), 0u);
+    EXPECT_FALSE(fs::exists(units / UserTimers::ServiceName()));
+    EXPECT_EQ(daemon.closed(), std::vector<uint32_t>{daemon.shown()[0].id})
+        << "what the timer showed is removed";
 }
 
 TEST(NotificationBusTest, WithoutABusThereIsNoPresenterAndAReason) {

@@ -15,6 +15,7 @@
 #include "game/core/rx_manager.h"
 #include "game/screens/reward_reel_screen.h"
 #include "game/services/ads_manager.h"
+#include "game/services/reel_ride.h"
 #include "scenarios/home_game.h"
 
 namespace qv {
@@ -74,6 +75,7 @@ class RewardReelTest : public ::testing::Test {
 
 TEST_F(RewardReelTest, AReelWatchedToItsEndPaysOnceWithTheGameFrozenAndTheMusicDucked) {
     Start();
+    ASSERT_TRUE(game->UntilRiding()) << "asked for in the ride, once its countdown has let time run";
     ASSERT_TRUE(RunUntil([&] { return Ready(); }, 5)) << "the first reel is built in the background";
     Engine& engine = game->engine();
     const float scaleBefore = engine.time().timeScale;
@@ -96,6 +98,36 @@ TEST_F(RewardReelTest, AReelWatchedToItsEndPaysOnceWithTheGameFrozenAndTheMusicD
     ads->OnRewardedAdReceivedReward();
     EXPECT_EQ(paid, 1);
     EXPECT_TRUE(RunUntil([&] { return Ready(); }, 5)) << "the next reel is built after the last one";
+}
+
+TEST_F(RewardReelTest, TheReelIsARideOfAMapAheadByTheAutopilotThatNeverReachesTheGameBehindIt) {
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Ready(); }, 5));
+    auto* service = game->engine().GetSystem<RewardReel>();
+    ASSERT_TRUE(service && service->ride());
+    EXPECT_GT(service->ride()->map(), game->gameplay().Map()) << "a map the player has not reached";
+    // What the ride does goes out on its own hub: the game's listeners hear none of it.
+    int heard = 0;
+    std::vector<Disposable> listening;
+    for (Subject<bool>* channel : {&RxManager::startMove, &RxManager::resetTime, &RxManager::playerDie,
+                                   &RxManager::triggerTrap, &RxManager::stopTime})
+        listening.push_back(channel->Subscribe([&] { ++heard; }));
+    listening.push_back(RxManager::saveCheckpoint.Subscribe([&] { ++heard; }));
+    const int money = game->gameplay().Money();
+    Ask();
+    ASSERT_TRUE(reel->playing());
+    ReelRide* ride = service->ride();
+    ASSERT_TRUE(ride);
+    EXPECT_EQ(reel->view->ride(), ride) << "the screen shows the ride";
+    Run(1.5);
+    EXPECT_GT(ride->rideSeconds(), 1.4) << "the ride runs while the game is frozen";
+    EXPECT_GT(ride->distance(), 3.0f) << "the autopilot rides on";
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(game->gameplay().Money(), money);
+    ASSERT_TRUE(RunUntil([&] { return !reel->playing(); }, 2));
+    EXPECT_EQ(reel->view->ride(), nullptr);
+    EXPECT_EQ(paid, 1);
+    for (Disposable& d : listening) d.Dispose();
 }
 
 TEST_F(RewardReelTest, AReelClosedEarlyPaysNothingAndTheNextIsBuilt) {

@@ -69,6 +69,10 @@ class Resources : public EngineSystem {
     // content when they are created name it when that content is bad.
     const std::string& sceneFileBeingBuilt() const { return sceneFileBeingBuilt_; }
 
+    // Puts a template another engine's Resources loaded into this cache, so that a second engine built from
+    // the same content (the reward reel's preview ride) does not read and parse it again.
+    void Share(const std::string& path, std::shared_ptr<const Template> loaded);
+
     bool IsLoaded(const std::string& path) const;
     size_t loadedCount() const { return cache_.size(); }
     // Drops every cached template that nothing else holds (a template held by another one stays while that

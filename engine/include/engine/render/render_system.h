@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/render/art_cache.h"
+#include "engine/render/geometry.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/vector_canvas.h"
 
@@ -27,6 +28,11 @@ class RenderSystem : public EngineSystem {
     Painter& painter() const { return painter_; }
     TextureCache& textures() { return textures_; }
     ArtCache& art() { return art_; }
+    // Draws the scenes of another engine (a small world beside the game's, such as the reward reel's
+    // preview ride) through one of its cameras into a rectangle of the screen, in pixels: the camera lays
+    // out for the rectangle's size. Called while the frame is drawn (by an interface widget that shows it).
+    void DrawView(const Engine& world, Camera& camera, const Rect2& screenRect);
+
     // What the last frame drew, for the benchmark and the debug overlay.
     int drawnRenderers() const { return drawn_; }
     int culledRenderers() const { return culled_; }
@@ -45,6 +51,10 @@ class RenderSystem : public EngineSystem {
         WorldRenderer* renderer;
     };
     void DrawCamera(Engine& engine, Camera& camera);
+    // The camera's sky gradient over `area` (pixels).
+    void FillSky(const Camera& camera, const Rect2& area);
+    // The world renderers of `world` that `camera` sees, drawn with the camera's map followed by `place`.
+    void DrawRenderers(const Engine& world, const Camera& camera, const Affine2& place);
 
     Painter& painter_;
     TextureCache textures_;

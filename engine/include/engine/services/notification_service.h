@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/services/reminder_timers.h"
 
 namespace qv {
 
@@ -36,6 +37,9 @@ class NotificationService : public EngineSystem {
     virtual void CancelAllScheduled() = 0;
     virtual void DismissAllDisplayed() = 0;
     virtual const std::vector<LocalNotification>& scheduled() const = 0;
+    // The schedule is complete for now (the game is going to the background or quitting): hand it to
+    // whatever delivers reminders while the game does not run.
+    virtual void Commit() {}
 };
 
 // Puts a notification on the desktop: freedesktop notifications over the session bus, or the log.
@@ -56,13 +60,19 @@ std::unique_ptr<NotificationPresenter> LogNotifications();
 
 // The desktop's notifications: the schedule is kept in a file of the profile; a reminder whose moment
 // comes while the game runs (in the background, say) is shown then. Reminders due after the game has quit
-// stay in the file until the next start, when returning to the game clears them.
+// are handed to a scheduler (the user's systemd timers) that runs `quorvane --notify` for them; returning
+// to the game cancels what is still to come and closes what was shown, by this run or by those.
 class DesktopNotifications : public NotificationService {
   public:
     using Clock = std::time_t (*)();
 
     DesktopNotifications(std::string scheduleFile, std::unique_ptr<NotificationPresenter> presenter,
                          Clock clock = nullptr);
+    ~DesktopNotifications() override;
+
+    // Without one, reminders due after the game has quit wait for the next start.
+    void SetScheduler(std::unique_ptr<ReminderScheduler> scheduler);
+    bool hasScheduler() const { return scheduler_ != nullptr; }
 
     bool initialized() const override { return initialized_; }
     void Initialize(const std::vector<NotificationChannelInfo>& channels) override;
@@ -70,6 +80,7 @@ class DesktopNotifications : public NotificationService {
     void CancelAllScheduled() override;
     void DismissAllDisplayed() override;
     const std::vector<LocalNotification>& scheduled() const override { return pending_; }
+    void Commit() override;
     // Shows what is due (checked about once a second).
     void BeginFrame(Engine& engine) override;
     void ShowDue();
@@ -81,15 +92,23 @@ class DesktopNotifications : public NotificationService {
 
     std::string file_;
     std::unique_ptr<NotificationPresenter> presenter_;
+    std::unique_ptr<ReminderScheduler> scheduler_;
     Clock clock_;
     bool initialized_ = false;
     std::vector<NotificationChannelInfo> channels_;
     std::vector<LocalNotification> pending_;
     std::vector<uint32_t> shown_;
     std::time_t lastCheck_ = 0;
+    bool handedOver_ = false;  // committed to the scheduler, which shows them until the next cancel
 };
 
-// The desktop's notifications for the engine: on the session bus in a window, in the log headless.
+// The desktop's notifications for the engine: on the session bus in a window, with the user's systemd
+// timers for reminders after the game has quit; in the log headless.
 void InstallNotifications(Engine& engine, const std::string& profileDir, bool headless);
+
+// `quorvane --notify`: posts the reminders of the profile's schedule that are due, over the session bus
+// (or the bus at `busAddress`), and takes them off the schedule. False when none could be shown.
+bool PostDueReminders(const std::string& profileDir, const std::string& busAddress = {},
+                      DesktopNotifications::Clock clock = nullptr);
 
 }  // namespace qv

@@ -18,6 +18,10 @@ class UrlOpener : public EngineSystem {
     virtual bool OpenUrl(const std::string& url) = 0;
 };
 
+// The file:// address of an absolute path, every byte outside the unreserved characters and "/"
+// percent-encoded (spaces, "#", "?" and non-ASCII names stay part of the path).
+std::string FileUrl(const std::string& absolutePath);
+
 // The platform's opener (SDL_OpenURL: the desktop's URL handler).
 std::unique_ptr<UrlOpener> CreatePlatformUrlOpener();
 

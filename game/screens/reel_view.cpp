@@ -1,0 +1,15 @@
+#include "game/screens/reel_view.h"
+
+#include "engine/engine.h"
+#include "engine/render/render_system.h"
+#include "game/services/reel_ride.h"
+
+namespace qv {
+
+void ReelView::Draw(UiPaint& paint) {
+    if (!ride_) return;
+    if (RenderSystem* render = engine().GetSystem<RenderSystem>())
+        render->DrawView(ride_->world(), ride_->camera(), Rect2{paint.box.min(), paint.box.max()});
+}
+
+}  // namespace qv

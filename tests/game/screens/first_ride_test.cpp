@@ -1,0 +1,199 @@
+// The first ride as a new player has it, in the real game: every ride opens with its card (map number,
+// region, star times) and the countdown, and map 1 teaches a new player the gas, the lean and the flip, once.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/scene.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/ui_system.h"
+#include "game/bike/moto_controller.h"
+#include "game/bike/player_manager.h"
+#include "game/core/gameplay_manager.h"
+#include "game/core/pref_keys.h"
+#include "game/core/rx_manager.h"
+#include "game/core/ui_manager.h"
+#include "game/maps/map_manager.h"
+#include "game/screens/ride_intro.h"
+#include "game/screens/ride_tutorial.h"
+#include "game/screens/star_target_label.h"
+#include "scenarios/home_game.h"
+
+namespace qv {
+namespace {
+
+class FirstRideTest : public ::testing::Test {
+  protected:
+    std::filesystem::path profile = std::filesystem::temp_directory_path() /
+                                    ("quorvane-first-ride-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+    FirstRideTest() {
+        Log::SetStderr(false);
+        std::filesystem::remove_all(profile);
+    }
+    ~FirstRideTest() override {
+        game.reset();
+        std::filesystem::remove_all(profile);
+        Log::SetStderr(true);
+    }
+
+    void StartGame() {
+        HomeGameOptions options;
+        options.profileDir = profile.string();
+        game = std::make_unique<HomeGame>(options);
+        std::string error;
+        ASSERT_TRUE(game->Start(error)) << error;
+        ASSERT_TRUE(game->UntilUncovered());
+        intro = game->home().FindComponent<RideIntro>(true);
+        tutorial = game->home().FindComponent<RideTutorial>(true);
+        ASSERT_TRUE(intro && tutorial);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) game->Frame();
+    }
+    void PastTheIntro() {
+        for (int i = 0; i < 20 * 40 && intro->running(); ++i) game->Frame();
+        ASSERT_FALSE(intro->running());
+    }
+    float timeScale() { return game->engine().time().timeScale; }
+    MotoController* bike() {
+        auto* rider = dynamic_cast<PlayerManager*>(GameplayManager::Instance()->player.Get());
+        return rider ? rider->motoControl.Get() : nullptr;
+    }
+    UiSystem& ui() { return *game->engine().GetSystem<UiSystem>(); }
+    static Vec2 Centre(const Component* c) { return c->object().GetComponent<Rect>()->ScreenBox().center(); }
+    bool HasKey(std::string_view key) { return game->engine().GetSystem<PreferenceStore>()->HasKey(key); }
+    bool LessonShown() { return tutorial->tutorial->tutorialPanel->activeInHierarchy(); }
+
+    std::unique_ptr<HomeGame> game;
+    RideIntro* intro = nullptr;
+    RideTutorial* tutorial = nullptr;
+};
+
+TEST_F(FirstRideTest, EveryRideOpensWithItsCardAndTheCountdownWhileTimeStandsStill) {
+    StartGame();  // a new player lands in map 1
+    GameplayManager& gameplay = *GameplayManager::Instance();
+    ASSERT_EQ(gameplay.IsPlayingMap(), 1);
+    Frames(1);
+    const MapManager& map = *gameplay.map();
+    ASSERT_TRUE(intro->card->activeInHierarchy()) << "the card is up";
+    EXPECT_EQ(intro->textMap->text, "MAP 1");
+    EXPECT_EQ(intro->textRegion->text, "Green Meadows");
+    EXPECT_EQ(intro->textStar3->text, std::to_string(map.timeGet3Star) + " s");
+    EXPECT_EQ(intro->textStar2->text, std::to_string(map.timeGet2Star) + " s");
+    EXPECT_EQ(intro->textStar1->text, std::to_string(map.timeGet1Star) + " s");
+    EXPECT_EQ(timeScale(), 0.0f);
+    // Gas held through the card and the count: the bike waits for "GO!!!" all the same.
+    bike()->AddSpeed();
+    const float startX = bike()->moto->position().x;
+    Frames(80);
+    EXPECT_FALSE(intro->card->activeInHierarchy()) << "the card gives way to the countdown";
+    EXPECT_TRUE(intro->countdown->counting());
+    EXPECT_EQ(timeScale(), 0.0f);
+    PastTheIntro();
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_NEAR(bike()->moto->position().x, startX, 0.01f) << "nothing moved before the go";
+    Frames(40);
+    EXPECT_GT(bike()->moto->position().x, startX + 1.0f) << "and it rides off after it";
+    // The 3-star time beside the timer.
+    auto* target = game->home().FindComponent<StarTargetLabel>(true);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->textTarget->text, "\u2605\u2605\u2605 " + std::to_string(map.timeGet3Star) + ".00");
+
+    // A revive goes on from the checkpoint without a card.
+    RxManager::playerDie.Publish(true);
+    gameplay.Revive();
+    Frames(2);
+    EXPECT_FALSE(intro->running());
+    EXPECT_FALSE(intro->card->activeInHierarchy());
+    // A replay is a new ride: the card again, and a tap on it cuts it short.
+    RxManager::clickPlayAgain.Publish(true);
+    for (int i = 0; i < 200 && !intro->card->activeInHierarchy(); ++i) Frames(1);
+    ASSERT_TRUE(intro->card->activeInHierarchy());
+    const Vec2 at = Centre(intro->skipButton.Get());
+    ui().OnPointerDown(0, at);
+    ui().OnPointerUp(0, at);
+    Frames(2);
+    EXPECT_FALSE(intro->card->activeInHierarchy());
+    EXPECT_TRUE(intro->countdown->counting());
+}
+
+TEST_F(FirstRideTest, ANewPlayerIsTaughtTheGasTheLeanAndTheFlipOnMap1Once) {
+    StartGame();
+    PastTheIntro();
+    ASSERT_EQ(tutorial->lesson(), RideTutorial::Lesson::Gas);
+    ASSERT_TRUE(LessonShown());
+    EXPECT_EQ(tutorial->hint->text, tutorial->gasHint);
+    Frames(1);
+    const Vec2 gas = Centre(tutorial->gasButton.Get());
+    const Vec2 ring = Centre(tutorial->tutorial->tutorialBtn.Get());
+    EXPECT_NEAR(ring.x, gas.x, 1.0f) << "the ring is on the gas button";
+    EXPECT_NEAR(ring.y, gas.y, 1.0f);
+    // A finger on the gas through the ring reaches the gas button.
+    ui().OnPointerDown(1, gas);
+    Frames(2);
+    EXPECT_TRUE(bike()->addSpeed()) << "the ring lets the touch through";
+    Frames(45);
+    ASSERT_EQ(tutorial->lesson(), RideTutorial::Lesson::Lean);
+    EXPECT_EQ(tutorial->hint->text, tutorial->leanHint);
+    Frames(1);
+    const Vec2 lean = Centre(tutorial->leanButton.Get());
+    EXPECT_NEAR(Centre(tutorial->tutorial->tutorialBtn.Get()).x, lean.x, 1.0f)
+        << "the ring moves to the lean";
+    ui().OnPointerDown(2, lean);
+    Frames(30);
+    ui().OnPointerUp(2, lean);
+    ASSERT_EQ(tutorial->lesson(), RideTutorial::Lesson::Flip);
+    EXPECT_EQ(tutorial->hint->text, tutorial->flipHint);
+    Frames(static_cast<int>(tutorial->flipSeconds * 40) + 5);
+    EXPECT_EQ(tutorial->lesson(), RideTutorial::Lesson::None);
+    EXPECT_FALSE(LessonShown());
+    EXPECT_TRUE(HasKey(PrefKeys::TUTORIAL_DONE)) << "kept in the saved state";
+    ui().OnPointerUp(1, gas);
+
+    // Never again: the next ride of map 1 has its card and countdown, and no lesson.
+    RxManager::clickPlayAgain.Publish(true);
+    Frames(60);
+    PastTheIntro();
+    Frames(10);
+    EXPECT_EQ(tutorial->lesson(), RideTutorial::Lesson::None);
+    EXPECT_FALSE(LessonShown());
+}
+
+TEST_F(FirstRideTest, APlayerWhoHasGoneFurtherIsNotTaughtOnMap1) {
+    {
+        PreferenceStore prefs(profile.string());
+        prefs.SetInt(PrefKeys::MAP, 6);
+        prefs.Save();
+    }
+    StartGame();  // a returning player starts at home
+    GameplayManager::Instance()->LoadMapAt(1);
+    Frames(2);
+    EXPECT_TRUE(intro->running()) << "the card and the count come all the same";
+    PastTheIntro();
+    Frames(10);
+    EXPECT_EQ(tutorial->lesson(), RideTutorial::Lesson::None);
+    EXPECT_FALSE(LessonShown());
+}
+
+// Leaving a ride while its count runs (the map list, home) must not leave the game standing still.
+TEST_F(FirstRideTest, LeavingDuringTheCountdownLetsGameTimeRunAgain) {
+    StartGame();
+    Frames(100);
+    ASSERT_TRUE(intro->countdown->counting());
+    ASSERT_EQ(timeScale(), 0.0f);
+    UIManager::Instance()->ShowMapPanel();
+    Frames(2);
+    EXPECT_FALSE(intro->countdown->counting());
+    EXPECT_EQ(timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace qv
