@@ -18,7 +18,10 @@ class Canvas : public Component {
 
     int sortOrder = 0;
 
-    static void Reflect(Fields<Canvas>& f) { f.Field("sortOrder", &Canvas::sortOrder); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("sortOrder", &Canvas::sortOrder);
+    }
 
     // Window pixels per reference pixel, from the interface system's window size (1920×1080 without one).
     float scale() const;
