@@ -100,8 +100,8 @@ TEST_F(CheatPanelTest, WithCheatsTheHomeScreenUnlocksEverySkinAndSetsTheMap) {
     auto type = [&](const std::string& text) {
         game.Seconds(0.2);
         // The purchases announced their skins; the popup goes first.
-        if (const ScreenButton* close = FindButton(PressableButtons(game.engine()), "New Skin/Panel/Close"))
-            Press(game, *close);
+        const std::vector<ScreenButton> buttons = PressableButtons(game.engine());
+        if (const ScreenButton* close = FindButton(buttons, "New Skin/Panel/Close")) Press(game, *close);
         const Vec2 at = field->object().GetComponent<Rect>()->ScreenBox().center();
         ASSERT_EQ(game.ui().HandlerAt(at), field) << "the field is where the tester taps";
         Tapper tapper;
