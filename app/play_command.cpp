@@ -124,6 +124,7 @@ Json ReportJson(const PlayReport& r, double wallSeconds) {
         {"highest_map", r.highestMap},
         {"coins", r.coins},
         {"skins_owned", r.skinsOwned},
+        {"skins_bought", r.skinsBought},
         {"revives", r.revives},
         {"crashes", r.crashes},
         {"replays", r.replays},
@@ -156,7 +157,8 @@ void PrintSummary(const PlayReport& r, double wallSeconds) {
                 r.crashes, r.crashes == 1 ? "" : "es", r.revives, r.revives == 1 ? "" : "s", r.replays,
                 r.replays == 1 ? "" : "s", r.restarts, r.pauses, r.pauses == 1 ? "" : "s", r.deadEnds,
                 r.deadEnds == 1 ? "" : "s");
-    std::printf("buttons pressed: %d by mouse, %d by keyboard\n", r.clicks, r.keyPresses);
+    std::printf("buttons pressed: %d by mouse, %d by keyboard; %d coin skin%s bought\n", r.clicks,
+                r.keyPresses, r.skinsBought, r.skinsBought == 1 ? "" : "s");
     std::printf("%d video button%s pressed, %d reel%s shown (%d closed early)\n", r.videoButtons,
                 r.videoButtons == 1 ? "" : "s", r.reels, r.reels == 1 ? "" : "s", r.reelsClosed);
     std::printf("%d lucky-wheel spin%s, %d gift box%s opened, %d gift video%s asked for\n", r.wheelSpins,

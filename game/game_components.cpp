@@ -83,6 +83,9 @@
 #include "game/replay/replay_director.h"
 #include "game/replay/ride_recorder.h"
 #include "game/replay/watch_replay_button.h"
+#include "game/rewards/add_coin_animation.h"
+#include "game/rewards/button_free_coin.h"
+#include "game/rewards/button_video_coin.h"
 #include "game/rewards/coin_button.h"
 #include "game/rewards/daily_bonus_reward.h"
 #include "game/rewards/data_child.h"
@@ -94,6 +97,7 @@
 #include "game/rewards/noti_wheel_of_feature.h"
 #include "game/rewards/popup_reward.h"
 #include "game/rewards/spin_panel.h"
+#include "game/rewards/video_reward_coin.h"
 #include "game/rewards/wheel_of_future.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/countdown_script.h"
@@ -120,9 +124,17 @@
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/mobile_notification_manager.h"
+#include "game/skins/button_shop.h"
+#include "game/skins/button_shop_script.h"
+#include "game/skins/button_skin.h"
 #include "game/skins/get_skin_panel.h"
 #include "game/skins/new_skin_panel.h"
+#include "game/skins/shop_coin_skin.h"
 #include "game/skins/shop_manager.h"
+#include "game/skins/shop_owned_skins.h"
+#include "game/skins/shop_panel.h"
+#include "game/skins/shop_premium.h"
+#include "game/skins/shop_rescue_skin.h"
 
 namespace qv {
 
@@ -183,9 +195,21 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<ShopManager>("ShopManager");
     registry.Add<GetSkinPanel>("GetSkinPanel");
     registry.Add<NewSkinPanel>("NewSkinPanel");
+    registry.Add<ShopPanel>("ShopPanel");
+    registry.Add<ShopOwnedSkins>("ShopOwnedSkins");
+    registry.Add<ShopPremium>("ShopPremium");
+    registry.Add<ShopRescueSkin>("ShopRescueSkin");
+    registry.Add<ShopCoinSkin>("ShopCoinSkin");
+    registry.Add<ButtonSkin>("ButtonSkin");
+    registry.Add<ButtonShopScript>("ButtonShopScript");
+    registry.Add<ButtonShop>("ButtonShop");
     // rewards
     registry.Add<DailyBonusReward>("DailyBonusReward");
     registry.Add<CoinButton>("CoinButton");
+    registry.Add<AddCoinAnimation>("AddCoinAnimation");
+    registry.Add<ButtonFreeCoin>("ButtonFreeCoin");
+    registry.Add<ButtonVideoCoin>("ButtonVideoCoin");
+    registry.Add<VideoRewardCoin>("VideoRewardCoin");
     registry.Add<SpinPanel>("SpinPanel");
     registry.Add<DataFuture>("DataFuture");
     registry.Add<WheelOfFuture>("WheelOfFuture");

@@ -26,7 +26,8 @@ class AudioManager : public SingletonDontDestroy<AudioManager> {
     Ref<AudioSource> audioSourceClick;  // holds the click sound
     Ref<AudioSource> audioSourceE;      // one-off effect clips
 
-    static void Reflect(Fields<AudioManager>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("audioSourceClick", &AudioManager::audioSourceClick);
         f.Field("audioSourceE", &AudioManager::audioSourceE);
     }

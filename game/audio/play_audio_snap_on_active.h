@@ -13,7 +13,8 @@ class PlayAudioSnapOnActive : public Component {
     static constexpr float TRANSITION_SECONDS = 1.0f;
     std::string audioSnap;  // a snapshot of data/audio/mixer.json; empty: leave the mix alone
 
-    static void Reflect(Fields<PlayAudioSnapOnActive>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("audioSnap", &PlayAudioSnapOnActive::audioSnap);
     }
     void OnEnabled() override;

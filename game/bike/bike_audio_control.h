@@ -40,7 +40,8 @@ class BikeAudioControl : public Component {
     Ref<AudioSource> audioPlayerFlip;
     Ref<AudioSource> audioPlayerDie;
 
-    static void Reflect(Fields<BikeAudioControl>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("gasPedalPressing", &BikeAudioControl::gasPedalPressing);
         f.Field("maxRPM", &BikeAudioControl::maxRPM, "rpm");
         f.Field("idle", &BikeAudioControl::idle, "rpm");

@@ -12,7 +12,10 @@ class BodyTriggerScript : public Component {
   public:
     uint32_t layermask = 0;  // bit n set: layer n is deadly
 
-    static void Reflect(Fields<BodyTriggerScript>& f) { f.Field("layermask", &BodyTriggerScript::layermask); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("layermask", &BodyTriggerScript::layermask);
+    }
 
     void OnTriggerEnter(Collider& other) override;
 };

@@ -16,7 +16,8 @@ class HeartAnimSpawnPlayer : public Component {
     Ref<Camera> cameraMain;
     Ref<Object> root;
 
-    static void Reflect(Fields<HeartAnimSpawnPlayer>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("cameraUI", &HeartAnimSpawnPlayer::cameraUI);
         f.Field("cameraMain", &HeartAnimSpawnPlayer::cameraMain);
         f.Field("root", &HeartAnimSpawnPlayer::root);

@@ -15,7 +15,8 @@ struct HingeJointData {
     Ref<Object> target;  // a marker in the connected body's frame
     Ref<HingeJoint> joint;
 
-    static void Reflect(Fields<HingeJointData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("target", &HingeJointData::target);
         f.Field("joint", &HingeJointData::joint);
     }

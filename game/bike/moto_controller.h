@@ -59,7 +59,8 @@ class MotoController : public Component {
     AnimationCurve effectEngineCurve;      // blend between x and y by gas
     PhysicsMaterial physicMaterialStop;    // the wheel's surface while braking
 
-    static void Reflect(Fields<MotoController>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("playerSimulator", &MotoController::playerSimulator);
         f.Field("timeMaxGas", &MotoController::timeMaxGas, "s");
         f.Field("downGasSpeed", &MotoController::downGasSpeed);

@@ -12,7 +12,10 @@ class MotoTriggerScript : public Component {
   public:
     uint32_t layermask = 0;  // bit n set: layer n is deadly
 
-    static void Reflect(Fields<MotoTriggerScript>& f) { f.Field("layermask", &MotoTriggerScript::layermask); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("layermask", &MotoTriggerScript::layermask);
+    }
 
     void OnCollisionEnter(const Collision& collision) override;
 };

@@ -14,7 +14,10 @@ class MotorPosition : public Component {
   public:
     std::vector<Ref<Joint>> jointMoto;
 
-    static void Reflect(Fields<MotorPosition>& f) { f.Field("jointMoto", &MotorPosition::jointMoto); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("jointMoto", &MotorPosition::jointMoto);
+    }
 
     // Enables or disables every joint of the list; missing joints are skipped.
     static void ActiveJoint(const std::vector<Ref<Joint>>& joints, bool isActive);

@@ -35,7 +35,8 @@ class PlayerManager : public Component, public RiderRoot {
     Ref<Rigidbody> player;         // the rider's main body part, in the rider's scene while riding
     Ref<Rigidbody> playerTrigger;  // its sensor copy in the world's scene
 
-    static void Reflect(Fields<PlayerManager>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("motoControl", &PlayerManager::motoControl);
         f.Field("playerSimulator", &PlayerManager::playerSimulator);
         f.Field("moto", &PlayerManager::moto);

@@ -35,7 +35,8 @@ class PlayerSimulator : public Component {
     Ref<Rigidbody> moto;             // the real frame (set by the PlayerManager)
     std::vector<Ref<Joint>> joints;  // what holds the rider on the double
 
-    static void Reflect(Fields<PlayerSimulator>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("playerTarget", &PlayerSimulator::playerTarget);
         f.Field("targetHead", &PlayerSimulator::targetHead);
         f.Field("jointBody", &PlayerSimulator::jointBody);

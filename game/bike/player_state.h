@@ -19,7 +19,8 @@ class PlayerState : public Component {
     std::vector<Ref<Rigidbody>> rigidbodyPlayer;
     std::vector<Ref<SimpleCCD>> simpleCCD;
 
-    static void Reflect(Fields<PlayerState>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("saveTransform", &PlayerState::saveTransform);
         f.Field("rigidbodyPlayer", &PlayerState::rigidbodyPlayer);
         f.Field("simpleCCD", &PlayerState::simpleCCD);

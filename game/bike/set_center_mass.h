@@ -12,7 +12,10 @@ class SetCenterMass : public Component {
   public:
     Ref<Object> centerMass;  // its local position (x, y) becomes the body's centre of mass
 
-    static void Reflect(Fields<SetCenterMass>& f) { f.Field("centerMass", &SetCenterMass::centerMass); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("centerMass", &SetCenterMass::centerMass);
+    }
 
     void OnStarted() override;
 };

@@ -16,7 +16,8 @@ struct CCDAngleLimit {
     float min = 0.0f;  // deg, within [0, 360], relative to the parent bone
     float max = 360.0f;
 
-    static void Reflect(Fields<CCDAngleLimit>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("bone", &CCDAngleLimit::bone);
         f.Field("min", &CCDAngleLimit::min, "deg");
         f.Field("max", &CCDAngleLimit::max, "deg");
@@ -31,7 +32,8 @@ class SimpleCCD : public Component {
     Ref<Object> endTransform;
     std::vector<CCDAngleLimit> angleLimits;
 
-    static void Reflect(Fields<SimpleCCD>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("iterations", &SimpleCCD::iterations);
         f.Field("damping", &SimpleCCD::damping);
         f.Field("target", &SimpleCCD::target);

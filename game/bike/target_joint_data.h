@@ -11,7 +11,8 @@ struct TargetJointData {
     Ref<Object> target;
     Ref<TargetJoint> joint;
 
-    static void Reflect(Fields<TargetJointData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("target", &TargetJointData::target);
         f.Field("joint", &TargetJointData::joint);
     }

@@ -17,7 +17,10 @@ class Wheel : public Component {
     // The first contact point of the last contact report.
     ContactPoint contact;
 
-    static void Reflect(Fields<Wheel>& f) { f.Field("isJump", &Wheel::isJump); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("isJump", &Wheel::isJump);
+    }
 
     void OnCollisionStay(const Collision& collision) override;
 };

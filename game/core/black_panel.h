@@ -9,7 +9,10 @@ namespace qv {
 class BlackPanel : public CoverPanel {
   public:
     BlackPanel();
-    static void Reflect(Fields<BlackPanel>& f) { ReflectCover(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectCover(f);
+    }
 };
 
 }  // namespace qv

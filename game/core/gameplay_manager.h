@@ -37,7 +37,8 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
     std::string skinCatalogue = "skins/skins";  // resource path of the skin catalogue
     std::shared_ptr<const SkinData> skinData;   // the skin catalogue, read from skinCatalogue
 
-    static void Reflect(Fields<GameplayManager>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("parent", &GameplayManager::parent);
         f.Field("cam", &GameplayManager::cam);
         f.Field("camSize", &GameplayManager::camSize, "m");

@@ -17,7 +17,8 @@ class LoadingPanel : public CoverPanel {
     std::string snapOnGame = "Gameplay";  // a snapshot of data/audio/mixer.json
 
     LoadingPanel();
-    static void Reflect(Fields<LoadingPanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("snapOnGame", &LoadingPanel::snapOnGame);
         ReflectCover(f);
     }

@@ -26,6 +26,7 @@
 #include "game/screens/pause_panel.h"
 #include "game/screens/winner_panel.h"
 #include "game/services/analytics_manager.h"
+#include "game/skins/button_shop_script.h"
 #include "game/skins/get_skin_panel.h"
 #include "game/skins/new_skin_panel.h"
 
@@ -56,12 +57,23 @@ const std::set<std::string>& ScreenTypes() {
                                                 "DotManager",
                                                 "DotSelectPagg",
                                                 "MiniPanelManager",
+                                                "ShopPanel",
+                                                "ShopOwnedSkins",
+                                                "ShopPremium",
+                                                "ShopRescueSkin",
+                                                "ShopCoinSkin",
+                                                "ButtonSkin",
+                                                "ButtonShopScript",
+                                                "ButtonFreeCoin",
+                                                "ButtonVideoCoin",
+                                                "VideoRewardCoin",
                                                 "RatePanel",
                                                 "ButtonSelectMapScript",
                                                 "RewardReelScreen",
                                                 "GetSkinPanel",
                                                 "NewSkinPanel",
                                                 "DailyBonusReward",
+                                                "AddCoinAnimation",
                                                 "SpinPanel",
                                                 "DataFuture",
                                                 "WheelOfFuture",
@@ -95,6 +107,18 @@ struct SetOrNot : WriteContext {
 void UIManager::OnCreated() {
     BuildScreens();
     FindScreens();
+    HideShopButtonsWithoutShop();
+}
+
+void UIManager::HideShopButtonsWithoutShop() {
+    if (shopPanel) return;
+    // A shop that did not load was reported with its file; its buttons elsewhere would open nothing.
+    for (auto& root : screenRoots_)
+        if (Object* r = root.Get()) {
+            std::vector<ButtonShopScript*> buttons;
+            r->GetComponentsInChildren(buttons, true);
+            for (ButtonShopScript* b : buttons) SetActive(&b->object(), false);
+        }
 }
 
 void UIManager::BuildScreens() {
@@ -152,6 +176,8 @@ void UIManager::FindScreens() {
     find(gameOverPanel);
     find(winnerPanel);
     find(mapPanel);
+    find(AnimCoin);
+    find(shopPanel);
     // The popups are held by their objects; each is found by its component.
     auto findObject = [this]<class T>(Ref<Object>& field, T*) {
         if (field) return;
@@ -232,6 +258,8 @@ void UIManager::OnStarted() {
 
 void UIManager::Show(MainScreen screen) {
     DeactiveUI();
+    // One screen at a time: the shop, which hiding all leaves as it is, goes when another screen opens.
+    if (screen != MainScreen::Shop) SetActive(ObjectOf(shopPanel), false);
     mainScreen_ = screen;
 }
 
@@ -263,12 +291,11 @@ void UIManager::ShowGameplay() {
 
 void UIManager::ShowShopPanel(int indexTab) {
     // Without a shop the screen in view stays: hiding it first would leave the player a blank screen.
-    Object* shop = shopPanel.Get();
+    ShopPanel* shop = shopPanel.Get();
     if (!shop) return;
     Show(MainScreen::Shop);
-    SetActive(shop, true);
-    if (MiniPanelManager* tabs = shop->GetComponentInChildren<MiniPanelManager>(true))
-        tabs->ShowTab(indexTab);
+    SetActive(&shop->object(), true);
+    shop->ShowTab(indexTab);
 }
 
 void UIManager::ShowSpinPanel() {
@@ -319,9 +346,9 @@ void UIManager::ShowVictory() {
 Routine UIManager::VictorySequence() {
     co_await WaitSeconds{timeDelayWin};
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->DestroyMap();
-    if (mainScreen_ == MainScreen::Shop) {
-        // The player went from the skin offer to the shop: the win pays its coins, and the shop, the one
-        // screen in view, leads home. No victory screen opens behind it.
+    if (mainScreen_ != MainScreen::None) {
+        // The player went from the skin offer to the shop (and maybe on from it): the win pays its coins,
+        // and the screen in view stays the one screen in view. No victory screen opens behind or over it.
         if (GameplayManager* gameplay = GameplayManager::Instance())
             gameplay->AddCoin(CoinForStars(starWin_));
         co_return;
@@ -368,9 +395,11 @@ void UIManager::ActiveNewSkinPanel(bool active, int idSkin) {
 }
 
 void UIManager::SetTextCoinForAnim(int coin) {
-    // The flying coins are told `coin` once the coin animation exists.
-    (void)coin;
-    SetActive(AnimCoin.Get(), true);
+    AddCoinAnimation* coins = AnimCoin.Get();
+    if (!coins) return;
+    coins->SetTextCoin(coin);
+    // A flight under way is not started again: it only takes the new amount.
+    SetActive(&coins->object(), true);
 }
 
 void UIManager::ActiveEventSystem(bool active) {

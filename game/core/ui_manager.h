@@ -18,12 +18,14 @@
 #include "engine/routine.h"
 #include "engine/ui/text.h"
 #include "game/core/singleton_dont_destroy.h"
+#include "game/rewards/add_coin_animation.h"
 #include "game/screens/game_over_panel.h"
 #include "game/screens/gameplay_panel.h"
 #include "game/screens/home_panel.h"
 #include "game/screens/map_panel.h"
 #include "game/screens/pause_panel.h"
 #include "game/screens/winner_panel.h"
+#include "game/skins/shop_panel.h"
 #include "game/skins/skin.h"
 
 namespace qv {
@@ -37,8 +39,9 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     // The game's screens (the Home scene lists them), built in this order: later ones draw over earlier
     // ones of the same sort order.
     static inline const std::vector<std::string> GAME_SCREENS = {
-        "UI/Gameplay", "UI/Home",    "UI/MapSelect", "UI/GameOver",   "UI/Winner", "UI/Spin",   "UI/Gift",
-        "UI/Pause",    "UI/GetSkin", "UI/NewSkin",   "UI/DailyBonus", "UI/Replay", "UI/Notice", "UI/Loading"};
+        "UI/Gameplay", "UI/Home",    "UI/MapSelect", "UI/GameOver", "UI/Winner",  "UI/Spin",
+        "UI/Gift",     "UI/Pause",   "UI/Shop",      "UI/GetSkin",  "UI/NewSkin", "UI/DailyBonus",
+        "UI/Replay",   "UI/CoinFly", "UI/Notice",    "UI/Loading"};
 
     // Screen templates to build at creation. Empty for a manager made on demand (tools, tests of other
     // parts): it then keeps the screen state without screens.
@@ -49,14 +52,14 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     Ref<GameOverPanel> gameOverPanel;
     Ref<WinnerPanel> winnerPanel;
     Ref<MapPanel> mapPanel;
-    // Screens of the shop, skin popups, rewards and daily bonus: shown and hidden here once they exist;
-    // until then their buttons elsewhere stay hidden.
-    Ref<Object> shopPanel;
+    Ref<ShopPanel> shopPanel;
+    // Screens of the skin popups, rewards and daily bonus: shown and hidden here once they exist; until
+    // then their buttons elsewhere stay hidden.
     Ref<Object> getSkinPanel;
     Ref<Object> spinpanel;
     Ref<Object> giftPanel;
     Ref<Object> newSkinPanel;
-    Ref<Object> AnimCoin;
+    Ref<AddCoinAnimation> AnimCoin;  // the flying coins, shown with the amount of every coin grant
     Ref<Object> dailyBonusPopup;
     Ref<Animator> victoryAnim;  // the victory screen's star animation (the Animator on its root)
     Ref<Text> timeOfPlayer;     // the victory screen's "Your Time" label (an object named TIME_OF_PLAYER)
@@ -71,7 +74,8 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     static constexpr const char* TIME_OF_PLAYER = "TimeOfPlayer";
     static constexpr const char* EVENT_SYSTEM = "EventSystem";
 
-    static void Reflect(Fields<UIManager>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("screens", &UIManager::screens);
         f.Field("homePanel", &UIManager::homePanel);
         f.Field("pausePanel", &UIManager::pausePanel);
@@ -132,6 +136,7 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     bool HasGiftPanel() const { return static_cast<bool>(giftPanel); }
     // Whether the skin offer at the finish of a skin's map can be shown.
     bool HasGetSkinPanel() const { return static_cast<bool>(getSkinPanel); }
+    bool HasShopPanel() const { return static_cast<bool>(shopPanel); }
 
     MainScreen mainScreen() const { return mainScreen_; }
     bool pauseShown() const;
@@ -149,6 +154,7 @@ class UIManager : public SingletonDontDestroy<UIManager> {
     void Show(MainScreen screen);
     void BuildScreens();
     void FindScreens();
+    void HideShopButtonsWithoutShop();
     void ReportMissingWidgets(const Template& screen, Object& root);
 
     MainScreen mainScreen_ = MainScreen::None;

@@ -20,7 +20,8 @@ class BackgroundMove : public Component {
     float speed = 0.5f;              // fraction of the camera's horizontal movement the layer takes on
     std::vector<Ref<Object>> child;  // the tiles, at least 3
 
-    static void Reflect(Fields<BackgroundMove>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("cameraPos", &BackgroundMove::cameraPos);
         f.Field("distance", &BackgroundMove::distance, "m");
         f.Field("speed", &BackgroundMove::speed);

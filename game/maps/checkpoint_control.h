@@ -22,7 +22,8 @@ class CheckpointControl : public Component {
     Ref<AudioSource> audio;                                  // played when passed
     Ref<Collider> cl;  // the trigger area; this object's collider when unset
 
-    static void Reflect(Fields<CheckpointControl>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("pointSpawn", &CheckpointControl::pointSpawn);
         f.Field("triggerPreloadCheckPoint", &CheckpointControl::triggerPreloadCheckPoint);
         f.Field("chuaCheck", &CheckpointControl::chuaCheck);

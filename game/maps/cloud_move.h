@@ -15,7 +15,8 @@ class CloudMove : public Component {
     float speed = 0.3f;              // own drift, world units per second
     float speedfollowCamera = 0.9f;  // fraction of the camera's movement taken on
 
-    static void Reflect(Fields<CloudMove>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("cameraPos", &CloudMove::cameraPos);
         f.Field("distance", &CloudMove::distance, "m");
         f.Field("speed", &CloudMove::speed, "m/s");

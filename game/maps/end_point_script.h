@@ -22,7 +22,8 @@ class EndPointScript : public Component {
     std::vector<Ref<Object>> efectVictory;  // switched on at the finish (flags, confetti)
     Ref<Collider> collider;                 // the finish trigger; this object's box collider when unset
 
-    static void Reflect(Fields<EndPointScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("efectVictory", &EndPointScript::efectVictory);
         f.Field("collider", &EndPointScript::collider);
     }

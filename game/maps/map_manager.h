@@ -34,7 +34,8 @@ class MapManager : public Component {
     int timeGet3Star = 0;        // seconds: below this, 3
     Ref<StartPoint> startPoint;  // the first StartPoint below the root when unset
 
-    static void Reflect(Fields<MapManager>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("backGroundId", &MapManager::backGroundId);
         f.Field("timeGet1Star", &MapManager::timeGet1Star, "s");
         f.Field("timeGet2Star", &MapManager::timeGet2Star, "s");

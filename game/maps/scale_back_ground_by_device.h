@@ -18,7 +18,8 @@ class ScaleBackGroundByDevice : public Component {
 
     Ref<Rect> canvasScaler;  // the interface canvas's rectangle: its size is the screen in interface units
 
-    static void Reflect(Fields<ScaleBackGroundByDevice>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("canvasScaler", &ScaleBackGroundByDevice::canvasScaler);
     }
 

@@ -12,7 +12,10 @@ class StartPoint : public Component {
   public:
     Ref<Object> startPoint;  // where the rider is placed; this object itself when unset
 
-    static void Reflect(Fields<StartPoint>& f) { f.Field("startPoint", &StartPoint::startPoint); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("startPoint", &StartPoint::startPoint);
+    }
 
     // World position of the start.
     Vec3 Position() const;

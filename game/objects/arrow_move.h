@@ -13,7 +13,8 @@ class ArrowMove : public Component {
     float speed = 0.0f;      // m/s
     Ref<Object> moveToThis;  // the marker
 
-    static void Reflect(Fields<ArrowMove>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("speed", &ArrowMove::speed, "m/s");
         f.Field("moveToThis", &ArrowMove::moveToThis);
     }

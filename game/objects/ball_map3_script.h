@@ -13,7 +13,10 @@ class BallMap3Script : public Component {
 
     Ref<Rigidbody> rope;
 
-    static void Reflect(Fields<BallMap3Script>& f) { f.Field("rope", &BallMap3Script::rope); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("rope", &BallMap3Script::rope);
+    }
 
     void OnTriggerEnter(Collider& other) override;
 };

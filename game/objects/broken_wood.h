@@ -19,7 +19,8 @@ class BrokenWood : public Component {
     std::vector<Ref<Rigidbody>> listRigidbody;  // the pieces
     float timeDestroyWood = 0.5f;               // s of game time from the break to the removal
 
-    static void Reflect(Fields<BrokenWood>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("listRigidbody", &BrokenWood::listRigidbody);
         f.Field("timeDestroyWood", &BrokenWood::timeDestroyWood, "s");
     }

@@ -18,7 +18,8 @@ class Canon : public Component {
     float speed = 0.0f;   // N, for one physics step
     float delay = 0.0f;   // s of game time from the entry to the shot
 
-    static void Reflect(Fields<Canon>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("bulletX", &Canon::bulletX);
         f.Field("canon", &Canon::canon);
         f.Field("speed", &Canon::speed, "N");

@@ -10,7 +10,10 @@ class Cua : public SawPathWalker {
   public:
     using StateSaws = qv::StateSaws;
 
-    static void Reflect(Fields<Cua>& f) { ReflectWalker(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectWalker(f);
+    }
 };
 
 }  // namespace qv

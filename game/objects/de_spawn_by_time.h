@@ -12,7 +12,10 @@ class DeSpawnByTime : public Component {
   public:
     float time = 1.0f;  // game seconds before the copy goes back
 
-    static void Reflect(Fields<DeSpawnByTime>& f) { f.Field("time", &DeSpawnByTime::time, "s"); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("time", &DeSpawnByTime::time, "s");
+    }
 
     void OnEnabled() override;
     void OnDisabled() override;

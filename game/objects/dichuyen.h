@@ -23,7 +23,8 @@ class Dichuyen : public Component {
     Ref<Rigidbody> rb;
     AnimationCurve velocity = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);  // pass fraction → parameter
 
-    static void Reflect(Fields<Dichuyen>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("bezierS", &Dichuyen::bezierS);
         f.Field("timeMove", &Dichuyen::timeMove, "s");
         f.Field("currentTime", &Dichuyen::currentTime, "s");

@@ -16,7 +16,8 @@ struct ExplosionForceData {
     uint32_t layerMask = kAllLayers;  // bit n set: layer n is pushed
     float upliftModifer = 0.0f;       // m; 0 switches the uplift off, see ExplosionForce
 
-    static void Reflect(Fields<ExplosionForceData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("position", &ExplosionForceData::position, "m");
         f.Field("radius", &ExplosionForceData::radius, "m");
         f.Field("force", &ExplosionForceData::force, "N");

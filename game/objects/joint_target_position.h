@@ -14,7 +14,8 @@ class JointTargetPosition : public Component {
     Ref<Object> target;  // the marker
     Ref<TargetJoint> joint;
 
-    static void Reflect(Fields<JointTargetPosition>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("target", &JointTargetPosition::target);
         f.Field("joint", &JointTargetPosition::joint);
     }

@@ -14,7 +14,8 @@ class MoveObjectScript : public Component {
     float speed = 0.0f;      // m/s
     Ref<Object> moveToThis;  // the marker
 
-    static void Reflect(Fields<MoveObjectScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("speed", &MoveObjectScript::speed, "m/s");
         f.Field("moveToThis", &MoveObjectScript::moveToThis);
     }

@@ -9,7 +9,10 @@ namespace qv {
 class ObjectCanRotation : public TurnToAngle {
   public:
     ObjectCanRotation() : TurnToAngle(+1, true, "ObjectCanRotation") {}
-    static void Reflect(Fields<ObjectCanRotation>& f) { ReflectTurn(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectTurn(f);
+    }
 };
 
 }  // namespace qv

@@ -9,7 +9,10 @@ namespace qv {
 class ObjectCanRotation2 : public TurnToAngle {
   public:
     ObjectCanRotation2() : TurnToAngle(-1, false, "ObjectCanRotation2") {}
-    static void Reflect(Fields<ObjectCanRotation2>& f) { ReflectTurn(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectTurn(f);
+    }
 };
 
 }  // namespace qv

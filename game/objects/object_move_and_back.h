@@ -18,7 +18,10 @@ class ObjectMoveAndBack : public Component {
     Ref<Object> moveToThis;              // the marker, expected at the platform's depth
     float timeBackToOldPosition = 2.0f;  // s of pause at either end
 
-    static void Reflect(Fields<ObjectMoveAndBack>& f) { ReflectShuttle(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectShuttle(f);
+    }
 
     void OnEnabled() override;
     void OnStarted() override;

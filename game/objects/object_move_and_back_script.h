@@ -17,7 +17,8 @@ class ObjectMoveAndBackScript : public ObjectMoveAndBack {
 
     ObjectMoveAndBackScript() { timeBackToOldPosition = 0.0f; }
 
-    static void Reflect(Fields<ObjectMoveAndBackScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectShuttle(f);
         f.Field("triggerWithWho", &ObjectMoveAndBackScript::triggerWithWho);
         f.Field("delay", &ObjectMoveAndBackScript::delay, "s");

@@ -17,7 +17,8 @@ class ObjectTriggerMove : public Component {
     float speedMove = 0.0f;      // m/s
     bool isMoving = false;       // set in the editor to glide from the start
 
-    static void Reflect(Fields<ObjectTriggerMove>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("TriggerWithWho", &ObjectTriggerMove::TriggerWithWho);
         f.Field("moveToThis", &ObjectTriggerMove::moveToThis);
         f.Field("speedMove", &ObjectTriggerMove::speedMove, "m/s");

@@ -18,7 +18,8 @@ class ObjectTriggerRotation : public Component {
     float speed = 0.0f;          // deg per physics step, counter-clockwise
     Ref<Rigidbody> rbObject;     // the body spun
 
-    static void Reflect(Fields<ObjectTriggerRotation>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("TriggerWithWho", &ObjectTriggerRotation::TriggerWithWho);
         f.Field("xoay", &ObjectTriggerRotation::xoay);
         f.Field("speed", &ObjectTriggerRotation::speed, "deg/step");

@@ -11,7 +11,8 @@ class OlympicActive : public TriggerSwitcher {
     std::string tagTrigger = "Motor";
     float delay = 0.0f;  // s of game time from the entry to the switch
 
-    static void Reflect(Fields<OlympicActive>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("tagTrigger", &OlympicActive::tagTrigger);
         f.Field("delay", &OlympicActive::delay, "s");
         ReflectSwitchSet(f, true);

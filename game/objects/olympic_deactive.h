@@ -11,7 +11,8 @@ class OlympicDeactive : public TriggerSwitcher {
     std::string tagTrigger = "Motor";
     float delay = 0.0f;  // s of game time from the entry to the switch
 
-    static void Reflect(Fields<OlympicDeactive>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("tagTrigger", &OlympicDeactive::tagTrigger);
         f.Field("delay", &OlympicDeactive::delay, "s");
         ReflectSwitchSet(f, true);

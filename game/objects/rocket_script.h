@@ -13,7 +13,10 @@ class RocketScript : public Component {
 
     float speed = 0.0f;  // N·m, for one physics step
 
-    static void Reflect(Fields<RocketScript>& f) { f.Field("speed", &RocketScript::speed, "N*m"); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("speed", &RocketScript::speed, "N*m");
+    }
 
     void OnTriggerEnter(Collider& other) override;
 };

@@ -12,7 +12,10 @@ class RotateZ : public Component {
   public:
     float speed = 0.0f;  // deg/s, counter-clockwise
 
-    static void Reflect(Fields<RotateZ>& f) { f.Field("speed", &RotateZ::speed, "deg/s"); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("speed", &RotateZ::speed, "deg/s");
+    }
 
     void OnStarted() override;
     void Frame() override;

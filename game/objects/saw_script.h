@@ -9,7 +9,10 @@ class SawScript : public SawPathWalker {
   public:
     using StateSaws = qv::StateSaws;
 
-    static void Reflect(Fields<SawScript>& f) { ReflectWalker(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectWalker(f);
+    }
 };
 
 }  // namespace qv

@@ -12,7 +12,8 @@ class SawTriggerScript : public Component {
   public:
     float speedRotation = 0.0f;  // deg per physics step, counter-clockwise
 
-    static void Reflect(Fields<SawTriggerScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("speedRotation", &SawTriggerScript::speedRotation, "deg/step");
     }
 

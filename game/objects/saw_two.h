@@ -21,7 +21,8 @@ class SawTwo : public Component {
     Ref<Rigidbody> rb;
     AnimationCurve velocity = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
 
-    static void Reflect(Fields<SawTwo>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("bezierS", &SawTwo::bezierS);
         f.Field("timeMove", &SawTwo::timeMove, "s");
         f.Field("currentTime", &SawTwo::currentTime, "s");

@@ -13,7 +13,10 @@ class ShakeCamera : public Component {
   public:
     Ref<CameraFollow> cameraShake;
 
-    static void Reflect(Fields<ShakeCamera>& f) { f.Field("cameraShake", &ShakeCamera::cameraShake); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("cameraShake", &ShakeCamera::cameraShake);
+    }
 
     void OnStarted() override;
     void ShakeCameraNow();

@@ -13,7 +13,8 @@ class StoneSawScript : public Component {
     float speedStone = 0.0f;  // N, horizontal, for one physics step; positive is to the right
     Ref<Rigidbody> rb;
 
-    static void Reflect(Fields<StoneSawScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("speedStone", &StoneSawScript::speedStone, "N");
         f.Field("rb", &StoneSawScript::rb);
     }

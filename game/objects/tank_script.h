@@ -13,7 +13,10 @@ class TankScript : public Component {
 
     Ref<Rigidbody> tank;
 
-    static void Reflect(Fields<TankScript>& f) { f.Field("tank", &TankScript::tank); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("tank", &TankScript::tank);
+    }
 
     void OnTriggerEnter(Collider& other) override;
 };

@@ -18,7 +18,8 @@ class TNTAddForceObject : public Component {
     Ref<Object> TNT;          // the crate the piece flies away from
     float force = 0.0f;       // N, for one physics step
 
-    static void Reflect(Fields<TNTAddForceObject>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("rbObject", &TNTAddForceObject::rbObject);
         f.Field("TNT", &TNTAddForceObject::TNT);
         f.Field("force", &TNTAddForceObject::force, "N");

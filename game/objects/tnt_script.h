@@ -30,7 +30,8 @@ class TNTScript : public Component {
     std::string triggerWithWho;     // tag of the entrant that lights the fuse
     std::string efectTNTExplosion;  // resource path of the explosion effect, spawned from the object pool
 
-    static void Reflect(Fields<TNTScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("force", &TNTScript::force, "N");
         f.Field("radius", &TNTScript::radius, "m");
         f.Field("upliftModifer", &TNTScript::upliftModifer, "m");

@@ -11,7 +11,8 @@ class TriggerActivePhysic : public TriggerSwitcher {
     bool isActiveOnTrigger = true;  // the state a counting entry switches the set to
     std::string tagTrigger = "Player";
 
-    static void Reflect(Fields<TriggerActivePhysic>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("isActiveOnTrigger", &TriggerActivePhysic::isActiveOnTrigger);
         f.Field("tagTrigger", &TriggerActivePhysic::tagTrigger);
         ReflectSwitchSet(f, true);

@@ -20,7 +20,8 @@ class TriggerAndDisable : public Component {
     std::string TriggerWithWho;  // the entrant's tag
     float timeToDisable = 0.0f;  // s of game time from the start of the fade to the piece's removal
 
-    static void Reflect(Fields<TriggerAndDisable>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("TriggerWithWho", &TriggerAndDisable::TriggerWithWho);
         f.Field("timeToDisable", &TriggerAndDisable::timeToDisable, "s");
     }

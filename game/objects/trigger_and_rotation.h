@@ -11,7 +11,10 @@ class TriggerAndRotation : public SawPathWalker {
     using StateSaws = qv::StateSaws;
     static constexpr const char* WAKE_TAG = "Motor";
 
-    static void Reflect(Fields<TriggerAndRotation>& f) { ReflectWalker(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectWalker(f);
+    }
 
     bool woken() const { return xoay; }
 

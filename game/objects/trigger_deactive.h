@@ -12,7 +12,8 @@ class TriggerDeactive : public TriggerSwitcher {
     float waitTime = 0.0f;  // s of game time from the entry to the switch
 
     // No collider list: this one switches bodies, components and objects only.
-    static void Reflect(Fields<TriggerDeactive>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("tagTrigger", &TriggerDeactive::tagTrigger);
         f.Field("waitTime", &TriggerDeactive::waitTime, "s");
         ReflectSwitchSet(f, false);

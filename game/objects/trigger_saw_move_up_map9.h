@@ -18,7 +18,8 @@ class TriggerSawMoveUpMap9 : public Component {
     Ref<Object> NTN;        // the saw is thrown straight away from this object
     float speedSaw = 0.0f;  // N, for one physics step
 
-    static void Reflect(Fields<TriggerSawMoveUpMap9>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("SawMap9", &TriggerSawMoveUpMap9::SawMap9);
         f.Field("NTN", &TriggerSawMoveUpMap9::NTN);
         f.Field("speedSaw", &TriggerSawMoveUpMap9::speedSaw, "N");

@@ -13,7 +13,8 @@ class WoodMoveUpMap9 : public Component {
     Ref<Object> wood;    // carries the plank's rigid body
     float speed = 0.0f;  // N, upwards, for one physics step
 
-    static void Reflect(Fields<WoodMoveUpMap9>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("wood", &WoodMoveUpMap9::wood);
         f.Field("speed", &WoodMoveUpMap9::speed, "N");
     }

@@ -15,7 +15,8 @@ class WoodScript : public Component {
     std::string triggerWithWho;  // tag of the entrant that counts
     float timeToDisable = 0.0f;  // s of game time
 
-    static void Reflect(Fields<WoodScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("triggerWithWho", &WoodScript::triggerWithWho);
         f.Field("timeToDisable", &WoodScript::timeToDisable, "s");
     }

@@ -14,7 +14,8 @@ class XeMap9 : public Component {
     Ref<Object> xe;      // carries the cart's rigid body
     float speed = 0.0f;  // m/s to the right at the release
 
-    static void Reflect(Fields<XeMap9>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("xe", &XeMap9::xe);
         f.Field("speed", &XeMap9::speed, "m/s");
     }

@@ -15,7 +15,8 @@ class XichDuScript : public Component {
     Ref<Rigidbody> day1;
     std::string whoTrigger;  // tag of the entrant that counts
 
-    static void Reflect(Fields<XichDuScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("day1", &XichDuScript::day1);
         f.Field("whoTrigger", &XichDuScript::whoTrigger);
     }

@@ -450,6 +450,11 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         }
 
     if (ChooseRewards(buttons)) return;
+    if (screen_ == "Shop") {
+        Shop(buttons);
+        return;
+    }
+    shopLooks_ = 0;
 
     if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
         // A map that keeps beating the player: skipped by video from the pause menu.
@@ -481,6 +486,7 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
     }
     if (FindButton(buttons, "Victory Screen/Panel/Next")) {
         if (Chance(VIDEO_CHANCE) && ClickVideo(buttons, "Victory Screen/Panel/X2 Coins")) return;
+        if (Chance(SHOP_CHANCE) && Click(buttons, "Victory Screen/Shop")) return;
         const float roll = random_.Value();
         if (roll < 0.04f * options_.whims && Click(buttons, "Victory Screen/Panel/Replay")) return;
         if (roll < 0.08f * options_.whims && Click(buttons, "Victory Screen/Panel/Home")) return;
@@ -511,6 +517,8 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
     if (FindButton(buttons, "Home Screen/Content/Play")) {
         if (Chance(HOME_VIDEO_CHANCE) && ClickVideo(buttons, "Home Screen/Content/Coins/Add Coins")) return;
         if (Chance(HOME_VIDEO_CHANCE) && ClickVideo(buttons, "Home Screen/Content/Try Skin")) return;
+        // Coins enough for a skin go to the shop; otherwise a look now and then.
+        if ((CanBuyCoinSkin() || Chance(SHOP_CHANCE)) && Click(buttons, "Home Screen/Content/Shop")) return;
         const float roll = random_.Value();
         if (roll < 0.08f * options_.whims && Click(buttons, "Content/Skin Next")) return;
         if (roll < 0.12f * options_.whims && Click(buttons, "Content/Skin Back")) return;
@@ -525,6 +533,42 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
 }  // namespace qv
 
 namespace qv {
+
+bool PlayPilot::CanBuyCoinSkin() const {
+    GameplayManager* gameplay = GameplayManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
+    if (!gameplay || !shop || !gameplay->skinData || gameplay->Money() < GameplayManager::RANDOM_SKIN_PRICE)
+        return false;
+    for (const CoinSkin& s : gameplay->skinData->coinSkin)
+        if (!shop->IsOwnSkin(s.skinID)) return true;
+    return false;
+}
+
+void PlayPilot::Shop(const std::vector<ScreenButton>& buttons) {
+    // A coin skin within reach is bought first: on the coin tab, the random purchase.
+    if (CanBuyCoinSkin()) {
+        if (Click(buttons, "Coin Content/Stage Panel/Random")) {
+            ++report_.skinsBought;
+            return;
+        }
+        if (shopLooks_ < SHOP_LOOKS && Click(buttons, "Tabs/Coin Tab")) {
+            ++shopLooks_;
+            return;
+        }
+    }
+    if (shopLooks_ < SHOP_LOOKS) {
+        ++shopLooks_;
+        // The day's free coins are taken whenever they show; a video for coins sometimes.
+        if (Click(buttons, "Stage Panel/Free Coins")) return;
+        if (Chance(VIDEO_CHANCE) && (ClickVideo(buttons, "Coin Content/Stage Panel/Video Coins") ||
+                                     ClickVideo(buttons, "Owned Content/Stage Panel/Video Coins")))
+            return;
+        static const char* TABS[] = {"Tabs/Owned Tab", "Tabs/Premium Tab", "Tabs/Rescue Tab",
+                                     "Tabs/Coin Tab"};
+        if (Chance(0.7f) && Click(buttons, TABS[random_.Range(0, 4)])) return;
+    }
+    Click(buttons, "Shop Screen/Back");
+}
 
 bool PlayPilot::DotShown(const ScreenButton& button) {
     const Object* dot = button.button ? button.button->object().FindChild("Dot") : nullptr;

@@ -62,6 +62,7 @@ struct PlayReport {
     int keyPresses = 0;    // buttons pressed with the keyboard
     int deadEnds = 0;
     int videoButtons = 0;                // video buttons clicked (x2 coins, +coins, try skin, revive, skip)
+    int skinsBought = 0;                 // random coin skins bought in the shop
     int reels = 0;                       // reward reels that came up
     int reelsClosed = 0;                 // of those, closed before their end
     int wheelSpins = 0;                  // lucky-wheel spins taken (stored and free ones)
@@ -96,6 +97,8 @@ class PlayPilot {
     static constexpr float HOME_VIDEO_CHANCE = 0.1f;   // of each video button on the home screen
     static constexpr float REEL_CLOSE_CHANCE = 0.15f;  // of closing a reward reel before its end
     static constexpr int SKIP_AFTER_TRIES = 3;         // tries at a map before a skip is thought of
+    static constexpr float SHOP_CHANCE = 0.06f;        // of a look into the shop from home or victory
+    static constexpr int SHOP_LOOKS = 3;               // things tried in the shop before going back
 
     PlayPilot(Engine& engine, PlayPilotOptions options);
     ~PlayPilot();
@@ -115,6 +118,10 @@ class PlayPilot {
 
   private:
     bool offerTried_ = false;  // the skin offer in view had its one go at a video
+    int shopLooks_ = 0;        // things tried on this visit of the shop
+    // Whether the coins buy a random coin skin and one is left to buy.
+    bool CanBuyCoinSkin() const;
+    void Shop(const std::vector<ScreenButton>& buttons);
     int offersSeen_ = 0;
     int wheelPopups_ = 0;  // lucky-wheel coin popups seen; every other one tries the doubling video
     // The lucky wheel and the gift boxes, when their dots say something waits there: spin what is free,

@@ -20,7 +20,8 @@ class BestRunButton : public Component {
     Ref<Object> screen;  // hidden while the replay plays
     Ref<Button> play;    // kept clear of
 
-    static void Reflect(Fields<BestRunButton>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("button", &BestRunButton::button);
         f.Field("label", &BestRunButton::label);
         f.Field("screen", &BestRunButton::screen);

@@ -23,7 +23,10 @@ class GhostPlayer : public Component {
   public:
     Color tint{0.8f, 0.93f, 1.0f, 0.4f};  // the ghost's colours are the rider's times this; alpha fades it
 
-    static void Reflect(Fields<GhostPlayer>& f) { f.Field("tint", &GhostPlayer::tint); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("tint", &GhostPlayer::tint);
+    }
 
     static GhostPlayer* In(Scene& scene);
     // Whether ghosts are on in the player's settings (they are unless switched off).

@@ -14,7 +14,8 @@ class GhostToggle : public Component {
     Ref<Button> button;
     Ref<Object> tick;
 
-    static void Reflect(Fields<GhostToggle>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("button", &GhostToggle::button);
         f.Field("tick", &GhostToggle::tick);
     }

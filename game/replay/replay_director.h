@@ -31,7 +31,8 @@ class ReplayDirector : public Component {
     Ref<Text> textTitle;
     Ref<Button> backButton;
 
-    static void Reflect(Fields<ReplayDirector>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("textTitle", &ReplayDirector::textTitle);
         f.Field("backButton", &ReplayDirector::backButton);
         f.Action("Close", &ReplayDirector::Close);

@@ -14,7 +14,8 @@ class WatchReplayButton : public Component {
     Ref<Button> button;
     Ref<Object> screen;  // hidden while the replay plays
 
-    static void Reflect(Fields<WatchReplayButton>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("button", &WatchReplayButton::button);
         f.Field("screen", &WatchReplayButton::screen);
     }

@@ -28,6 +28,15 @@ void CoinButton::OnDisabled() {
     disposable_.Dispose();
 }
 
+bool CoinButton::Counts(const Text* label) {
+    if (!label) return false;
+    for (const Object* o = &label->object(); o; o = o->parent())
+        if (const CoinButton* counter = o->GetComponent<CoinButton>();
+            counter && counter->coinText.Get() == label)
+            return true;
+    return false;
+}
+
 void CoinButton::UpdateText(int value) {
     StartRoutine(CountUp(value));
 }

@@ -15,7 +15,8 @@ class DailyBonusReward : public Component {
     Ref<Text> textCoin, textSpin;
     Ref<Button> buttonClose;
 
-    static void Reflect(Fields<DailyBonusReward>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("textCoin", &DailyBonusReward::textCoin);
         f.Field("textSpin", &DailyBonusReward::textSpin);
         f.Field("buttonClose", &DailyBonusReward::buttonClose);

@@ -20,7 +20,8 @@ class DataChild : public Component {
     Ref<Object> iconRewardCoin;
     Ref<Text> text;
 
-    static void Reflect(Fields<DataChild>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("skeleton", &DataChild::skeleton);
         f.Field("iconRewardCoin", &DataChild::iconRewardCoin);
         f.Field("text", &DataChild::text);

@@ -37,7 +37,8 @@ class Gift : public Component {
     Ref<Button> button;          // the box itself: opens it
     Ref<Animator> animator;
 
-    static void Reflect(Fields<Gift>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("skeleton", &Gift::skeleton);
         f.Field("text", &Gift::text);
         f.Field("barGreen", &Gift::barGreen);

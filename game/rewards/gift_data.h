@@ -17,7 +17,8 @@ struct GiftData {
     bool isView = false;                              // the box has been opened
 
     // The saved member order.
-    static void Reflect(Fields<GiftData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("typeOfSkin", &GiftData::typeOfSkin);
         f.Field("idSkin", &GiftData::idSkin);
         f.Field("idGift", &GiftData::idGift);

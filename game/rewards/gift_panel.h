@@ -13,7 +13,10 @@ class GiftPanel : public Component {
   public:
     Ref<Button> backButton;
 
-    static void Reflect(Fields<GiftPanel>& f) { f.Field("backButton", &GiftPanel::backButton); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("backButton", &GiftPanel::backButton);
+    }
 
     void OnclickBackButton();
 

@@ -30,7 +30,10 @@ class ListGift : public Component {
 
     ListGiftDataLocal listGiftData;  // authored: each box's style; after the first draw, the saved table
 
-    static void Reflect(Fields<ListGift>& f) { f.Field("listGiftData", &ListGift::listGiftData); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("listGiftData", &ListGift::listGiftData);
+    }
 
     void CreateKey();
     void CreateNewData();

@@ -13,7 +13,8 @@ struct ListGiftDataLocal {
     std::vector<GiftData> listGiftDataLocal;  // box i at index i
     uint8_t countVideo = 0;                   // videos banked, shared by all boxes
 
-    static void Reflect(Fields<ListGiftDataLocal>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("listGiftDataLocal", &ListGiftDataLocal::listGiftDataLocal);
         f.Field("countVideo", &ListGiftDataLocal::countVideo);
     }

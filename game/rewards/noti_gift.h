@@ -21,7 +21,8 @@ class NotiGift : public Component {
     int32_t timeCountDown = 8;  // hours
     Ref<Object> imageNotiGift;
 
-    static void Reflect(Fields<NotiGift>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("timeCountDown", &NotiGift::timeCountDown);
         f.Field("imageNotiGift", &NotiGift::imageNotiGift);
     }

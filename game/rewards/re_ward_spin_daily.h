@@ -11,7 +11,8 @@ namespace qv {
 struct ReWardSpinDaily {
     std::vector<RewardData> listRewardData;  // slot i at index i
 
-    static void Reflect(Fields<ReWardSpinDaily>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("listRewardData", &ReWardSpinDaily::listRewardData);
     }
 };

@@ -16,7 +16,8 @@ struct RewardData {
     float rate = 0.0f;                       // weight in the draw; 0: never drawn
 
     // The saved member order.
-    static void Reflect(Fields<RewardData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("rewardType", &RewardData::rewardType);
         f.Field("skinType", &RewardData::skinType);
         f.Field("number", &RewardData::number);

@@ -31,7 +31,8 @@ class WheelOfFuture : public Component {
     Ref<VectorIcon> disc;            // the drawn wheel
     float radius = 300.0f;           // reference pixels from the centre to a face's centre
 
-    static void Reflect(Fields<WheelOfFuture>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("numberGift", &WheelOfFuture::numberGift);
         f.Field("timeRotate", &WheelOfFuture::timeRotate, "s");
         f.Field("numberRotateCircle", &WheelOfFuture::numberRotateCircle);

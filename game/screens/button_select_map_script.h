@@ -18,7 +18,8 @@ class ButtonSelectMapScript : public Component {
     Ref<Object> lockMap;
     Ref<Object> isMap;
 
-    static void Reflect(Fields<ButtonSelectMapScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("map", &ButtonSelectMapScript::map);
         f.Field("textLevel", &ButtonSelectMapScript::textLevel);
         f.Field("_1sao", &ButtonSelectMapScript::_1sao);

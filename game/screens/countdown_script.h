@@ -16,7 +16,8 @@ class CountdownScript : public Component {
 
     Ref<Text> countdownText;
 
-    static void Reflect(Fields<CountdownScript>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("countdownText", &CountdownScript::countdownText);
     }
 

@@ -14,7 +14,10 @@ class DotManager : public Component {
   public:
     std::vector<Ref<DotSelectPagg>> listDot;
 
-    static void Reflect(Fields<DotManager>& f) { f.Field("listDot", &DotManager::listDot); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("listDot", &DotManager::listDot);
+    }
 
     void setActiveListDot(int page);
 };

@@ -13,7 +13,8 @@ class DotSelectPagg : public Component {
     int indexPagg = 0;
     Ref<Image> dotActive;
 
-    static void Reflect(Fields<DotSelectPagg>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("indexPagg", &DotSelectPagg::indexPagg);
         f.Field("dotActive", &DotSelectPagg::dotActive);
     }

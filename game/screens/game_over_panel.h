@@ -25,7 +25,8 @@ class GameOverPanel : public Component {
     Ref<Button> buttonReviveVideo;
     Ref<Button> buttonSkipLevel;
 
-    static void Reflect(Fields<GameOverPanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("snapLose", &GameOverPanel::snapLose);
         f.Field("buttonMap", &GameOverPanel::buttonMap);
         f.Field("buttonReplay", &GameOverPanel::buttonReplay);

@@ -38,7 +38,8 @@ class GameplayPanel : public Component {
     std::vector<Ref<Image>> button;  // the driving buttons' images, shown or hidden together
     std::string snapGamePlay = "Gameplay";
 
-    static void Reflect(Fields<GameplayPanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("pauseButton", &GameplayPanel::pauseButton);
         f.Field("playAgainButton", &GameplayPanel::playAgainButton);
         f.Field("textTime", &GameplayPanel::textTime);

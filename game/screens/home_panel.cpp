@@ -6,6 +6,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/rewards/coin_button.h"
 #include "game/screens/screen_util.h"
 #include "game/skins/shop_manager.h"
 #include "game/skins/skin_data.h"
@@ -45,14 +46,12 @@ void HomePanel::OnEnabled() {
     screen::SetShown(homePanel, true);
     if (Rect* r = panel.Get()) r->size.y = PANEL_HEIGHT;
     UIManager* ui = UIManager::Instance();
-    // Granted and saved before the popup shows: closing it or quitting loses nothing.
-    const bool dailyBonus = ShopManager::Instance() && ShopManager::Instance()->CheckAddRewardDaily();
     RefreshTextCoin();
     if (Text* t = textCoinBonusIfWatchAds.Get()) t->text = "+" + std::to_string(coinBonusIfWatchAds);
     screen::TransitionMix(engine(), snapHome, SNAPSHOT_SECONDS);
     SetCurrentSkin();
     UpdateStateCurrentSkin();
-    if (dailyBonus && ui) ui->ShowDailyBonus();
+    StartRoutine(CheckDailyBonus());
     screen::SetShown(buttonSpin, ui && ui->HasSpinPanel());
     screen::SetShown(buttonGift, ui && ui->HasGiftPanel());
     disposableUnlockSkin_ = RxManager::selectSkinId.Subscribe([this] {
@@ -61,13 +60,26 @@ void HomePanel::OnEnabled() {
     });
 }
 
+Routine HomePanel::CheckDailyBonus() {
+    // At the end of the frame home shows in, once the coin counter has shown the balance before the bonus:
+    // its coins then fly to the counter and count up.
+    co_await WaitEndOfFrame{};
+    // Granted and saved before the popup shows: closing it or quitting loses nothing.
+    ShopManager* shop = ShopManager::Instance();
+    if (!shop || !shop->CheckAddRewardDaily()) co_return;
+    RefreshTextCoin();
+    if (UIManager* ui = UIManager::Instance()) ui->ShowDailyBonus();
+}
+
 void HomePanel::OnDisabled() {
     disposableUnlockSkin_.Dispose();
 }
 
 void HomePanel::RefreshTextCoin() {
     GameplayManager* gameplay = GameplayManager::Instance();
-    if (Text* t = textCoin.Get(); t && gameplay) t->text = std::to_string(gameplay->Money());
+    // A coin counter on the label counts to each new balance itself.
+    Text* t = textCoin.Get();
+    if (t && gameplay && !CoinButton::Counts(t)) t->text = std::to_string(gameplay->Money());
 }
 
 // --- the preview ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/reflection.h"
+#include "engine/routine.h"
 #include "engine/skeleton/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect.h"
@@ -36,7 +37,8 @@ class HomePanel : public Component {
     int coinBonusIfWatchAds = 500;
     std::string snapHome = "Home";
 
-    static void Reflect(Fields<HomePanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("playBtn", &HomePanel::playBtn);
         f.Field("homePanel", &HomePanel::homePanel);
         f.Field("buttonBackSkin", &HomePanel::buttonBackSkin);
@@ -81,6 +83,7 @@ class HomePanel : public Component {
     bool IsCanPlaySkin(int skinId) const;
     bool IsRescueIndex(int index) const;
     void CheckPlaySkin();
+    Routine CheckDailyBonus();
 
     std::vector<Skin> listSkin_;
     int rescueBegin_ = 0;

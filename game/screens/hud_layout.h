@@ -41,7 +41,8 @@ class HudLayout : public Component {
     float drivingMargin = 40.0f;       // of the driving buttons from the edges
     float smallestRowButton = 170.0f;  // narrower than this in one row, they stand two by two
 
-    static void Reflect(Fields<HudLayout>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("showHide", &HudLayout::showHide);
         f.Field("timer", &HudLayout::timer);
         f.Field("starTarget", &HudLayout::starTarget);

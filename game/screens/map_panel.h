@@ -23,7 +23,8 @@ class MapPanel : public Component {
     Ref<Text> textCoin;
     Ref<PaggSelectLevel> pagg;
 
-    static void Reflect(Fields<MapPanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("playButton", &MapPanel::playButton);
         f.Field("backButton", &MapPanel::backButton);
         f.Field("soSao", &MapPanel::soSao);

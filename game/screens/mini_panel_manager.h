@@ -20,7 +20,8 @@ class MiniPanelManager : public Component {
     Ref<Object> tabParent;
     Ref<Object> contentParent;
 
-    static void Reflect(Fields<MiniPanelManager>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("tabParent", &MiniPanelManager::tabParent);
         f.Field("contentParent", &MiniPanelManager::contentParent);
     }

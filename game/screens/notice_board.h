@@ -17,7 +17,8 @@ class NoticeBoard : public Component {
     Ref<Text> textNotice;
     Ref<Animator> animatorNotice;
 
-    static void Reflect(Fields<NoticeBoard>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("textNotice", &NoticeBoard::textNotice);
         f.Field("animatorNotice", &NoticeBoard::animatorNotice);
     }

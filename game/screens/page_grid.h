@@ -1,5 +1,6 @@
 // Lays the children of an interface element out in rows, left to right and top to bottom, in hierarchy
-// order: the pages of map buttons, whose buttons come and go with the pool.
+// order, centred on the element: the pages of map buttons and the shop's skin buttons, which come and go
+// with the pool. A grid wider or taller than its element takes fewer columns, then smaller cells.
 #pragma once
 
 #include "engine/component.h"
@@ -14,7 +15,8 @@ class PageGrid : public Component {
     Vec2 cellSize{200.0f, 200.0f};  // reference pixels
     Vec2 spacing{24.0f, 24.0f};     // reference pixels between cells
 
-    static void Reflect(Fields<PageGrid>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("columns", &PageGrid::columns);
         f.Field("cellSize", &PageGrid::cellSize, "px");
         f.Field("spacing", &PageGrid::spacing, "px");

@@ -25,7 +25,8 @@ class PaggSelectLevel : public Component {
     Ref<Object> buttonBackMap;
     Ref<Object> Dotmanager;  // carries the DotManager
 
-    static void Reflect(Fields<PaggSelectLevel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("level", &PaggSelectLevel::level);
         f.Field("buttonNextMap", &PaggSelectLevel::buttonNextMap);
         f.Field("buttonBackMap", &PaggSelectLevel::buttonBackMap);

@@ -31,7 +31,8 @@ class PausePanel : public Component {
     std::string snapPause = "Pause";
     std::string snapGamePlay = "Gameplay";
 
-    static void Reflect(Fields<PausePanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("tatPauseButton", &PausePanel::tatPauseButton);
         f.Field("homeButton", &PausePanel::homeButton);
         f.Field("replayButton", &PausePanel::replayButton);

@@ -26,7 +26,8 @@ class RatePanel : public Component {
     // the page shipped with the game. Only http(s) and file addresses are opened.
     std::string storeUrl;
 
-    static void Reflect(Fields<RatePanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("buttonRate", &RatePanel::buttonRate);
         f.Field("buttonMaybeLate", &RatePanel::buttonMaybeLate);
         f.Field("storeUrl", &RatePanel::storeUrl);

@@ -11,7 +11,10 @@ class ReelRide;
 
 class ReelView : public Graphic {
   public:
-    static void Reflect(Fields<ReelView>& f) { ReflectGraphic(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectGraphic(f);
+    }
 
     void SetRide(ReelRide* ride) { ride_ = ride; }
     ReelRide* ride() const { return ride_; }

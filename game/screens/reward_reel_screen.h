@@ -34,7 +34,8 @@ class RewardReelScreen : public Component {
     Ref<ReelView> view;  // the preview ride's picture
     float progressWidth = 1200.0f;
 
-    static void Reflect(Fields<RewardReelScreen>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("snapReel", &RewardReelScreen::snapReel);
         f.Field("textTitle", &RewardReelScreen::textTitle);
         f.Field("textLine", &RewardReelScreen::textLine);

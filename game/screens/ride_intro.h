@@ -33,7 +33,8 @@ class RideIntro : public Component {
     std::vector<std::string> regionNames;  // by background number, from 1
     float introSeconds = 1.8f;             // real s the card shows for
 
-    static void Reflect(Fields<RideIntro>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("card", &RideIntro::card);
         f.Field("textMap", &RideIntro::textMap);
         f.Field("textRegion", &RideIntro::textRegion);

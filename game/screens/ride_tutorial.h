@@ -36,7 +36,8 @@ class RideTutorial : public Component {
     float leanSeconds = 0.6f;  // s of leaning that pass the second
     float flipSeconds = 5.0f;  // s the last lesson shows for at most
 
-    static void Reflect(Fields<RideTutorial>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("tutorial", &RideTutorial::tutorial);
         f.Field("hint", &RideTutorial::hint);
         f.Field("gasButton", &RideTutorial::gasButton);

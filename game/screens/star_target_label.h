@@ -16,7 +16,8 @@ class StarTargetLabel : public Component {
     Ref<GameplayPanel> panel;  // whose timer it is measured against
     Ref<Text> textTarget;
 
-    static void Reflect(Fields<StarTargetLabel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("panel", &StarTargetLabel::panel);
         f.Field("textTarget", &StarTargetLabel::textTarget);
     }

@@ -15,7 +15,8 @@ class TutorialControl : public Component {
     Ref<Button> tutorialBtn;  // the highlight, inside tutorialPanel
     Ref<Button> testBtn;      // the real button the hint points at
 
-    static void Reflect(Fields<TutorialControl>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("tutorialPanel", &TutorialControl::tutorialPanel);
         f.Field("tutorialBtn", &TutorialControl::tutorialBtn);
         f.Field("testBtn", &TutorialControl::testBtn);

@@ -9,6 +9,7 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/rewards/coin_button.h"
 #include "game/screens/screen_util.h"
 
 namespace qv {
@@ -125,7 +126,8 @@ void WinnerPanel::CountUp(int start, int target) {
 
 void WinnerPanel::RefreshTextCoin() {
     GameplayManager* gameplay = GameplayManager::Instance();
-    if (Text* t = textCoin.Get(); t && gameplay) t->text = std::to_string(gameplay->Money());
+    Text* t = textCoin.Get();
+    if (t && gameplay && !CoinButton::Counts(t)) t->text = std::to_string(gameplay->Money());
 }
 
 // --- buttons -------------------------------------------------------------------------------------------

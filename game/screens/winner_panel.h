@@ -43,7 +43,8 @@ class WinnerPanel : public Component {
     // The lucky-wheel and gift buttons: shown only once the screen manager has those screens.
     Ref<Button> buttonSpin, buttonGift;
 
-    static void Reflect(Fields<WinnerPanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("_1sao", &WinnerPanel::_1sao);
         f.Field("_2sao", &WinnerPanel::_2sao);
         f.Field("_3sao", &WinnerPanel::_3sao);

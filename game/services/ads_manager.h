@@ -26,7 +26,8 @@ class AdsManager : public SingletonDontDestroy<AdsManager>, public RewardedVideo
     static constexpr const char* DEFAULT_REWARDED_UNIT = "reel";
     static constexpr int MAX_RETRY_EXPONENT = 6;  // the pause between failed loads stops growing at 64 s
 
-    static void Reflect(Fields<AdsManager>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("SdkKey", &AdsManager::SdkKey);
         f.Field("RewardedAdUnitId", &AdsManager::RewardedAdUnitId);
     }

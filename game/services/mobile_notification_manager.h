@@ -23,7 +23,8 @@ class NotificationService;
 struct NotificationContent {
     std::string title;
     std::string body;
-    static void Reflect(Fields<NotificationContent>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("title", &NotificationContent::title);
         f.Field("body", &NotificationContent::body);
     }
@@ -48,7 +49,8 @@ class MobileNotificationManager : public SingletonDontDestroy<MobileNotification
     std::vector<Vec2> hourNotification;  // (hour, minute)
     std::vector<NotificationContent> notificationContents;
 
-    static void Reflect(Fields<MobileNotificationManager>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("dayLoop", &MobileNotificationManager::dayLoop);
         f.Field("hourNotification", &MobileNotificationManager::hourNotification);
         f.Field("notificationContents", &MobileNotificationManager::notificationContents);

@@ -30,11 +30,14 @@ void GetSkinPanel::SetUnlockSkin(const Skin& skin) {
             typeOfSkin_ = static_cast<int>(SkinKind::Rescue);
             break;
         case SkinKind::Premium:
-        case SkinKind::Coin:
-            screen::SetShown(buttonBuy, true);
+        case SkinKind::Coin: {
+            // Buy leads to the shop: without one it would only skip to the victory.
+            UIManager* ui = UIManager::Instance();
+            screen::SetShown(buttonBuy, ui && ui->HasShopPanel());
             screen::SetShown(buttonTry, true);
             typeOfSkin_ = static_cast<int>(skin.kind);
             break;
+        }
         case SkinKind::None:
             break;
     }

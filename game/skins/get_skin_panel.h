@@ -23,7 +23,8 @@ class GetSkinPanel : public Component {
     Ref<Button> buttonContinue, buttonTry, buttonBuy, ButtonGet;
     int32_t skinID = 0;
 
-    static void Reflect(Fields<GetSkinPanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("skelaton", &GetSkinPanel::skelaton);
         f.Field("buttonContinue", &GetSkinPanel::buttonContinue);
         f.Field("buttonTry", &GetSkinPanel::buttonTry);

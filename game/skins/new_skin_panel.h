@@ -18,7 +18,8 @@ class NewSkinPanel : public Component {
     // Run once when the popup is next closed, then cleared: the skin offer continues to the victory here.
     static inline std::function<void()> callbackClose;
 
-    static void Reflect(Fields<NewSkinPanel>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("skeletonSkin", &NewSkinPanel::skeletonSkin);
         f.Field("buttonClose", &NewSkinPanel::buttonClose);
     }

@@ -28,7 +28,10 @@ class ShopManager : public SingletonDontDestroy<ShopManager> {
     // The preview skeleton of a skin, with the skin id in place of {0}.
     static constexpr const char* SKELETON_PATH = "CharacterAnimation/Anim {0}/bike_00_SkeletonData";
 
-    static void Reflect(Fields<ShopManager>& f) { f.Field("isRandomSkin", &ShopManager::isRandomSkin); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("isRandomSkin", &ShopManager::isRandomSkin);
+    }
 
     bool IsOwnSkin(int skinId) const;
     bool IsTrySkin(int skinId) const;

@@ -23,13 +23,17 @@ struct Skin {
         f.template Field<int32_t>("skinID", &T::skinID);
         f.template Field<int32_t>("levelUnlock", &T::levelUnlock);
     }
-    static void Reflect(Fields<Skin>& f) { ReflectSkin(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectSkin(f);
+    }
 };
 
 // Sold only through the random coin purchase; `coin` is the price label of its button.
 struct CoinSkin : Skin {
     int32_t coin = 3000;
-    static void Reflect(Fields<CoinSkin>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectSkin(f);
         f.Field("coin", &CoinSkin::coin);
     }
@@ -38,7 +42,8 @@ struct CoinSkin : Skin {
 // Every premium skin counts as owned; `isFree` only marks the button.
 struct PremiumSkin : Skin {
     bool isFree = false;
-    static void Reflect(Fields<PremiumSkin>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectSkin(f);
         f.Field("isFree", &PremiumSkin::isFree);
     }
@@ -46,7 +51,10 @@ struct PremiumSkin : Skin {
 
 // Earned by map progress: offered once its `levelUnlock` map has been finished.
 struct RescueSkin : Skin {
-    static void Reflect(Fields<RescueSkin>& f) { ReflectSkin(f); }
+    template <class F>
+    static void Reflect(F& f) {
+        ReflectSkin(f);
+    }
 };
 
 }  // namespace qv

@@ -22,7 +22,8 @@ class SkinData {
     std::vector<RescueSkin> rescueSkin;
     std::vector<CoinSkin> coinSkin;
 
-    static void Reflect(Fields<SkinData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("premiumSkin", &SkinData::premiumSkin);
         f.Field("rescueSkin", &SkinData::rescueSkin);
         f.Field("coinSkin", &SkinData::coinSkin);

@@ -3,7 +3,8 @@
 //   struct Wheel : Component {
 //       float radius = 0.35f;
 //       Ref<Object> axle;
-//       static void Reflect(Fields<Wheel>& f) {
+//       template <class F>  // Fields<Wheel>; a template, so only the files that build tables compile it
+//       static void Reflect(F& f) {
 //           f.Field("radius", &Wheel::radius, "m");
 //           f.Field("axle", &Wheel::axle);
 //       }

@@ -74,7 +74,7 @@ TEST_F(UIManagerTest, PauseOpensOverTheRideAndTheShopSurvivesHideAll) {
     EXPECT_TRUE(ui->pauseShown());
     Object* shop = ui->scene().CreateObject("Shop");
     shop->SetActive(false);
-    ui->shopPanel = shop->ref();
+    ui->shopPanel = shop->AddComponent<ShopPanel>()->refAs<ShopPanel>();
     RxManager::clickShopButton.Publish(true);
     EXPECT_EQ(ui->mainScreen(), UIManager::MainScreen::Shop);
     EXPECT_TRUE(shop->activeSelf());
@@ -82,6 +82,7 @@ TEST_F(UIManagerTest, PauseOpensOverTheRideAndTheShopSurvivesHideAll) {
     EXPECT_EQ(ui->mainScreen(), UIManager::MainScreen::Shop);
     ui->ShowHome();
     EXPECT_EQ(ui->mainScreen(), UIManager::MainScreen::Home);
+    EXPECT_FALSE(shop->activeSelf()) << "one screen at a time";
 }
 
 }  // namespace

@@ -145,8 +145,7 @@ TEST_F(ScreensTest, VictoryWaitsThenPaysByStarsAndCountsUpToTheBalance) {
     EXPECT_EQ(gameplay->Money(), 1000 + screens->CoinIfWin2Star);
     WinnerPanel& win = *screens->winnerPanel;
     EXPECT_EQ(win.textCoinX2->text, std::to_string(2 * screens->CoinIfWin2Star));
-    EXPECT_EQ(win.textCoin->text, std::to_string(1000 + screens->CoinIfWin2Star))
-        << "balance after the payment";
+    EXPECT_EQ(win.textCoin->text, "1000") << "the balance is a coin counter: it waits for the flying coins";
 
     Run(1.0f);
     EXPECT_FALSE(screens->inputBlocked()) << "two stars hold the input for a second";
@@ -156,6 +155,9 @@ TEST_F(ScreensTest, VictoryWaitsThenPaysByStarsAndCountsUpToTheBalance) {
     EXPECT_LT(win.score(), screens->CoinIfWin2Star) << "still counting";
     Run(1.2f);
     EXPECT_EQ(win.coinText->text, "+" + std::to_string(screens->CoinIfWin2Star));
+    Run(0.4f);
+    EXPECT_EQ(win.textCoin->text, std::to_string(1000 + screens->CoinIfWin2Star))
+        << "then counts to the balance";
 }
 
 // The crash is the show: for about a second the game-over screen leaves the wipe-out in plain sight, then its

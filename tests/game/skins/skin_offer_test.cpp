@@ -7,6 +7,7 @@
 #include "game/core/rx_manager.h"
 #include "game/core/test_clock.h"
 #include "game/core/ui_manager.h"
+#include "game/rewards/coin_button.h"
 #include "game/rewards/daily_bonus_reward.h"
 #include "game/screens/screens_fixture.h"
 #include "game/skins/get_skin_panel.h"
@@ -110,11 +111,10 @@ TEST_F(SkinOfferTest, ACoinOfferIsTriedByVideoOrTakenToTheShopWithOneScreenInVie
     EXPECT_EQ(ShopManager::Instance()->GetSkinIdCurrent(), skin.skinID);
     Run(screens->timeDelayWin + 2.0f);
     EXPECT_TRUE(Shown(screens->winnerPanel));
+    Screenshot("victory");
 
     // Shop: the win is paid, but the victory screen never opens behind the shop.
-    Object* shop = home->CreateObject("Shop");
-    shop->SetActive(false);
-    screens->shopPanel = shop->ref();
+    Object* shop = &screens->shopPanel->object();
     RxManager::showStar.Publish(3);
     skin = Offer(0);
     const int coins = gameplay->Money();
@@ -124,8 +124,20 @@ TEST_F(SkinOfferTest, ACoinOfferIsTriedByVideoOrTakenToTheShopWithOneScreenInVie
     EXPECT_EQ(won, 2);
     EXPECT_TRUE(shop->activeSelf());
     EXPECT_EQ(screens->mainScreen(), UIManager::MainScreen::Shop);
+    EXPECT_EQ(screens->shopPanel->miniPanelManager->tab(), ShopPanel::TAB_COIN) << "the coin skin's tab";
     EXPECT_FALSE(Shown(screens->winnerPanel));
     EXPECT_EQ(gameplay->Money(), coins + screens->CoinIfWin3Star);
+
+    // Out of the shop before the win's delay is over: home stays the one screen in view.
+    skin = Offer(0);
+    Tap(offer->buttonBuy.Get());
+    Run(0.1f);
+    ASSERT_TRUE(shop->activeSelf());
+    Tap(screens->shopPanel->backButton.Get());
+    Run(screens->timeDelayWin + 0.2f);
+    EXPECT_EQ(won, 3);
+    EXPECT_EQ(screens->mainScreen(), UIManager::MainScreen::Home);
+    EXPECT_FALSE(Shown(screens->winnerPanel));
 }
 
 class DailyBonusTest : public ScreensFixture {
@@ -161,6 +173,8 @@ TEST_F(DailyBonusTest, TheFirstHomeOfADayGrantsAndSavesTheBonusBeforeThePopupSho
     Screenshot("daily-bonus");
     EXPECT_EQ(prefs->GetInt(PrefKeys::DAILY_BONUS), 20260305);
     EXPECT_FALSE(prefs->HasPendingChanges()) << "saved before the player can quit";
+    // The counter showed the balance before the bonus: the bonus's coins fly to it, then it counts up.
+    EXPECT_EQ(screens->homePanel->object().GetComponentInChildren<CoinButton>(true)->coinText->text, "0");
     Tap(Popup()->buttonClose.Get());
     EXPECT_FALSE(Shown(screens->dailyBonusPopup));
     EXPECT_EQ(gameplay->Money(), 2000) << "closing takes nothing back";

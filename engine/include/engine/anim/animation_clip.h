@@ -27,7 +27,8 @@ struct AnimationTrack {
     std::string property;
     AnimationCurve curve;
 
-    static void Reflect(Fields<AnimationTrack>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("path", &AnimationTrack::path);
         f.Field("property", &AnimationTrack::property);
         f.Field("curve", &AnimationTrack::curve);
@@ -38,7 +39,8 @@ struct AnimationEvent {
     float time = 0.0f;
     std::string function;
 
-    static void Reflect(Fields<AnimationEvent>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("time", &AnimationEvent::time, "s");
         f.Field("function", &AnimationEvent::function);
     }
@@ -54,7 +56,8 @@ struct AnimationClip {
     // The clip's length: `length`, or the time of its last key or event.
     float Duration() const;
 
-    static void Reflect(Fields<AnimationClip>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("name", &AnimationClip::name);
         f.Field("length", &AnimationClip::length, "s");
         f.Field("loop", &AnimationClip::loop);

@@ -25,7 +25,8 @@ struct Keyframe {
     float inTangent = 0.0f;   // slope arriving at the key
     float outTangent = 0.0f;  // slope leaving the key
 
-    static void Reflect(Fields<Keyframe>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("time", &Keyframe::time, "s");
         f.Field("value", &Keyframe::value);
         f.Field("inTangent", &Keyframe::inTangent);
@@ -66,7 +67,8 @@ struct AnimationCurve {
     static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
     static AnimationCurve Constant(float value);
 
-    static void Reflect(Fields<AnimationCurve>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("keys", &AnimationCurve::keys);
         f.Field("preWrap", &AnimationCurve::preWrap);
         f.Field("postWrap", &AnimationCurve::postWrap);

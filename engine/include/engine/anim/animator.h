@@ -30,7 +30,8 @@ class Animator : public Component {
     AnimatorController controller;
     bool unscaledTime = false;
 
-    static void Reflect(Fields<Animator>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("controller", &Animator::controller);
         f.Field("unscaledTime", &Animator::unscaledTime);
     }

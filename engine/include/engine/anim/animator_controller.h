@@ -65,7 +65,8 @@ struct AnimatorParameter {
     AnimatorParameterType type = AnimatorParameterType::Bool;
     float defaultValue = 0.0f;  // bools and triggers: non-zero is set
 
-    static void Reflect(Fields<AnimatorParameter>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("name", &AnimatorParameter::name);
         f.Field("type", &AnimatorParameter::type);
         f.Field("default", &AnimatorParameter::defaultValue);
@@ -77,7 +78,8 @@ struct AnimatorCondition {
     ConditionMode mode = ConditionMode::If;
     float threshold = 0.0f;
 
-    static void Reflect(Fields<AnimatorCondition>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("parameter", &AnimatorCondition::parameter);
         f.Field("mode", &AnimatorCondition::mode);
         f.Field("threshold", &AnimatorCondition::threshold);
@@ -89,7 +91,8 @@ struct AnimatorState {
     std::string clip;    // empty: the state holds still
     float speed = 1.0f;  // clip seconds per second
 
-    static void Reflect(Fields<AnimatorState>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("name", &AnimatorState::name);
         f.Field("clip", &AnimatorState::clip);
         f.Field("speed", &AnimatorState::speed);
@@ -102,7 +105,8 @@ struct AnimatorTransition {
     std::vector<AnimatorCondition> conditions;
     bool afterClipEnd = false;
 
-    static void Reflect(Fields<AnimatorTransition>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("from", &AnimatorTransition::from);
         f.Field("to", &AnimatorTransition::to);
         f.Field("conditions", &AnimatorTransition::conditions);
@@ -123,7 +127,8 @@ struct AnimatorController {
     // Checks every name (see above); on a problem records it in `ctx` at its place and returns false.
     bool Validate(ReadContext& ctx) const;
 
-    static void Reflect(Fields<AnimatorController>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("parameters", &AnimatorController::parameters);
         f.Field("clips", &AnimatorController::clips);
         f.Field("states", &AnimatorController::states);

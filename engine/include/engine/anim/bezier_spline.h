@@ -22,7 +22,8 @@ class BezierSpline : public Component {
     std::vector<Vec3> points;
     bool closed = false;
 
-    static void Reflect(Fields<BezierSpline>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("points", &BezierSpline::points, "m");
         f.Field("closed", &BezierSpline::closed);
     }

@@ -28,7 +28,8 @@ class AudioSource : public Component {
     std::string group = "Sound";  // mixer group
     int priority = 0;             // voices of lower priority are stolen first
 
-    static void Reflect(Fields<AudioSource>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("clip", &AudioSource::clip);
         f.Field("volume", &AudioSource::volume);
         f.Field("pitch", &AudioSource::pitch);

@@ -16,7 +16,8 @@ struct AxisBinding {
 
     bool operator==(const AxisBinding&) const = default;
 
-    static void Reflect(Fields<AxisBinding>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("axis", &AxisBinding::axis);
         f.Field("direction", &AxisBinding::direction);
         f.Field("threshold", &AxisBinding::threshold);
@@ -30,7 +31,8 @@ struct ActionBinding {
 
     bool operator==(const ActionBinding&) const = default;
 
-    static void Reflect(Fields<ActionBinding>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("keys", &ActionBinding::keys);
         f.Field("buttons", &ActionBinding::buttons);
         f.Field("axes", &ActionBinding::axes);

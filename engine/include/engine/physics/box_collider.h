@@ -10,7 +10,8 @@ class BoxCollider : public Collider {
     Vec2 size{1.0f, 1.0f};  // m
     float angle = 0.0f;     // deg, counter-clockwise about the offset
 
-    static void Reflect(Fields<BoxCollider>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectCollider(f);
         f.Field("size", &BoxCollider::size, "m");
         f.Field("angle", &BoxCollider::angle, "deg");

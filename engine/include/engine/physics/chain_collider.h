@@ -15,7 +15,8 @@ class ChainCollider : public Collider {
     std::vector<Vec2> points;  // m
     bool loop = false;
 
-    static void Reflect(Fields<ChainCollider>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectCollider(f);
         f.Field("points", &ChainCollider::points, "m");
         f.Field("loop", &ChainCollider::loop);

@@ -9,7 +9,8 @@ class CircleCollider : public Collider {
   public:
     float radius = 0.5f;  // m
 
-    static void Reflect(Fields<CircleCollider>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectCollider(f);
         f.Field("radius", &CircleCollider::radius, "m");
     }

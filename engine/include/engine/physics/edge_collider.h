@@ -11,7 +11,8 @@ class EdgeCollider : public Collider {
   public:
     std::vector<Vec2> points;  // m, at least two
 
-    static void Reflect(Fields<EdgeCollider>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectCollider(f);
         f.Field("points", &EdgeCollider::points, "m");
     }

@@ -9,9 +9,10 @@
 namespace qv {
 
 struct JointMotor {
-    float motorSpeed = 0.0f;        // deg/s
+    float motorSpeed = 0.0f;          // deg/s
     float maxMotorTorque = 10000.0f;  // N·m
-    static void Reflect(Fields<JointMotor>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("motorSpeed", &JointMotor::motorSpeed, "deg/s");
         f.Field("maxMotorTorque", &JointMotor::maxMotorTorque, "N*m");
     }
@@ -20,7 +21,8 @@ struct JointMotor {
 struct JointAngleLimits {
     float min = 0.0f;  // deg
     float max = 0.0f;  // deg
-    static void Reflect(Fields<JointAngleLimits>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("min", &JointAngleLimits::min, "deg");
         f.Field("max", &JointAngleLimits::max, "deg");
     }
@@ -28,15 +30,16 @@ struct JointAngleLimits {
 
 class HingeJoint : public Joint {
   public:
-    Vec2 anchor;                        // m, in this object's local frame
-    Vec2 connectedAnchor;               // m, in the connected object's local frame (world without one)
+    Vec2 anchor;                               // m, in this object's local frame
+    Vec2 connectedAnchor;                      // m, in the connected object's local frame (world without one)
     bool autoConfigureConnectedAnchor = true;  // connectedAnchor := where `anchor` is when built
     bool useMotor = false;
     JointMotor motor;
     bool useLimits = false;
     JointAngleLimits limits;
 
-    static void Reflect(Fields<HingeJoint>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectJoint(f);
         f.Field("anchor", &HingeJoint::anchor, "m");
         f.Field("connectedAnchor", &HingeJoint::connectedAnchor, "m");
@@ -47,8 +50,8 @@ class HingeJoint : public Joint {
         f.Field("limits", &HingeJoint::limits);
     }
 
-    float jointAngle() const;  // deg
-    float jointSpeed() const;  // deg/s
+    float jointAngle() const;                    // deg
+    float jointSpeed() const;                    // deg/s
     float motorTorque(float stepSeconds) const;  // N·m applied by the motor during the last step
 
     void SetUseMotor(bool value);

@@ -10,7 +10,8 @@ struct PhysicsMaterial {
     float bounciness = 0.0f;  // restitution 0..1, mixed as max(a, b)
 
     bool operator==(const PhysicsMaterial&) const = default;
-    static void Reflect(Fields<PhysicsMaterial>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("friction", &PhysicsMaterial::friction);
         f.Field("bounciness", &PhysicsMaterial::bounciness);
     }

@@ -13,7 +13,8 @@ class PolygonCollider : public Collider {
   public:
     std::vector<Vec2> points;  // m, in the object's local frame, around `offset`
 
-    static void Reflect(Fields<PolygonCollider>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectCollider(f);
         f.Field("points", &PolygonCollider::points, "m");
     }
@@ -26,7 +27,8 @@ class PolygonCollider : public Collider {
     // Splits a simple polygon into convex pieces of at most `maxVertices` points (ear clipping, then
     // merging neighbours while they stay convex). Returns false for fewer than 3 points, a zero area or a
     // self-intersection.
-    static bool Decompose(const std::vector<Vec2>& polygon, int maxVertices, std::vector<std::vector<Vec2>>& out);
+    static bool Decompose(const std::vector<Vec2>& polygon, int maxVertices,
+                          std::vector<std::vector<Vec2>>& out);
 };
 
 }  // namespace qv

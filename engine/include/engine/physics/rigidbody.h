@@ -24,21 +24,22 @@ enum class ForceMode { Force = 0, Impulse = 1 };
 class Rigidbody : public Component {
   public:
     RigidbodyType bodyType = RigidbodyType::Dynamic;
-    bool simulated = true;       // false: the body is out of the simulation (no contacts, no motion)
-    bool useAutoMass = true;     // mass from the colliders' densities; otherwise `mass`
-    float mass = 1.0f;           // kg, used when useAutoMass is false
+    bool simulated = true;    // false: the body is out of the simulation (no contacts, no motion)
+    bool useAutoMass = true;  // mass from the colliders' densities; otherwise `mass`
+    float mass = 1.0f;        // kg, used when useAutoMass is false
     float gravityScale = 1.0f;
     float linearDamping = 0.0f;  // 1/s
     float angularDamping = 0.05f;
     bool fixedRotation = false;
     bool useCustomCenterOfMass = false;
-    Vec2 centerOfMass;           // m, in the object's local frame; used when useCustomCenterOfMass
-    bool bullet = false;         // continuous collision against dynamic bodies too
+    Vec2 centerOfMass;    // m, in the object's local frame; used when useCustomCenterOfMass
+    bool bullet = false;  // continuous collision against dynamic bodies too
     bool allowSleep = true;
-    Vec2 initialVelocity;        // m/s at creation
+    Vec2 initialVelocity;                 // m/s at creation
     float initialAngularVelocity = 0.0f;  // deg/s at creation
 
-    static void Reflect(Fields<Rigidbody>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("bodyType", &Rigidbody::bodyType);
         f.Field("simulated", &Rigidbody::simulated);
         f.Field("useAutoMass", &Rigidbody::useAutoMass);
@@ -61,7 +62,7 @@ class Rigidbody : public Component {
     // --- state -------------------------------------------------------------------------------------------
     bool hasBody() const { return body_ != nullptr; }
     PhysicsWorld* world() const { return world_; }
-    Vec2 position() const;  // m, the body's origin (the object's position)
+    Vec2 position() const;            // m, the body's origin (the object's position)
     void SetPosition(Vec2 position);  // teleport, velocity kept; the object follows at once
     float rotation() const;           // deg, counter-clockwise, not wrapped
     void SetRotation(float degrees);

@@ -9,14 +9,15 @@ namespace qv {
 
 class TargetJoint : public Joint {
   public:
-    Vec2 anchor;                     // m, in this object's local frame
-    Vec2 target;                     // m, world
-    bool autoConfigureTarget = true; // target := where the anchor is when built
-    float maxForce = 1000.0f;        // N
-    float frequency = 5.0f;          // Hz
+    Vec2 anchor;                      // m, in this object's local frame
+    Vec2 target;                      // m, world
+    bool autoConfigureTarget = true;  // target := where the anchor is when built
+    float maxForce = 1000.0f;         // N
+    float frequency = 5.0f;           // Hz
     float dampingRatio = 1.0f;
 
-    static void Reflect(Fields<TargetJoint>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectJoint(f);
         f.Field("anchor", &TargetJoint::anchor, "m");
         f.Field("target", &TargetJoint::target, "m");

@@ -27,7 +27,8 @@ class Camera : public Component {
     uint32_t cullingMask = 0xffffffff;  // object layers (bit per layer 0..31) this camera draws
     Vec2 offset;                        // world units added to the object's position (camera shake)
 
-    static void Reflect(Fields<Camera>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("orthographicSize", &Camera::orthographicSize, "m");
         f.Field("backgroundColor", &Camera::backgroundColor);
         f.Field("backgroundGradient", &Camera::backgroundGradient);

@@ -25,7 +25,8 @@ struct ShakePreset {
     float strength = 0.3f;    // m
     float frequency = 25.0f;  // changes of direction per second
 
-    static void Reflect(Fields<ShakePreset>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("duration", &ShakePreset::duration, "s");
         f.Field("strength", &ShakePreset::strength, "m");
         f.Field("frequency", &ShakePreset::frequency, "1/s");
@@ -40,7 +41,8 @@ class CameraFollow : public Component {
     float smoothTime = 0.15f;
     std::vector<ShakePreset> shakePresets = {ShakePreset{}};
 
-    static void Reflect(Fields<CameraFollow>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("followHorizontal", &CameraFollow::followHorizontal);
         f.Field("followVertical", &CameraFollow::followVertical);
         f.Field("smoothTime", &CameraFollow::smoothTime, "s");

@@ -12,7 +12,8 @@ struct GradientStop {
     float t = 0.0f;  // 0..1
     Color color = Color::White();
 
-    static void Reflect(Fields<GradientStop>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("t", &GradientStop::t);
         f.Field("color", &GradientStop::color);
     }
@@ -24,7 +25,10 @@ struct ColorGradient {
     // Linear between the neighbouring stops, held flat beyond the first and last.
     Color Evaluate(float t) const;
 
-    static void Reflect(Fields<ColorGradient>& f) { f.Field("stops", &ColorGradient::stops); }
+    template <class F>
+    static void Reflect(F& f) {
+        f.Field("stops", &ColorGradient::stops);
+    }
 };
 
 inline Color Multiply(Color a, Color b) {

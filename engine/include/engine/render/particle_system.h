@@ -46,7 +46,8 @@ struct ParticleBurst {
     float time = 0.0f;
     int count = 10;
 
-    static void Reflect(Fields<ParticleBurst>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("time", &ParticleBurst::time, "s");
         f.Field("count", &ParticleBurst::count);
     }
@@ -79,7 +80,8 @@ class ParticleSystem : public WorldRenderer {
     SimulationSpace simulationSpace = SimulationSpace::World;
     int maxParticles = 200;
 
-    static void Reflect(Fields<ParticleSystem>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectRenderer(f);
         f.Field("playOnAwake", &ParticleSystem::playOnAwake);
         f.Field("looping", &ParticleSystem::looping);

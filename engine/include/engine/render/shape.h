@@ -46,7 +46,8 @@ struct Fill {
 
     Color At(Vec2 local) const;
 
-    static void Reflect(Fields<Fill>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("kind", &Fill::kind);
         f.Field("color", &Fill::color);
         f.Field("color2", &Fill::color2);
@@ -78,7 +79,8 @@ struct Shape {
     // The local rectangle the shape (with its outline and shadow) may paint.
     Rect2 LocalBounds() const;
 
-    static void Reflect(Fields<Shape>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("name", &Shape::name);
         f.Field("kind", &Shape::kind);
         f.Field("points", &Shape::points, "m");

@@ -16,7 +16,8 @@ class ShapeRenderer : public WorldRenderer {
     // while the renderer is upright and unflipped; otherwise it is drawn as usual.
     bool cacheAsTexture = false;
 
-    static void Reflect(Fields<ShapeRenderer>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectRenderer(f);
         f.Field("shapes", &ShapeRenderer::shapes);
         f.Field("cacheAsTexture", &ShapeRenderer::cacheAsTexture);

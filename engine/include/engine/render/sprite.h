@@ -19,7 +19,8 @@ struct Sprite {
 
     static constexpr int VERSION = 1;  // the newest file version this build reads
 
-    static void Reflect(Fields<Sprite>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("version", &Sprite::version);
         f.Field("name", &Sprite::name);
         f.Field("shapes", &Sprite::shapes);

@@ -13,7 +13,8 @@ class SpriteRenderer : public WorldRenderer {
   public:
     std::string sprite;  // name in the sprite library ("bike_frame" → data/sprites/bike_frame.json)
 
-    static void Reflect(Fields<SpriteRenderer>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectRenderer(f);
         f.Field("sprite", &SpriteRenderer::sprite);
     }

@@ -34,7 +34,8 @@ struct StripPattern {
     Color accent = {0.42f, 0.26f, 0.14f, 1.0f};
     int seed = 1;
 
-    static void Reflect(Fields<StripPattern>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("kind", &StripPattern::kind);
         f.Field("top", &StripPattern::top);
         f.Field("base", &StripPattern::base);
@@ -56,7 +57,8 @@ class StripRenderer : public WorldRenderer {
     Color fillColor = {0.45f, 0.29f, 0.16f, 1.0f};
     Color fillColor2 = {0.3f, 0.18f, 0.1f, 1.0f};
 
-    static void Reflect(Fields<StripRenderer>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectRenderer(f);
         f.Field("points", &StripRenderer::points, "m");
         f.Field("thickness", &StripRenderer::thickness, "m");

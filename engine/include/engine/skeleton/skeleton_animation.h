@@ -25,7 +25,8 @@ class SkeletonAnimation : public WorldRenderer {
     float timeScale = 1.0f;         // speed of every track
     bool unscaledTime = false;      // run on real time (keeps moving while the game is paused)
 
-    static void Reflect(Fields<SkeletonAnimation>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectRenderer(f);
         f.Field("skeletonDataPath", &SkeletonAnimation::skeletonDataPath);
         f.Field("initialSkin", &SkeletonAnimation::initialSkin);

@@ -40,7 +40,8 @@ struct FloatKey {
     float value = 0.0f;
     KeyCurve curve;
 
-    static void Reflect(Fields<FloatKey>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("time", &FloatKey::time, "s");
         f.Field("value", &FloatKey::value);
         f.Field("curve", &FloatKey::curve);
@@ -52,7 +53,8 @@ struct Vec2Key {
     Vec2 value;
     KeyCurve curve;
 
-    static void Reflect(Fields<Vec2Key>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("time", &Vec2Key::time, "s");
         f.Field("value", &Vec2Key::value);
         f.Field("curve", &Vec2Key::curve);
@@ -64,7 +66,8 @@ struct ColorKey {
     Color color = Color::White();
     KeyCurve curve;
 
-    static void Reflect(Fields<ColorKey>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("time", &ColorKey::time, "s");
         f.Field("color", &ColorKey::color);
         f.Field("curve", &ColorKey::curve);
@@ -76,7 +79,8 @@ struct AttachmentKey {
     float time = 0.0f;
     std::string name;
 
-    static void Reflect(Fields<AttachmentKey>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("time", &AttachmentKey::time, "s");
         f.Field("name", &AttachmentKey::name);
     }
@@ -88,7 +92,8 @@ struct BoneTimeline {
     std::vector<Vec2Key> translate;  // metres added to the setup position
     std::vector<Vec2Key> scale;      // multiplies the setup scale
 
-    static void Reflect(Fields<BoneTimeline>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("bone", &BoneTimeline::bone);
         f.Field("rotate", &BoneTimeline::rotate);
         f.Field("translate", &BoneTimeline::translate);
@@ -101,7 +106,8 @@ struct SlotTimeline {
     std::vector<ColorKey> color;  // replaces the slot's colour (alpha fades it)
     std::vector<AttachmentKey> attachment;
 
-    static void Reflect(Fields<SlotTimeline>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("slot", &SlotTimeline::slot);
         f.Field("color", &SlotTimeline::color);
         f.Field("attachment", &SlotTimeline::attachment);
@@ -116,7 +122,8 @@ struct SkeletonEvent {
     float floatValue = 0.0f;
     std::string stringValue;
 
-    static void Reflect(Fields<SkeletonEvent>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("time", &SkeletonEvent::time, "s");
         f.Field("name", &SkeletonEvent::name);
         f.Field("int", &SkeletonEvent::intValue);
@@ -135,7 +142,8 @@ struct SkeletonClip {
     // The clip's length: `duration`, or the time of its last key or event.
     float Duration() const;
 
-    static void Reflect(Fields<SkeletonClip>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("name", &SkeletonClip::name);
         f.Field("duration", &SkeletonClip::duration, "s");
         f.Field("bones", &SkeletonClip::bones);
@@ -150,7 +158,8 @@ struct MixData {
     std::string to;
     float duration = 0.2f;
 
-    static void Reflect(Fields<MixData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("from", &MixData::from);
         f.Field("to", &MixData::to);
         f.Field("duration", &MixData::duration, "s");

@@ -34,7 +34,8 @@ struct BoneData {
     Vec2 scale{1.0f, 1.0f};
     float length = 0.0f;  // along the bone's x axis; for tools and debug drawing
 
-    static void Reflect(Fields<BoneData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("name", &BoneData::name);
         f.Field("parent", &BoneData::parent);
         f.Field("position", &BoneData::position, "m");
@@ -51,7 +52,8 @@ struct SlotData {
     std::string attachment;  // shown in the setup pose; "" for none
     Color color = Color::White();
 
-    static void Reflect(Fields<SlotData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("name", &SlotData::name);
         f.Field("bone", &SlotData::bone);
         f.Field("attachment", &SlotData::attachment);
@@ -65,7 +67,8 @@ struct AttachmentData {
     std::string name;
     std::vector<Shape> shapes;
 
-    static void Reflect(Fields<AttachmentData>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("slot", &AttachmentData::slot);
         f.Field("name", &AttachmentData::name);
         f.Field("shapes", &AttachmentData::shapes);
@@ -77,7 +80,8 @@ struct SkeletonSkin {
     std::string name;
     std::vector<AttachmentData> attachments;
 
-    static void Reflect(Fields<SkeletonSkin>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("name", &SkeletonSkin::name);
         f.Field("attachments", &SkeletonSkin::attachments);
     }
@@ -94,7 +98,8 @@ struct SkeletonDocument {
     float defaultMix = 0.2f;  // crossfade between any two animations on a track, seconds
     std::vector<MixData> mixes;
 
-    static void Reflect(Fields<SkeletonDocument>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("name", &SkeletonDocument::name);
         f.Field("bones", &SkeletonDocument::bones);
         f.Field("slots", &SkeletonDocument::slots);

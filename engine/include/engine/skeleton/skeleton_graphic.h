@@ -35,7 +35,8 @@ class SkeletonGraphic : public Graphic {
     SkeletonGraphic();
     ~SkeletonGraphic() override;
 
-    static void Reflect(Fields<SkeletonGraphic>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectGraphic(f);
         f.Field("skeletonDataPath", &SkeletonGraphic::skeletonDataPath);
         f.Field("initialSkin", &SkeletonGraphic::initialSkin);

@@ -25,7 +25,8 @@ class Button : public Component, public PointerHandler {
     UiEvent onPress;
     UiEvent onRelease;
 
-    static void Reflect(Fields<Button>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("interactable", &Button::interactable);
         f.Field("targetGraphic", &Button::targetGraphic);
         f.Field("normalColor", &Button::normalColor);

@@ -24,7 +24,8 @@ class Canvas : public Component {
     int sortOrder = 0;
     float minWidth = 0.0f;  // reference px
 
-    static void Reflect(Fields<Canvas>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("sortOrder", &Canvas::sortOrder);
         f.Field("minWidth", &Canvas::minWidth, "px");
     }

@@ -14,7 +14,8 @@ class CanvasGroup : public Component {
     bool blocksRaycasts = true;  // false: pointers pass through the subtree to what lies below
     bool ignoreParentGroups = false;
 
-    static void Reflect(Fields<CanvasGroup>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("alpha", &CanvasGroup::alpha);
         f.Field("interactable", &CanvasGroup::interactable);
         f.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);

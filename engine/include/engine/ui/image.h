@@ -21,7 +21,8 @@ class Image : public Graphic {
     FillMethod fillMethod = FillMethod::Whole;
     float fillAmount = 1.0f;  // 0..1
 
-    static void Reflect(Fields<Image>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectGraphic(f);
         f.Field("shape", &Image::shape);
         f.Field("cornerRadius", &Image::cornerRadius, "px");

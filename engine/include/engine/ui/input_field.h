@@ -30,7 +30,8 @@ class InputField : public Graphic, public PointerHandler {
 
     InputField() { color = Color::Black(); }
 
-    static void Reflect(Fields<InputField>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectGraphic(f);
         f.Field("text", &InputField::text);
         f.Field("characterLimit", &InputField::characterLimit);

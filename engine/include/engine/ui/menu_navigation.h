@@ -27,7 +27,8 @@ class MenuNavigation : public Component {
     // More actions that press backButton, such as the pause key closing the pause menu it opened.
     std::vector<std::string> backActions;
 
-    static void Reflect(Fields<MenuNavigation>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("defaultButtons", &MenuNavigation::defaultButtons);
         f.Field("backButton", &MenuNavigation::backButton);
         f.Field("backActions", &MenuNavigation::backActions);

@@ -52,7 +52,8 @@ class Rect : public Component {
     Vec2 size{100.0f, 100.0f};  // reference pixels, added to the anchors' box
     Vec2 anchoredPosition;      // reference pixels, pivot from its anchored place
 
-    static void Reflect(Fields<Rect>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         f.Field("anchorMin", &Rect::anchorMin);
         f.Field("anchorMax", &Rect::anchorMax);
         f.Field("pivot", &Rect::pivot);

@@ -23,7 +23,8 @@ class Text : public Graphic {
 
     Text() { raycastTarget = false; }
 
-    static void Reflect(Fields<Text>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectGraphic(f);
         f.Field("text", &Text::text);
         f.Field("fontSize", &Text::fontSize, "px");

@@ -28,7 +28,8 @@ class VectorIcon : public Graphic {
     VectorIcon();
     ~VectorIcon() override;
 
-    static void Reflect(Fields<VectorIcon>& f) {
+    template <class F>
+    static void Reflect(F& f) {
         ReflectGraphic(f);
         f.Field("shapes", &VectorIcon::shapes);
         f.Field("viewSize", &VectorIcon::viewSize);
