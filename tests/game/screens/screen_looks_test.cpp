@@ -1,6 +1,6 @@
-// Every screen drawn headless in two window shapes: each button and label of a shown screen lies inside the
-// window (anchors keep the layout on screen), and the frames are written for a look when QV_SCREENSHOT_DIR
-// is set.
+// Every screen drawn headless in wide, 4:3 and upright window shapes: each button and label of a shown screen
+// lies inside the window (anchors keep the layout on screen), no two of them cover each other, and the frames
+// are written for a look when QV_SCREENSHOT_DIR is set.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +123,10 @@ TEST_P(ScreenLooksTest, EveryScreenStaysInsideTheWindow) {
     screens->ShowGiftPanel();
     Run(0.1f);
     Look(*screens->giftPanel, "gift_boxes");
+    screens->ShowShopPanel(0);
+    Run(0.1f);
+    ASSERT_TRUE(screens->shopPanel) << "the shop did not load";
+    Look(screens->shopPanel->object(), "shop");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLooksTest,
