@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/audio/audio_system.h"
 #include "engine/component_registry.h"
 #include "engine/data/resources.h"
 #include "engine/engine.h"
@@ -16,6 +17,7 @@
 #include "engine/services/notification_service.h"
 #include "game/game_components.h"
 #include "game/services/reward_reel.h"
+#include "game/tools/cheat_panel_install.h"
 #include "play_command.h"
 #include "replay_command.h"
 #include "ride_command.h"
@@ -38,6 +40,8 @@ struct Options {
     bool fullscreen = false;
     bool vsync = true;
     bool gallery = false;
+    std::string recordAudio;
+    bool cheats = false;
     bool notify = false;
 };
 
@@ -58,6 +62,9 @@ void PrintHelp() {
         "  --no-vsync          do not wait for the display's refresh (frames are paced at 40 fps either "
         "way)\n"
         "  --gallery           show the render gallery instead of the game\n"
+        "  --record-audio FILE write the game's mixed sound to a WAV file (with --headless: the sound of\n"
+        "                      the run, made without a sound card; in a window: instead of playing it)\n"
+        "  --cheats            open the testers' panel on the home screen (all skins, any map)\n"
         "  --profile DIR       where the saved state lives (default $XDG_DATA_HOME/quorvane)\n"
         "  --notify            post the profile's reminders that are due and quit (the reminder timers\n"
         "                      run this after the game has quit)\n"
@@ -149,6 +156,12 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
             o.vsync = false;
         } else if (a == "--gallery") {
             o.gallery = true;
+        } else if (a == "--record-audio") {
+            const char* v = next("a WAV file name");
+            if (!v) return false;
+            o.recordAudio = v;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--notify") {
             o.notify = true;
         } else {
@@ -188,6 +201,7 @@ int main(int argc, char** argv) {
     platform.display.fullscreen = options.fullscreen;
     platform.display.vsync = options.vsync;
     platform.profileDir = options.profile;
+    platform.recordAudio = !options.recordAudio.empty();
     std::string error;
     if (!qv::UseDataFolder(qv::Resources::Of(engine).dataRoot(), error)) {
         std::fprintf(stderr, "quorvane: %s\n", error.c_str());
@@ -214,6 +228,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvane: the %s scene did not load (see the log)\n", sceneName);
         return 1;
     }
+    if (options.cheats && !options.gallery && !qv::InstallCheatPanel(home)) {
+        std::fprintf(stderr, "quorvane: the testers' panel did not install (see the log)\n");
+        return 1;
+    }
 
     // Headless runs are finite and repeatable; the window runs until it is closed unless told otherwise.
     long frames = options.frames;
@@ -233,6 +251,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         qv::Log::Info("quorvane: wrote " + options.screenshot);
+    }
+    if (!options.recordAudio.empty()) {
+        auto* audio = qv::AudioSystem::Of(engine);
+        if (!audio || !audio->SaveRecording(options.recordAudio, error)) {
+            std::fprintf(stderr, "quorvane: no sound recording: %s\n", error.c_str());
+            return 1;
+        }
+        qv::Log::Info("quorvane: wrote " + options.recordAudio);
     }
     qv::Log::Info("quorvane: ran " + std::to_string(engine.frameCount()) + " frames");
     return 0;

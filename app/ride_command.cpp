@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/log.h"
 #include "engine/reflection.h"
 #include "game/core/gameplay_manager.h"
@@ -33,6 +34,7 @@ struct RideOptions {
     double maxSeconds = 300.0;
     std::string profile;
     std::string record;
+    std::string recordAudio;
     std::string data;
 };
 
@@ -127,6 +129,10 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
             const char* v = value();
             if (!v) return Fail("--record needs a file to write the inputs to");
             o.record = v;
+        } else if (a == "--record-audio") {
+            const char* v = value();
+            if (!v) return Fail("--record-audio needs a WAV file to write the ride's sound to");
+            o.recordAudio = v;
         } else if (a == "--help" || a == "-h") {
             std::puts(RideCommandHelp());
             return 0;
@@ -141,6 +147,7 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
         // One inputs file rides one map; a run of maps is for the autopilot.
         if (!o.autopilot || !o.inputs.empty()) return Fail("--maps and --all ride with --autopilot only");
         if (!o.record.empty()) return Fail("--record writes the inputs of one map: use --map N");
+        if (!o.recordAudio.empty()) return Fail("--record-audio writes the sound of one map: use --map N");
         return std::nullopt;
     }
     if (o.autopilot == !o.inputs.empty()) return Fail("give either --inputs FILE or --autopilot");
@@ -176,6 +183,7 @@ MapRideOptions RideOptionsFor(const RideOptions& options, int map) {
     rideOptions.profileDir = options.profile;
     rideOptions.dataRoot = options.data;
     rideOptions.maxSeconds = options.maxSeconds;
+    rideOptions.recordAudio = !options.recordAudio.empty();
     return rideOptions;
 }
 
@@ -195,6 +203,12 @@ int RideOne(const RideOptions& options, const InputScript& script) {
         out << r.inputs.ToText("map " + std::to_string(r.map) + (options.autopilot ? ", autopilot" : "") +
                                (r.finished ? ", finished" : ", not finished"));
         if (!out) std::fprintf(stderr, "quorvane ride: cannot write %s\n", options.record.c_str());
+    }
+    if (!options.recordAudio.empty()) {
+        std::string error;
+        AudioSystem* audio = AudioSystem::Of(ride.engine());
+        if (!audio || !audio->SaveRecording(options.recordAudio, error))
+            std::fprintf(stderr, "quorvane ride: no sound recording: %s\n", error.c_str());
     }
 
     if (options.json) {
@@ -296,11 +310,12 @@ int RideSeveral(const RideOptions& options) {
 
 const char* RideCommandHelp() {
     return "  ride --map N (--inputs FILE | --autopilot [--flips]) [--json] [--max-seconds S]\n"
-           "       [--profile DIR] [--record FILE] [--data DIR]\n"
+           "       [--profile DIR] [--record FILE] [--record-audio FILE.wav] [--data DIR]\n"
            "                      ride map N headless from an inputs file (lines such as '0.0 gas press')\n"
            "                      or with the autopilot, and print what happened; the ride ends at the\n"
            "                      finish, at a crash or after S seconds (default 300); --record writes the\n"
-           "                      inputs the ride used; a temporary profile unless --profile is given;\n"
+           "                      inputs the ride used, --record-audio its sound (made without a sound\n"
+           "                      card); a temporary profile unless --profile is given;\n"
            "                      --data rides the maps of another data directory (map tools); --flips has\n"
            "                      the autopilot back-flip every flight long enough for a flip to count\n"
            "  ride (--all | --maps A-B) --autopilot [--flips] [--json] [--max-seconds S] [--profile DIR]\n"

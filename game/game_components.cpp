@@ -135,6 +135,10 @@
 #include "game/skins/shop_panel.h"
 #include "game/skins/shop_premium.h"
 #include "game/skins/shop_rescue_skin.h"
+#include "game/tools/animation_scale_tween.h"
+#include "game/tools/button_animation.h"
+#include "game/tools/cheat_game.h"
+#include "game/tools/set_render_layer.h"
 
 namespace qv {
 
@@ -143,6 +147,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // Audio and settings.
     registry.Add<AudioManager>("AudioManager");
     registry.Add<AudioClickButton>("AudioClickButton");
+    // Every button of every screen clicks; a template opts a button out with "companions": false (the
+    // ride's pedals, which are held, not clicked).
+    registry.AddCompanion("Button", "AudioClickButton");
     registry.Add<PlayAudioSnapOnActive>("PlayAudioSnapOnActive");
     // core
     registry.Add<LoadingPanel>("LoadingPanel");
@@ -289,6 +296,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<PlayerStay>("PlayerStay");
     registry.Add<HeartAnimSpawnPlayer>("HeartAnimSpawnPlayer");
     registry.Add<BikeAudioControl>("BikeAudioControl");
+    // interface effects and the testers' panel
+    registry.Add<ButtonAnimation>("ButtonAnimation");
+    registry.Add<AnimationScaleTween>("AnimationScaleTween");
+    registry.Add<SetRenderLayer>("SetRenderLayer");
+    registry.Add<CheatGame>("CheatGame");
 }
 
 }  // namespace qv

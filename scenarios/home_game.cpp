@@ -18,6 +18,7 @@
 #include "game/game_components.h"
 #include "game/screens/ride_intro.h"
 #include "game/services/reward_reel.h"
+#include "game/tools/cheat_panel_install.h"
 #include "scenarios/game_managers.h"
 
 namespace qv {
@@ -70,6 +71,7 @@ bool HomeGame::Start(std::string& error) {
     platform.dataRoot = options_.dataRoot;
     platform.profileDir = profile_.string();
     platform.silent = !options_.window;
+    platform.recordAudio = options_.recordAudio;
     // A run of its own keeps its analytics with its profile, away from the player's own game.
     platform.analyticsFile = (profile_ / "analytics.jsonl").string();
     if (!InstallPlatform(*engine_, platform, error)) return false;
@@ -90,6 +92,10 @@ bool HomeGame::Start(std::string& error) {
         return false;
     }
     home_ = &home;
+    if (options_.cheats && !InstallCheatPanel(home)) {
+        error = "the testers' panel did not install (see the log)";
+        return false;
+    }
     Frame();
     if (!UntilUncovered()) {
         error = "the first loading screen never lifted";

@@ -44,6 +44,8 @@ struct HomeGameOptions {
     std::string profileDir = "";  // empty: a fresh temporary profile, removed afterwards
     std::string dataRoot = "";    // empty: the game's own data
     bool window = false;          // a real window (with sound) instead of the headless twin
+    bool recordAudio = false;     // keep the game's mixed sound (AudioSystem::recording), as --record-audio
+    bool cheats = false;          // the testers' panel on the home screen, as --cheats
     bool fullscreen = false;
 };
 

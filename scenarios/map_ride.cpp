@@ -25,6 +25,7 @@ HomeGameOptions GameOptions(const MapRideOptions& options) {
     game.width = options.width;
     game.height = options.height;
     game.drawing = options.drawing;
+    game.recordAudio = options.recordAudio;
     return game;
 }
 

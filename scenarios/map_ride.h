@@ -34,6 +34,7 @@ struct MapRideOptions {
     int width = 160;
     int height = 90;
     bool drawing = false;
+    bool recordAudio = false;  // keep the ride's mixed sound (AudioSystem::recording)
 };
 
 struct MapRideResult {

@@ -77,7 +77,8 @@ def Checkpoint(index, x, y):
             {"type": "BoxCollider", "id": cid + ".area", "isTrigger": True, "size": [1.5, 12], "offset": [0, 5]},
             {"type": "CheckpointControl", "id": cid, "pointSpawn": cid + ".spawn",
              "triggerPreloadCheckPoint": cid + ".preload", "chuaCheck": cid + ".open", "daCheck": cid + ".passed",
-             "cl": cid + ".area"},
+             "cl": cid + ".area", "audio": cid + ".sound"},
+            {"type": "AudioSource", "id": cid + ".sound", "clip": "checkpoint", "group": "Sound"},
         ],
         "children": [
             {"name": "Spawn", "id": cid + ".spawn", "position": [0, 1.2]},

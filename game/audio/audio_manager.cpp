@@ -33,7 +33,8 @@ void AudioManager::SetSoundEffect(float volum) {
 void AudioManager::SetAudio(const std::string& nameVolum, float volum) {
     AudioMixer* mixer = audioMixed();
     if (!mixer) return;
-    const float db = 20.0f * std::log10(std::clamp(volum, 0.001f, 1.0f));
+    // Off is silence: -60 dB would still let the music through, faintly, in a quiet room.
+    const float db = volum <= 0.0f ? AudioMixer::MIN_DB : 20.0f * std::log10(std::clamp(volum, 0.001f, 1.0f));
     if (!mixer->SetFloat(nameVolum, db))
         Log::Warning("AudioManager: the mixer has no parameter '" + nameVolum + "'");
 }

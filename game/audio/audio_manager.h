@@ -36,7 +36,8 @@ class AudioManager : public SingletonDontDestroy<AudioManager> {
 
     void SetMusic(float volum);
     void SetSoundEffect(float volum);
-    // Sets an exposed mixer volume: 20·log10(clamp(volum, 0.001, 1)) dB, so 0 dB at 1 and -60 dB at 0.
+    // Sets an exposed mixer volume: 20·log10(clamp(volum, 0.001, 1)) dB, so 0 dB at 1; 0 (off) is the
+    // mixer's floor, which is silence.
     void SetAudio(const std::string& nameVolum, float volum);
     void SetMusicOnorOff();
     void SetSoundOnorOff();

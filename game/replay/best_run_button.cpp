@@ -23,7 +23,9 @@ void BestRunButton::OnCreated() {
 void BestRunButton::OnEnabled() {
     map_ = 0;
     if (GameplayManager* gameplay = GameplayManager::Instance()) {
-        for (int candidate : {gameplay->IsPlayingMap(), gameplay->Map() - 1}) {
+        // The highest map reached comes from the store, which may say anything: no arithmetic past its ends.
+        const int highest = gameplay->Map();
+        for (int candidate : {gameplay->IsPlayingMap(), highest > 1 ? highest - 1 : 0}) {
             const std::string path = candidate > 0 ? replay_files::BestRunPath(engine(), candidate) : "";
             if (!path.empty() && std::filesystem::exists(path)) {
                 map_ = candidate;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
+
 namespace {
 
 struct AppRun {
@@ -45,11 +47,30 @@ TEST_F(ProgramTest, HeadlessRunLoadsHomeAndWritesAScreenshot) {
     EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 }
 
+TEST_F(ProgramTest, HeadlessRunWritesItsSoundAsAWavFile) {
+    auto wav = dir / "sound.wav";
+    AppRun run = RunApp("--headless --seconds 1 --size 320x180 --profile \"" + dir.string() +
+                        "\" --record-audio \"" + wav.string() + "\"");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string error;
+    auto clip = qv::AudioClip::LoadWav(wav.string(), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_NEAR(clip->length(), 1.0f, 0.03f);
+    EXPECT_GT(clip->Peak(), 0.05f) << "the game makes a sound from its first screen";
+    EXPECT_NE(RunApp("--headless --frames 1 --size 64x36 --record-audio \"" +
+                     (dir / "no/such/dir/x.wav").string() + "\"")
+                  .status,
+              0);
+}
+
 TEST_F(ProgramTest, VersionHelpAndBadOptions) {
     EXPECT_EQ(RunApp("--version").status, 0);
     AppRun help = RunApp("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    EXPECT_NE(help.output.find("--record-audio FILE"), std::string::npos);
+    EXPECT_NE(help.output.find("--cheats"), std::string::npos);
     AppRun bad = RunApp("--no-such-option");
     EXPECT_NE(bad.status, 0);
     EXPECT_NE(bad.output.find("--no-such-option"), std::string::npos);

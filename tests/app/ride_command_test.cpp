@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/reflection.h"
 #include "ride_command_fixture.h"
 
@@ -82,6 +83,18 @@ TEST_F(RideCommandTest, ARideOutOfTimeStopsAtMaxSecondsAndStillSucceeds) {
     EXPECT_EQ(r.value("crashes", -1), 0);
     EXPECT_EQ(r.value("time", -1.0), 0.0) << "the timer waits for the first driving input";
     EXPECT_NEAR(r.value("sim_seconds", 0.0), 2.0, 0.03);
+}
+
+TEST_F(RideCommandTest, TheRidesSoundIsWrittenAsAWavFileForOneMapOnly) {
+    const auto wav = dir / "ride.wav";
+    qv::Json r = RideJson("--map 1 --inputs " + Inputs("0.0 gas press\n") +
+                          " --max-seconds 2 --record-audio \"" + wav.string() + "\"");
+    std::string error;
+    auto clip = qv::AudioClip::LoadWav(wav.string(), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_GE(clip->length(), r.value("sim_seconds", 0.0)) << "the whole ride, from the start of the game";
+    EXPECT_GT(clip->Peak(), 0.05f) << "music and engine";
+    EXPECT_EQ(Ride("--all --autopilot --record-audio \"" + wav.string() + "\"").status, 2);
 }
 
 TEST_F(RideCommandTest, BadCommandsAndBadInputsAreRefusedWithStatusTwo) {

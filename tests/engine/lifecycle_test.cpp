@@ -97,6 +97,30 @@ TEST_F(LifecycleTest, ComponentDisableAndEnableRunsTheCallbacksOnce) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.disabled", "a.enabled"}));
 }
 
+// A component that hides its own object as it is enabled (a button with nothing to offer): the components
+// after it on that object are not enabled on an inactive object.
+struct HidesItself : Probe {
+    using Probe::Probe;
+    void OnEnabled() override {
+        Probe::OnEnabled();
+        object().SetActive(false);
+    }
+};
+
+TEST_F(LifecycleTest, ComponentHidingItsObjectWhileEnabledStopsTheRestBeingEnabled) {
+    auto built = std::make_unique<Object>("button", nullptr);
+    built->AttachComponent(std::make_unique<HidesItself>("hider"), false);
+    built->AttachComponent(std::make_unique<Probe>("after"), false);
+    Object* button = scene.Adopt(std::move(built));
+    engine.RunFrames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"hider.created", "after.created", "hider.enabled",
+                                                "hider.disabled"}));
+    for (auto& c : button->components()) EXPECT_FALSE(c->isActiveAndEnabled());
+    gCalls.clear();
+    button->SetActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"hider.enabled", "hider.disabled"}));
+}
+
 TEST_F(LifecycleTest, ObjectsMoveBetweenScenesAndAreFoundByTypeAndName) {
     Scene& other = engine.CreateScene("PlayerSimulatorRuntime");
     Object* a = scene.Adopt(Node("a"));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/reflection.h"
@@ -42,6 +43,13 @@ class ComponentRegistry {
 
     const ComponentType* Find(const std::string& name) const;
     const ComponentType* Find(const std::type_info& type) const;
+
+    // A rule for templates: every object a document gives a `type` component also gets a `companion` with
+    // its defaults, unless it has one already or the document writes "companions": false on that
+    // component. How a whole game's buttons all click without each template saying so.
+    void AddCompanion(const std::string& type, const std::string& companion);
+    // The companions of a type, in the order added (empty for none).
+    const std::vector<std::string>& CompanionsOf(const std::string& type) const;
     const std::map<std::string, ComponentType>& types() const { return byName_; }
 
     // Creates a component of a registered type, or nullptr for an unknown name.
@@ -53,6 +61,7 @@ class ComponentRegistry {
     void Insert(std::type_index index, ComponentType type);
     std::map<std::string, ComponentType> byName_;
     std::map<std::type_index, std::string> byType_;
+    std::map<std::string, std::vector<std::string>> companions_;
 };
 
 // The engine's own component types.

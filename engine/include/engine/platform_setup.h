@@ -12,10 +12,11 @@
 namespace qv {
 
 struct PlatformOptions {
-    DisplayOptions display;  // display.headless picks the software twin
-    std::string dataRoot;    // empty: $QV_DATA_DIR, else the data directory the game was built with
-    std::string profileDir;  // empty: the user's data directory ($XDG_DATA_HOME/quorvane)
-    bool silent = false;     // no audio device (always so when headless)
+    DisplayOptions display;    // display.headless picks the software twin
+    std::string dataRoot;      // empty: $QV_DATA_DIR, else the data directory the game was built with
+    std::string profileDir;    // empty: the user's data directory ($XDG_DATA_HOME/quorvane)
+    bool silent = false;       // no audio device (always so when headless)
+    bool recordAudio = false;  // mix the sound on the engine's clock and keep it (AudioSystem::recording)
     // Where analytics events go; empty: $XDG_STATE_HOME/quorvane/analytics.jsonl ($QV_ANALYTICS=off:
     // nowhere).
     std::string analyticsFile;

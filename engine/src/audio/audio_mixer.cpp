@@ -402,17 +402,18 @@ int AudioMixer::activeVoiceCount() const {
 // --- output ----------------------------------------------------------------------------------------------
 
 void AudioMixer::MixVoice(Voice& v, const float* groupGains, float* out, int frames) {
-    // Pan law: both sides at full level in the centre; panning fades the far side out on a quarter cosine.
-    const float pan = std::clamp(v.settings.pan, -1.0f, 1.0f);
-    const float halfPi = 0.5f * std::numbers::pi_v<float>;
-    const float sideL = pan <= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi));
-    const float sideR = pan >= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi));
-    const float gain = std::max(0.0f, v.settings.volume) * groupGains[v.settings.group];
-    const float toL = gain * sideL, toR = gain * sideR;
+    float toL = 0.0f, toR = 0.0f;
+    TargetGains(v, groupGains, toL, toR);
     if (v.fresh) {
         v.gainL = toL;
         v.gainR = toR;
         v.fresh = false;
+    }
+    // A voice nobody can hear in this block (its group faded out or muted) only moves on: the music of the
+    // screens not shown loops on at no cost.
+    if (toL == 0.0f && toR == 0.0f && v.gainL == 0.0f && v.gainR == 0.0f) {
+        MoveOn(v, frames);
+        return;
     }
     const float stepL = (toL - v.gainL) / frames, stepR = (toR - v.gainR) / frames;
     float gl = v.gainL, gr = v.gainR;
@@ -488,26 +489,35 @@ void AudioMixer::Advance(int frames) {
         Voice& v = voices_[i];
         if (v.state != Voice::State::Playing) continue;
         // The gains a rendered block would have ended on.
-        const float pan = std::clamp(v.settings.pan, -1.0f, 1.0f);
-        const float halfPi = 0.5f * std::numbers::pi_v<float>;
-        const float gain = std::max(0.0f, v.settings.volume) * gains[v.settings.group];
-        v.gainL = gain * (pan <= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi)));
-        v.gainR = gain * (pan >= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi)));
+        TargetGains(v, gains, v.gainL, v.gainR);
         v.fresh = false;
-        if (v.generator) {
-            v.generator->Skip(frames, sampleRate_);
-            continue;
-        }
-        const double length = static_cast<double>(v.clip->frameCount());
-        const double step = std::clamp(v.settings.pitch, 1.0f / 16.0f, 16.0f) * v.clip->sampleRate() /
-                            static_cast<double>(sampleRate_);
+        MoveOn(v, frames);
+    }
+}
+
+void AudioMixer::TargetGains(const Voice& v, const float* groupGains, float& left, float& right) {
+    // Pan law: both sides at full level in the centre; panning fades the far side out on a quarter cosine.
+    const float pan = std::clamp(v.settings.pan, -1.0f, 1.0f);
+    const float halfPi = 0.5f * std::numbers::pi_v<float>;
+    const float gain = std::max(0.0f, v.settings.volume) * groupGains[v.settings.group];
+    left = gain * (pan <= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi)));
+    right = gain * (pan >= 0.0f ? 1.0f : std::max(0.0f, std::cos(pan * halfPi)));
+}
+
+void AudioMixer::MoveOn(Voice& v, int frames) {
+    if (v.generator) {
+        v.generator->Skip(frames, sampleRate_);
+        return;
+    }
+    const double length = static_cast<double>(v.clip->frameCount());
+    const double step = std::clamp(v.settings.pitch, 1.0f / 16.0f, 16.0f) * v.clip->sampleRate() /
+                        static_cast<double>(sampleRate_);
+    if (v.position >= length) v.position = std::fmod(v.position, length);
+    v.position += step * frames;
+    if (v.settings.loop) {
         if (v.position >= length) v.position = std::fmod(v.position, length);
-        v.position += step * frames;
-        if (v.settings.loop) {
-            if (v.position >= length) v.position = std::fmod(v.position, length);
-        } else if (v.position >= length) {
-            v.state = Voice::State::Finished;
-        }
+    } else if (v.position >= length) {
+        v.state = Voice::State::Finished;
     }
 }
 

@@ -1,8 +1,10 @@
 #include "engine/audio/audio_system.h"
 
 #include "audio/clip_cache.h"
+#include "audio/recording_audio_device.h"
 #include "audio/silent_audio_device.h"
 #include "engine/audio/mixer_description.h"
+#include "engine/audio/wav_file.h"
 #include "engine/log.h"
 #include "platform/sdl_audio.h"
 
@@ -23,7 +25,11 @@ AudioSystem::AudioSystem(AudioSystemOptions options)
     if (options.synthesizeClips) library_.AddSynthesizedClips(options.clipCacheDirectory);
     if (!options.soundsDirectory.empty()) library_.LoadDirectory(options.soundsDirectory);
 
-    if (!options.silent && !SdlAudioDevice::DriverIsDummy()) {
+    if (options.record) {
+        auto recorder = std::make_unique<RecordingAudioDevice>(*mixer_);
+        recorder_ = recorder.get();
+        device_ = std::move(recorder);
+    } else if (!options.silent && !SdlAudioDevice::DriverIsDummy()) {
         std::string error;
         device_ = SdlAudioDevice::Open(*mixer_, options.sampleRate, error);
         if (!device_) Log::Warning("AudioSystem: " + error + "; the game runs silent");
@@ -51,6 +57,18 @@ bool AudioSystem::isSilent() const {
 
 std::string AudioSystem::deviceName() const {
     return device_->name();
+}
+
+const std::vector<float>* AudioSystem::recording() const {
+    return recorder_ ? &recorder_->samples() : nullptr;
+}
+
+bool AudioSystem::SaveRecording(const std::string& path, std::string& error) const {
+    if (!recorder_) {
+        error = "the sound was not recorded";
+        return false;
+    }
+    return WriteWav(path, recorder_->sampleRate(), 2, recorder_->samples(), error);
 }
 
 void AudioSystem::BeginFrame(Engine& engine) {

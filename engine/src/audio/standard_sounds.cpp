@@ -1,8 +1,11 @@
 #include "standard_sounds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/clip_synth.h"
+#include "music_pieces.h"
 
 namespace qv {
 
@@ -11,46 +14,6 @@ namespace {
 // Equal-tempered pitch of a MIDI note number (69 = A4 = 440 Hz).
 float Note(int midi) {
     return 440.0f * std::pow(2.0f, (midi - 69) / 12.0f);
-}
-
-// A bar of music: a kick on every beat, closed hats on the off-beats, a bass line and chord stabs. `chords`
-// holds four chords (root-position triads as MIDI roots, minor when negative) for four bars.
-void Groove(ClipSynth& s, float bpm, const int (&chords)[4], bool driving) {
-    const float beat = 60.0f / bpm;
-    for (int bar = 0; bar < 4; ++bar) {
-        int root = std::abs(chords[bar]);
-        bool minor = chords[bar] < 0;
-        int third = root + (minor ? 3 : 4), fifth = root + 7;
-        for (int b = 0; b < 4; ++b) {
-            float t = (bar * 4 + b) * beat;
-            s.Sweep(t, 0.12f, 140.0f, 45.0f, driving ? 0.55f : 0.4f, Wave::Sine, Envelope::Pluck(0.12f));
-            s.Noise(t + beat * 0.5f, 0.03f, 0.06f, Envelope::Pluck(0.03f), 7000.0f);
-            if (driving && b % 2 == 1) s.Noise(t, 0.08f, 0.12f, Envelope::Pluck(0.08f), 2500.0f);
-            // Bass: root on the beat, fifth on the "and" of beat 3 when driving.
-            float bassLen = beat * (driving ? 0.45f : 0.85f);
-            s.Tone(t, bassLen, Note(root - 24), 0.22f, Wave::Triangle, Envelope{0.005f, 0.1f, 0.7f, 0.03f});
-            if (driving)
-                s.Tone(t + beat * 0.5f, bassLen, Note((b == 2 ? fifth : root) - 24), 0.18f, Wave::Triangle,
-                       Envelope{0.005f, 0.1f, 0.7f, 0.03f});
-        }
-        // Chord: soft square stabs on beats 2 and 4 (home) or a pad-like sustained chord (ride).
-        float barStart = bar * 4 * beat;
-        for (int note : {root, third, fifth}) {
-            if (driving) {
-                for (int b : {1, 3})
-                    s.Tone(barStart + b * beat, beat * 0.3f, Note(note), 0.05f, Wave::Square,
-                           Envelope{0.005f, 0.08f, 0.5f, 0.05f});
-            } else {
-                s.Tone(barStart, beat * 3.6f, Note(note), 0.06f, Wave::Triangle,
-                       Envelope{0.08f, 0.3f, 0.6f, 0.3f});
-            }
-        }
-        // A little melody on top: the chord tones walked up in eighths over the last beat.
-        const int walk[4] = {root + 12, third + 12, fifth + 12, root + 24};
-        for (int k = 0; k < 4; ++k)
-            s.Tone(barStart + 3 * beat + k * beat / 4.0f, beat / 4.5f, Note(walk[k]), 0.07f, Wave::Sine,
-                   Envelope::Pluck(beat / 3.0f));
-    }
 }
 
 }  // namespace
@@ -129,6 +92,56 @@ std::shared_ptr<AudioClip> StandardSounds::Jingle() {
     return s.Normalize(0.6f).Build("jingle");
 }
 
+std::shared_ptr<AudioClip> StandardSounds::Star(int stars) {
+    // A bell for each star as it lands, a step up the major chord per star: the third star rings highest.
+    const int notes[3] = {76, 79, 84};
+    const int n = notes[std::clamp(stars, 1, 3) - 1];
+    Envelope ring{0.002f, 0.5f, 0.0f, 0.2f};
+    return ClipSynth(0.9f)
+        .Tone(0.0f, 0.5f, Note(n), 0.4f, Wave::Sine, ring)
+        .Tone(0.0f, 0.5f, Note(n + 12), 0.15f, Wave::Sine, Envelope{0.002f, 0.25f, 0.0f, 0.1f})
+        .Tone(0.0f, 0.5f, Note(n + 19), 0.06f, Wave::Sine, Envelope{0.002f, 0.12f, 0.0f, 0.05f})
+        .Tone(0.0f, 0.06f, Note(n), 0.12f, Wave::Square, Envelope::Pluck(0.06f))
+        .Normalize(0.55f)
+        .Build("star" + std::to_string(std::clamp(stars, 1, 3)));
+}
+
+std::shared_ptr<AudioClip> StandardSounds::Lose() {
+    // The crash sting: a falling minor line over a low held note, short and soft, so it does not nag.
+    ClipSynth s(1.6f);
+    const int notes[4] = {69, 68, 67, 66};
+    for (int i = 0; i < 4; ++i)
+        s.Tone(i * 0.18f, i == 3 ? 0.5f : 0.14f, Note(notes[i]), 0.25f, Wave::Triangle,
+               Envelope{0.005f, 0.1f, 0.6f, i == 3 ? 0.5f : 0.06f});
+    s.Tone(0.0f, 1.0f, Note(45), 0.22f, Wave::Triangle, Envelope{0.01f, 0.4f, 0.5f, 0.4f});
+    s.Tone(0.54f, 0.5f, Note(54), 0.1f, Wave::Square, Envelope{0.01f, 0.2f, 0.4f, 0.4f});
+    return s.LowPass(2500.0f).Normalize(0.5f).Build("lose");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::Checkpoint() {
+    // Passing a flag: a quick rising fourth, bright and short enough to ride over the engine.
+    Envelope ring{0.002f, 0.3f, 0.0f, 0.15f};
+    return ClipSynth(0.6f)
+        .Tone(0.0f, 0.08f, Note(79), 0.3f, Wave::Triangle, Envelope{0.002f, 0.06f, 0.3f, 0.05f})
+        .Tone(0.08f, 0.3f, Note(84), 0.35f, Wave::Triangle, ring)
+        .Tone(0.08f, 0.3f, Note(96), 0.1f, Wave::Sine, ring)
+        .Normalize(0.5f)
+        .Build("checkpoint");
+}
+
+std::shared_ptr<AudioClip> StandardSounds::Spin() {
+    // The lucky wheel's pointer clicking over the pegs, quick at first and slowing as the wheel runs down.
+    ClipSynth s(4.6f, ClipSynth::DEFAULT_SAMPLE_RATE, 13);
+    float t = 0.0f, gap = 0.045f;
+    for (int peg = 0; t < 4.3f; ++peg) {
+        s.Tone(t, 0.012f, peg % 2 ? 1950.0f : 2100.0f, 0.3f, Wave::Square, Envelope::Pluck(0.02f));
+        s.Noise(t, 0.01f, 0.25f, Envelope::Pluck(0.012f), 5000.0f);
+        t += gap;
+        gap *= 1.045f;
+    }
+    return s.LowPass(6000.0f).Normalize(0.45f).Build("spin");
+}
+
 std::shared_ptr<AudioClip> StandardSounds::EngineStart() {
     // Starter whine, then the engine catches with a rising thump.
     return ClipSynth(1.2f, ClipSynth::DEFAULT_SAMPLE_RATE, 5)
@@ -152,26 +165,17 @@ std::shared_ptr<AudioClip> StandardSounds::EngineFinish() {
 }
 
 std::shared_ptr<AudioClip> StandardSounds::MusicHome() {
-    // 4 bars at 100 bpm: C – Am – F – G, relaxed.
-    const float bpm = 100.0f;
-    ClipSynth s(16 * 60.0f / bpm);
-    const int chords[4] = {60, -57, 53, 55};
-    Groove(s, bpm, chords, false);
-    return s.Normalize(0.45f).Build("music_home");
+    return MusicPieces::Home();
 }
 
 std::shared_ptr<AudioClip> StandardSounds::MusicRide() {
-    // 4 bars at 128 bpm: Am – F – C – G, driving.
-    const float bpm = 128.0f;
-    ClipSynth s(16 * 60.0f / bpm);
-    const int chords[4] = {-57, 53, 60, 55};
-    Groove(s, bpm, chords, true);
-    return s.Normalize(0.45f).Build("music_ride");
+    return MusicPieces::Ride();
 }
 
 std::vector<std::shared_ptr<AudioClip>> StandardSounds::Make() {
-    return {Click(),  Coin(),        Crash(),        Explosion(), Whoosh(),   Flip(),
-            Jingle(), EngineStart(), EngineFinish(), MusicHome(), MusicRide()};
+    return {Click(),      Coin(),        Crash(),        Explosion(), Whoosh(),   Flip(),
+            Jingle(),     Star(1),       Star(2),        Star(3),     Lose(),     Spin(),
+            Checkpoint(), EngineStart(), EngineFinish(), MusicHome(), MusicRide()};
 }
 
 }  // namespace qv

@@ -31,6 +31,19 @@ const ComponentType* ComponentRegistry::Find(const std::type_info& type) const {
     return it == byType_.end() ? nullptr : Find(it->second);
 }
 
+void ComponentRegistry::AddCompanion(const std::string& type, const std::string& companion) {
+    auto& list = companions_[type];
+    for (auto& known : list)
+        if (known == companion) return;
+    list.push_back(companion);
+}
+
+const std::vector<std::string>& ComponentRegistry::CompanionsOf(const std::string& type) const {
+    static const std::vector<std::string> none;
+    auto it = companions_.find(type);
+    return it == companions_.end() ? none : it->second;
+}
+
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {
     const ComponentType* type = Find(name);
     if (!type) return nullptr;

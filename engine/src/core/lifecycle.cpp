@@ -42,6 +42,9 @@ void Lifecycle::Activate(Object& root) {
     for (Object* o : objects) {
         if (o->isDestroyed() || !o->activeInHierarchy()) continue;
         for (Component* c : ComponentsOf(*o)) {
+            // An OnEnabled before this one may have hidden or destroyed the object (a button with nothing
+            // to offer hides itself): the rest of it stays disabled until it is shown again.
+            if (o->isDestroyed() || !o->activeInHierarchy()) break;
             if (!c->enabled_ || c->isEnabled_ || c->isDestroyed()) continue;
             if (!c->created_) {
                 // Added by an OnCreated of this same pass.

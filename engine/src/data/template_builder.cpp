@@ -65,7 +65,21 @@ bool TemplateBuilder::AddComponents(Object& object, const TemplateNode& node) {
         Component* raw = object.AttachComponent(std::move(component), false);
         if (!tc.id.empty()) components_[tc.id] = raw;
     }
+    AddCompanions(object, node);
     return true;
+}
+
+void TemplateBuilder::AddCompanions(Object& object, const TemplateNode& node) {
+    const ComponentRegistry& registry = ComponentRegistry::Global();
+    for (auto& tc : node.components) {
+        if (!tc.companions) continue;
+        for (const std::string& name : registry.CompanionsOf(tc.typeName)) {
+            bool present = false;
+            for (auto& c : object.components()) present = present || c->typeName() == name;
+            if (present) continue;
+            if (auto companion = registry.Create(name)) object.AttachComponent(std::move(companion), false);
+        }
+    }
 }
 
 bool TemplateBuilder::ReferObject(const std::string& id, std::function<void(Object*)> assign) {

@@ -37,6 +37,8 @@ class TemplateBuilder : public ReadContext {
     };
 
     bool AddComponents(Object& object, const TemplateNode& node);
+    // The registry's companions of the node's components that the object lacks (ComponentRegistry).
+    static void AddCompanions(Object& object, const TemplateNode& node);
 
     std::map<std::string, Object*> objects_;
     std::map<std::string, Component*> components_;

@@ -214,11 +214,12 @@ class Parser {
         if (!j.contains("type")) return ctx_.Fail("missing 'type' (the registered component name)");
         if (!Key(j, "type", [&](const Json& v) { return Text(v, c.typeName); }) ||
             !Key(j, "id", [&](const Json& v) { return Id(v, c.id); }) ||
-            !Key(j, "enabled", [&](const Json& v) { return Bool(v, c.enabled); }))
+            !Key(j, "enabled", [&](const Json& v) { return Bool(v, c.enabled); }) ||
+            !Key(j, "companions", [&](const Json& v) { return Bool(v, c.companions); }))
             return false;
         c.fields = Json::object();
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "type" && it.key() != "id" && it.key() != "enabled")
+            if (it.key() != "type" && it.key() != "id" && it.key() != "enabled" && it.key() != "companions")
                 c.fields[it.key()] = it.value();
         return true;
     }

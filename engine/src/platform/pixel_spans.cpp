@@ -64,10 +64,26 @@ inline __m128i OverPremultiplied(__m128i s, __m128i d) {
 }  // namespace
 #endif
 
+void Fill(uint32_t* out, int n, uint32_t value) {
+    int i = 0;
+#ifdef QV_SPANS_SSE2
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 8 <= n; i += 8) {
+        Store(out + i, v);
+        Store(out + i + 4, v);
+    }
+    if (i + 4 <= n) {
+        Store(out + i, v);
+        i += 4;
+    }
+#endif
+    for (; i < n; ++i) out[i] = value;
+}
+
 void BlendColor(uint32_t* out, int n, uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     if (a == 0 || n <= 0) return;
     if (a == 255) {
-        std::fill(out, out + n, Pack(255, r, g, b));
+        Fill(out, n, Pack(255, r, g, b));
         return;
     }
     int i = 0;

@@ -13,6 +13,23 @@ inline uint32_t Div255(uint32_t x) {  // x / 255 rounded, exact for x up to 255 
     return (x + (x >> 8)) >> 8;
 }
 
+// floor and ceil to an int without a library call (the processor's own rounding needs SSE4.1); values past
+// a billion, and NaN, are taken as a billion either way, far outside any picture.
+inline float InIntRange(float v) {
+    constexpr float LIMIT = 1.0e9f;
+    return v > -LIMIT ? (v < LIMIT ? v : LIMIT) : -LIMIT;
+}
+inline int FloorToInt(float v) {
+    v = InIntRange(v);
+    const int i = static_cast<int>(v);
+    return i - (v < static_cast<float>(i) ? 1 : 0);
+}
+inline int CeilToInt(float v) {
+    v = InIntRange(v);
+    const int i = static_cast<int>(v);
+    return i + (v > static_cast<float>(i) ? 1 : 0);
+}
+
 inline uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
@@ -44,6 +61,9 @@ inline void BlendPremultiplied(uint32_t& dst, uint32_t sa, uint32_t sr, uint32_t
     dst = Pack(sat(sa + Div255(da * inv)), sat(sr + Div255(dr * inv)), sat(sg + Div255(dg * inv)),
                sat(sb + Div255(db * inv)));
 }
+
+// One value written to n pixels.
+void Fill(uint32_t* out, int n, uint32_t value);
 
 // One colour blended over n pixels.
 void BlendColor(uint32_t* out, int n, uint32_t a, uint32_t r, uint32_t g, uint32_t b);

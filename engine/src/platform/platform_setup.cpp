@@ -67,8 +67,9 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string
     engine.AddSystem(std::make_unique<PreferenceStore>(
         options.profileDir.empty() ? PreferenceStore::DefaultProfileDir() : options.profileDir));
     Tweens::Of(engine);
-    engine.AddSystem(std::make_unique<AudioSystem>(
-        AudioSystem::GameOptions(resources.dataRoot(), headless || options.silent)));
+    AudioSystemOptions audio = AudioSystem::GameOptions(resources.dataRoot(), headless || options.silent);
+    audio.record = options.recordAudio;
+    engine.AddSystem(std::make_unique<AudioSystem>(audio));
     engine.AddSystem(std::make_unique<UiSystem>(engine, inputRaw));
     // The desktop's device services. Rewarded videos are the game's own (it installs its reel).
     InstallAnalytics(engine, options.analyticsFile);

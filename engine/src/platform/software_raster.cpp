@@ -39,15 +39,15 @@ Plane MakePlane(float f0, float f1, float f2, float ex1, float ey1, float ex2, f
 }
 
 uint32_t SampleNearest(const SoftwareRaster::Texture& t, float u, float v) {
-    int x = std::clamp(static_cast<int>(std::floor(u * t.width)), 0, t.width - 1);
-    int y = std::clamp(static_cast<int>(std::floor(v * t.height)), 0, t.height - 1);
+    int x = std::clamp(spans::FloorToInt(u * t.width), 0, t.width - 1);
+    int y = std::clamp(spans::FloorToInt(v * t.height), 0, t.height - 1);
     return t.pixels[static_cast<size_t>(y) * t.width + x];
 }
 
 uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
     float fx = u * t.width - 0.5f, fy = v * t.height - 0.5f;
-    float flx = std::floor(fx), fly = std::floor(fy);
-    int x0 = static_cast<int>(flx), y0 = static_cast<int>(fly);
+    int x0 = spans::FloorToInt(fx), y0 = spans::FloorToInt(fy);
+    const float flx = static_cast<float>(x0), fly = static_cast<float>(y0);
     uint32_t wx = static_cast<uint32_t>((fx - flx) * 256.0f), wy = static_cast<uint32_t>((fy - fly) * 256.0f);
     int x1 = std::clamp(x0 + 1, 0, t.width - 1), y1 = std::clamp(y0 + 1, 0, t.height - 1);
     x0 = std::clamp(x0, 0, t.width - 1);
@@ -55,14 +55,18 @@ uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
     const uint32_t* row0 = &t.pixels[static_cast<size_t>(y0) * t.width];
     const uint32_t* row1 = &t.pixels[static_cast<size_t>(y1) * t.width];
     const uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t a = (p00 >> shift) & 255, b = (p10 >> shift) & 255, c = (p01 >> shift) & 255,
-                 d = (p11 >> shift) & 255;
-        uint32_t top = a * (256 - wx) + b * wx, bottom = c * (256 - wx) + d * wx;
-        out |= (((top * (256 - wy) + bottom * wy) + 32768) >> 16) << shift;
-    }
-    return out;
+    // Two channels at a time, each in a 32-bit half of a 64-bit word: every sum stays below 2^32, so the
+    // halves never carry into each other and each channel comes out as it would alone.
+    const auto low = [](uint32_t p) { return (p & 255u) | (static_cast<uint64_t>((p >> 16) & 255u) << 32); };
+    const auto high = [](uint32_t p) { return ((p >> 8) & 255u) | (static_cast<uint64_t>(p >> 24) << 32); };
+    const auto mix = [&](uint64_t a, uint64_t b, uint64_t c, uint64_t d) {
+        const uint64_t top = a * (256 - wx) + b * wx, bottom = c * (256 - wx) + d * wx;
+        return ((top * (256 - wy) + bottom * wy + 0x0000800000008000ull) >> 16) & 0x000000FF000000FFull;
+    };
+    const uint64_t lo = mix(low(p00), low(p10), low(p01), low(p11));
+    const uint64_t hi = mix(high(p00), high(p10), high(p01), high(p11));
+    return static_cast<uint32_t>(lo & 255u) | static_cast<uint32_t>(lo >> 32) << 16 |
+           static_cast<uint32_t>(hi & 255u) << 8 | static_cast<uint32_t>(hi >> 32) << 24;
 }
 
 }  // namespace
@@ -125,7 +129,7 @@ void SoftwareRaster::Clear(SDL_Color c) {
     const uint32_t value = Pack(c.a, c.r, c.g, c.b);
     for (int y = 0; y < target_.height; ++y) {
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
-        std::fill(row, row + target_.width, value);
+        spans::Fill(row, target_.width, value);
     }
 }
 
@@ -160,8 +164,8 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     const float minX = std::min({x0, v1->position.x, v2->position.x});
     const float maxX = std::max({x0, v1->position.x, v2->position.x});
     // Pixel centres (y + 0.5) within [minY, maxY).
-    int rowBegin = std::max(clipY0_, static_cast<int>(std::ceil(minY - 0.5f)));
-    int rowEnd = std::min(clipY1_, static_cast<int>(std::ceil(maxY - 0.5f)));
+    int rowBegin = std::max(clipY0_, spans::CeilToInt(minY - 0.5f));
+    int rowEnd = std::min(clipY1_, spans::CeilToInt(maxY - 0.5f));
     if (rowBegin >= rowEnd || maxX < clipX0_ || minX > clipX1_) return;
 
     const float inv = 1.0f / area;
@@ -187,13 +191,33 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     }
 
     // The three edges as E(px) = A px + B at a row; inside is E >= 0 on edges whose A > 0 and E > 0 on the
-    // others, so a pixel on an edge two triangles share is drawn by exactly one of them.
-    struct Edge {
-        float ax, ay, bx, by;
+    // others, so a pixel on an edge two triangles share is drawn by exactly one of them. Each sloped edge
+    // keeps its endpoints in one fixed order (top first) and its slope from them, so the two triangles
+    // sharing it find the very same crossing on every row; the division is done once, not once a row.
+    struct Crossing {
+        float x, y, slope;
+        bool leftBound;  // bounds the span from the left (the edge runs upwards)
     };
-    const Edge edges[3] = {{x0, y0, v1->position.x, v1->position.y},
-                           {v1->position.x, v1->position.y, v2->position.x, v2->position.y},
-                           {v2->position.x, v2->position.y, x0, y0}};
+    Crossing crossings[3];
+    int crossingCount = 0;
+    struct Flat {
+        float y, dx;
+    };
+    Flat flats[3];
+    int flatCount = 0;
+    {
+        const SDL_FPoint corners[3] = {v0->position, v1->position, v2->position};
+        for (int k = 0; k < 3; ++k) {
+            const SDL_FPoint a = corners[k], b = corners[(k + 1) % 3];
+            if (b.y == a.y) {  // horizontal: the whole row is on one side
+                flats[flatCount++] = {a.y, b.x - a.x};
+                continue;
+            }
+            const bool forward = a.y < b.y;
+            const SDL_FPoint p = forward ? a : b, q = forward ? b : a;
+            crossings[crossingCount++] = {p.x, p.y, (q.x - p.x) / (q.y - p.y), b.y < a.y};
+        }
+    }
     const bool premultiplied = tex && tex->premultiplied;
     for (int y = rowBegin; y < rowEnd; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
@@ -201,22 +225,14 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         // which pixels inside it a triangle covers (a frame redrawn in part matches the frame drawn whole).
         float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
         bool loInclusive = true, hiInclusive = true, empty = false;
-        for (const Edge& e : edges) {
-            if (e.by == e.ay) {  // horizontal: the whole row is on one side
-                const float B = (e.bx - e.ax) * (py - e.ay);
-                if (B < 0.0f || (B == 0.0f && !(e.bx - e.ax > 0.0f))) {
-                    empty = true;
-                    break;
-                }
-                continue;
-            }
-            // Where the edge crosses the row, worked out from its endpoints in one fixed order, so the two
-            // triangles sharing it get the very same number.
-            const bool forward = e.ay < e.by || (e.ay == e.by && e.ax < e.bx);
-            const float px = forward ? e.ax : e.bx, pyE = forward ? e.ay : e.by;
-            const float qx = forward ? e.bx : e.ax, qy = forward ? e.by : e.ay;
-            const float t = px + (py - pyE) * (qx - px) / (qy - pyE);
-            if (e.by < e.ay) {
+        for (int k = 0; k < flatCount; ++k) {
+            const float B = flats[k].dx * (py - flats[k].y);
+            if (B < 0.0f || (B == 0.0f && !(flats[k].dx > 0.0f))) empty = true;
+        }
+        for (int k = 0; k < crossingCount; ++k) {
+            const Crossing& e = crossings[k];
+            const float t = e.x + (py - e.y) * e.slope;
+            if (e.leftBound) {
                 if (t > lo || (t == lo && !loInclusive)) lo = t, loInclusive = true;
             } else {
                 if (t < hi || (t == hi && hiInclusive)) hi = t, hiInclusive = false;
@@ -226,9 +242,9 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         // Pixels x with centre x + 0.5 in [lo, hi] (bounds' inclusiveness as found).
         lo = std::max(lo, -1.0e8f);
         hi = std::min(hi, 1.0e8f);
-        int xBegin = static_cast<int>(std::ceil(lo - 0.5f));
+        int xBegin = spans::CeilToInt(lo - 0.5f);
         if (!loInclusive && static_cast<float>(xBegin) + 0.5f == lo) ++xBegin;
-        int xEnd = static_cast<int>(std::floor(hi - 0.5f)) + 1;
+        int xEnd = spans::FloorToInt(hi - 0.5f) + 1;
         if (!hiInclusive && static_cast<float>(xEnd - 1) + 0.5f == hi) --xEnd;
         // Values along the row are worked out from where the triangle's own span starts, never from where
         // the clip cuts it: the same pixel gets the same value however the triangle is clipped.
@@ -244,7 +260,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         const int n = xEnd - xBegin;
         if (!tex && flat) {
             if (c0.a == 255) {
-                std::fill(row + xBegin, row + xEnd, Pack(255, c0.r, c0.g, c0.b));
+                spans::Fill(row + xBegin, n, Pack(255, c0.r, c0.g, c0.b));
             } else {
                 spans::BlendColor(row + xBegin, n, c0.a, c0.r, c0.g, c0.b);
             }
@@ -275,9 +291,9 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         float u = pu.At(spanX0, py, x0, y0), v = pv.At(spanX0, py, x0, y0);
         const bool white = flat && c0.r == 255 && c0.g == 255 && c0.b == 255;
         if (oneToOne && flat) {
-            const int ty = std::clamp(static_cast<int>(std::floor(v * tex->height)), 0, tex->height - 1);
+            const int ty = std::clamp(spans::FloorToInt(v * tex->height), 0, tex->height - 1);
             const uint32_t* src = &tex->pixels[static_cast<size_t>(ty) * tex->width];
-            int tx = static_cast<int>(std::floor(u * tex->width)) + skip;
+            int tx = spans::FloorToInt(u * tex->width) + skip;
             const uint32_t ma = c0.a;
             if (white && ma == 255 && tx >= 0 && tx + n <= tex->width) {
                 // The common blit: an untinted texture, whole rows of it, mostly clear or solid texels.
@@ -300,6 +316,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             }
             continue;
         }
+        const uint32_t flatA = ToByte(a), flatR = ToByte(r), flatG = ToByte(g), flatB = ToByte(b);
         for (int i = 0; i < n; ++i) {
             // Each pixel's values straight from the planes: the same whatever the clip.
             const float px = px0 + static_cast<float>(i);
@@ -308,10 +325,12 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                 r = pr.At(px, py, x0, y0), g = pg.At(px, py, x0, y0), b = pb.At(px, py, x0, y0),
                 a = pa.At(px, py, x0, y0);
             const uint32_t s = tex->linear ? SampleLinear(*tex, u, v) : SampleNearest(*tex, u, v);
-            const uint32_t ma = ToByte(a);
+            if (s == 0) continue;  // a clear texel leaves the pixel as it is
+            const uint32_t ma = flat ? flatA : ToByte(a);
             uint32_t sa = Div255((s >> 24) * ma);
-            uint32_t sr = Div255(((s >> 16) & 255) * ToByte(r)), sg = Div255(((s >> 8) & 255) * ToByte(g)),
-                     sb = Div255((s & 255) * ToByte(b));
+            uint32_t sr = Div255(((s >> 16) & 255) * (flat ? flatR : ToByte(r))),
+                     sg = Div255(((s >> 8) & 255) * (flat ? flatG : ToByte(g))),
+                     sb = Div255((s & 255) * (flat ? flatB : ToByte(b)));
             if (premultiplied)
                 BlendPremultiplied(row[xBegin + i], sa, Div255(sr * ma), Div255(sg * ma), Div255(sb * ma));
             else

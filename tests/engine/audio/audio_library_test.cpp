@@ -89,13 +89,17 @@ TEST_F(AudioLibraryTest, SynthesizedClipsAreAudibleAndUnclipped) {
         EXPECT_GT(clip->Peak(), 0.2f);
         EXPECT_LT(clip->Peak(), 0.95f);
     }
-    // The music loops join without a click: both ends are near silence.
+    // The music loops join without a click: across the loop point each channel moves no more than
+    // music moves from one sample to the next, and the pieces are long enough not to wear thin.
     for (const char* loop : {"music_home", "music_ride"}) {
+        SCOPED_TRACE(loop);
         auto clip = library.Find(loop);
         ASSERT_NE(clip, nullptr);
-        EXPECT_GT(clip->length(), 6.0f);
-        EXPECT_LT(std::fabs(clip->samples().front()), 0.02f);
-        EXPECT_LT(std::fabs(clip->samples().back()), 0.02f);
+        EXPECT_GT(clip->length(), 25.0f);
+        EXPECT_EQ(clip->channels(), 2);
+        const size_t last = clip->frameCount() - 1;
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_LT(std::fabs(clip->Sample(0, channel) - clip->Sample(last, channel)), 0.02f);
     }
 }
 

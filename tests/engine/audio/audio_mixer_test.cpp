@@ -174,6 +174,21 @@ TEST_F(AudioMixerTest, MutedGroupIsSilentAndLevelChangesGlideWithoutSteps) {
     EXPECT_NEAR(out[2 * 255], 1.0f, 1e-5);
 }
 
+TEST_F(AudioMixerTest, InaudibleVoicesKeepTimeAsIfHeard) {
+    // Muted voices are not mixed, but the music of a hidden screen keeps its place and a muted one-shot still
+    // ends on time.
+    mixer.SetGroupLevel(sound, AudioMixer::MIN_DB);
+    VoiceId shot = mixer.Play(Constant(0.5f, 4800), In(sound));
+    VoiceId loop = mixer.Play(Constant(0.5f, 48000), In(sound, 1.0f, true));
+    mixer.RenderFrames(2400);
+    EXPECT_TRUE(mixer.IsPlaying(shot));
+    EXPECT_NEAR(mixer.PlaybackTime(loop), 0.05f, 1e-4f);
+    auto out = mixer.RenderFrames(4800);
+    for (float s : out) ASSERT_EQ(s, 0.0f);
+    EXPECT_FALSE(mixer.IsPlaying(shot));
+    EXPECT_NEAR(mixer.PlaybackTime(loop), 0.15f, 1e-4f);
+}
+
 TEST_F(AudioMixerTest, FullBudgetStealsTheOldestOneShotAndSparesLoops) {
     VoiceId music0 = mixer.Play(Constant(0.1f, 48000), In(music, 1.0f, true));
     std::vector<VoiceId> shots;

@@ -73,11 +73,11 @@ TEST_F(AudioManagerTest, TogglesTakeEffectAtOnceAndSurviveARestart) {
     manager->SetMusicOnorOff();
     manager->SetSoundOnorOff();
     manager->SetVibrationOnorOff();
-    EXPECT_NEAR(Db("MusicVolum"), -60.0f, 1e-3f);
-    EXPECT_NEAR(Db("SoundVolum"), -60.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(Db("MusicVolum"), AudioMixer::MIN_DB);
+    EXPECT_FLOAT_EQ(Db("SoundVolum"), AudioMixer::MIN_DB);
     Start();
-    EXPECT_NEAR(Db("MusicVolum"), -60.0f, 1e-3f) << "the muted music is read back at start";
-    EXPECT_NEAR(Db("SoundVolum"), -60.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(Db("MusicVolum"), AudioMixer::MIN_DB) << "the muted music is read back at start";
+    EXPECT_FLOAT_EQ(Db("SoundVolum"), AudioMixer::MIN_DB);
     EXPECT_TRUE(prefs().HasKey(AudioManager::KEY_VIBRATION));
     manager->SetMusicOnorOff();
     manager->SetVibrationOnorOff();

@@ -1,8 +1,8 @@
 // The clips the game can name: the synthesized set made at start-up and any WAV files shipped under
 // data/sounds (a file "coin.wav" is the clip "coin" and replaces a synthesized one of that name).
 //
-// Synthesized names: "click", "coin", "crash", "explosion", "whoosh", "flip", "jingle", "engine_start",
-// "engine_finish", "music_home", "music_ride".
+// Synthesized names: "click", "coin", "crash", "explosion", "whoosh", "flip", "jingle", "star1", "star2",
+// "star3", "lose", "spin", "checkpoint", "engine_start", "engine_finish", "music_home", "music_ride".
 #pragma once
 
 #include <map>

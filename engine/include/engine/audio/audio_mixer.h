@@ -147,6 +147,9 @@ class AudioMixer {
                        const VoiceSettings& settings);
     void ComputeGroupGains(float* gains) const;
     void MixVoice(Voice& voice, const float* groupGains, float* out, int frames);
+    static void TargetGains(const Voice& voice, const float* groupGains, float& left, float& right);
+    // Moves a voice on by `frames` without making a sound (ends or loops it as mixing would).
+    void MoveOn(Voice& voice, int frames);
 
     mutable std::mutex mutex_;
     int sampleRate_;

@@ -4,11 +4,13 @@
 // The device is the SDL audio device, or a silent one when running headless, under SDL_AUDIODRIVER=dummy,
 // or when no device opens. The silent device moves the voices on by the engine's real-time clock without
 // mixing them, so voices start, end and loop exactly as they would be heard — deterministically in headless
-// runs — at almost no cost.
+// runs — at almost no cost. Asked to record, it mixes them instead and keeps the mix (a sound check of a
+// headless run, written out as a WAV file).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_mixer.h"
@@ -17,6 +19,7 @@
 namespace qv {
 
 class AudioDevice;
+class RecordingAudioDevice;
 
 struct AudioSystemOptions {
     bool silent = false;                               // never open a sound card
@@ -25,6 +28,7 @@ struct AudioSystemOptions {
     std::string soundsDirectory;                       // WAV files to load; empty: none
     bool synthesizeClips = true;                       // make the synthesized clip set
     std::string clipCacheDirectory;                    // where synthesized clips are kept; empty: none
+    bool record = false;  // instead of a sound card, mix on the engine's clock and keep the mix
 };
 
 class AudioSystem : public EngineSystem {
@@ -42,6 +46,12 @@ class AudioSystem : public EngineSystem {
     bool isSilent() const;
     std::string deviceName() const;
 
+    // The mix kept so far when recording (interleaved stereo at mixer().sampleRate()); null otherwise.
+    const std::vector<float>* recording() const;
+    // Writes the mix kept so far as a 16-bit WAV file. False, with the reason, when not recording or the
+    // file cannot be written.
+    bool SaveRecording(const std::string& path, std::string& error) const;
+
     void BeginFrame(Engine& engine) override;
     void EndFrame(Engine& engine) override;
 
@@ -49,6 +59,7 @@ class AudioSystem : public EngineSystem {
     std::unique_ptr<AudioMixer> mixer_;
     AudioLibrary library_;
     std::unique_ptr<AudioDevice> device_;
+    RecordingAudioDevice* recorder_ = nullptr;  // device_ when recording
 };
 
 }  // namespace qv

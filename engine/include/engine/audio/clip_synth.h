@@ -5,7 +5,9 @@
 //                               .Tone(0.08f, 0.25f, 1319.0f, 0.4f, Wave::Square)
 //                               .Build("coin");
 //
-// Times are seconds from the start of the clip; a layer that runs past the end is cut at the end.
+// Times are seconds from the start of the clip; a layer that runs past the end is cut at the end, or, in a
+// looping buffer (music), carried round to the start, so that the loop point is seamless: the notes that
+// ring across it, the echoes and the filters' state all continue on the other side.
 #pragma once
 
 #include <cstdint>
@@ -49,19 +51,42 @@ class ClipSynth {
     // Scales the whole buffer so its peak is `peak` (a silent buffer stays silent).
     ClipSynth& Normalize(float peak);
 
+    // Layers and effects added from now on wrap round the end of the buffer (see above).
+    ClipSynth& Looping(bool looping = true);
+    bool looping() const { return looping_; }
+    // One-pole filters over the whole buffer (a looping buffer is filtered as a circle).
+    ClipSynth& LowPass(float hz);
+    ClipSynth& HighPass(float hz);
+    // A feedback echo over the whole buffer: repeats every `delaySeconds`, each `feedback` times the last,
+    // added at `wet`.
+    ClipSynth& Echo(float delaySeconds, float feedback, float wet);
+    // Adds another buffer of the same rate into this one at `gain` (the shorter length wins).
+    ClipSynth& Mix(const ClipSynth& other, float gain = 1.0f);
+
+    // The largest absolute sample value.
+    float Peak() const;
     float seconds() const { return static_cast<float>(samples_.size()) / sampleRate_; }
     int sampleRate() const { return sampleRate_; }
     // The finished mono clip (samples clamped to -1..1).
     std::shared_ptr<AudioClip> Build(std::string name) const;
+    // A stereo clip with this buffer on the left and `right` on the right (the shorter length wins).
+    std::shared_ptr<AudioClip> BuildStereo(std::string name, const ClipSynth& right) const;
 
   private:
     float NextNoise();
     void AddOscillator(float start, float length, float fromHz, float toHz, float amp, Wave wave,
                        const Envelope& env);
+    // Where a layer starting at sample `first` writes, and the sample after `at`: carried round the end of a
+    // looping buffer, npos past the end of a plain one.
+    size_t FirstIndex(size_t first) const;
+    size_t NextIndex(size_t at) const;
+    // Runs a one-pole low-pass over the buffer; returns the low-passed copy (the buffer is untouched).
+    std::vector<float> LowPassed(float hz) const;
 
     int sampleRate_;
     std::vector<float> samples_;
     uint32_t noiseState_;
+    bool looping_ = false;
 };
 
 }  // namespace qv

@@ -30,7 +30,8 @@ struct TemplateComponent {
     const ComponentType* type = nullptr;  // resolved when the template is linked
     std::string id;                       // empty: not referable
     bool enabled = true;
-    Json fields;  // the field keys and values, without "type", "id" and "enabled"
+    bool companions = true;  // false: the registry's companions of this type are not added for it
+    Json fields;             // the field keys and values, without "type", "id" and "enabled"
 };
 
 // One object as written in the document. Absent keys keep the object's own defaults (or, for an instance,
