@@ -9,6 +9,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_follow.h"
+#include "game/bike/spawn_on_ground.h"
 #include "game/core/clock.h"
 #include "game/core/pref_keys.h"
 #include "game/core/rider_root.h"
@@ -268,6 +269,7 @@ void GameplayManager::CreatePlayer(Vec3 checkpointPos) {
 
     RxManager::resetPos.Publish(true);
     root->SetPosition(checkpointPos);
+    SpawnOnGround(*root);
 
     if (CameraFollow* follow = cam.Get()) {
         Object* target = Rider() && Rider()->CameraTarget() ? Rider()->CameraTarget() : root;

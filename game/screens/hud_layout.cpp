@@ -93,9 +93,11 @@ void HudLayout::LayOut(float width) {
     // In a row: a lean pair on the left, brake and gas on the right, the widest gap between the pairs.
     const float spacing = 1.5f * gap;
     const float inRow = (width - 2.0f * drivingMargin - 2.0f * spacing - 2.0f * gap) / 4.0f;
+    float topOfDriving = height;
     if (inRow >= smallestRowButton) {
         const float s = std::min(drivingSize, inRow);
         const float y = height - drivingMargin - s;
+        topOfDriving = y;
         Place(leanBack.Get(), drivingMargin, y, {s, s});
         Place(leanForward.Get(), drivingMargin + s + spacing, y, {s, s});
         Place(gas.Get(), width - drivingMargin - s, y, {s, s});
@@ -104,6 +106,7 @@ void HudLayout::LayOut(float width) {
         // Two by two: lean forward over lean back on the left, brake over gas on the right.
         const float s = std::min(drivingSize, (width - 2.0f * drivingMargin - 2.0f * margin) / 2.0f);
         const float low = height - drivingMargin - s, high = low - gap - s;
+        topOfDriving = high;
         Place(leanBack.Get(), drivingMargin, low, {s, s});
         Place(leanForward.Get(), drivingMargin, high, {s, s});
         Place(gas.Get(), width - drivingMargin - s, low, {s, s});
@@ -120,10 +123,15 @@ void HudLayout::LayOut(float width) {
     }
     if (Rect* r = flipBanner.Get()) {
         // Centred on its place, as the banner grows from its middle.
-        const float scale = std::min(1.0f, across / banner_.size.x);
+        // Between the top bar and the driving buttons: upright, the two of them leave little room.
+        const float roomTop = bottomOfTop + gap, roomBottom = topOfDriving - gap;
+        const float scale = std::max(
+            0.0f, std::min({1.0f, across / banner_.size.x, (roomBottom - roomTop) / banner_.size.y}));
+        const float half = banner_.size.y * scale / 2.0f;
         const float shift = std::max(0.0f, bottomOfTop + gap - hint_.position.y);
-        Place(r, (width - banner_.size.x * scale) / 2.0f,
-              banner_.position.y + shift - banner_.size.y * scale / 2.0f, banner_.size);
+        const float centre =
+            std::max(roomTop + half, std::min(banner_.position.y + shift, roomBottom - half));
+        Place(r, (width - banner_.size.x * scale) / 2.0f, centre - half, banner_.size);
         Fit(r, scale);
     }
     if (Rect* r = card.Get()) {

@@ -34,6 +34,13 @@ float Canvas::WindowScale() {
     return w.y > 0.0f ? w.y / REFERENCE_HEIGHT : 1.0f;
 }
 
+RectFrame Canvas::frame() const {
+    const UiBox b = box();
+    if (minWidth <= 0.0f || b.w >= minWidth) return {b, {}, {1.0f, 1.0f}};
+    const float k = b.w / minWidth;
+    return {{0.0f, 0.0f, minWidth, b.h / k}, {}, {k, k}};
+}
+
 UiBox Canvas::box() const {
     Vec2 w = windowSize();
     float s = scale();

@@ -176,7 +176,9 @@ TEST_P(ReviveOnRealMapsTest, TheRevivedRiderStartsAtItsOwnLastCheckpointAndRides
     EXPECT_EQ(gameplay().GetCheckPointIndex(), c.checkpoint);
     EXPECT_NEAR(rider->object().position().x, spawn_.x, 0.01f)
         << "at the checkpoint the rider itself reached";
-    EXPECT_NEAR(rider->object().position().y, spawn_.y, 0.01f);
+    // Put down on the ground below the checkpoint's point, not left hanging above it.
+    EXPECT_LE(rider->object().position().y, spawn_.y + 0.01f);
+    EXPECT_GT(rider->object().position().y, spawn_.y - 1.5f);
 
     const RideOn on = RideOnFrom(c.checkpoint);
     EXPECT_FALSE(on.crashed) << "the revived rider crashed " << on.seconds << " s after the revive, "
@@ -189,17 +191,17 @@ TEST_P(ReviveOnRealMapsTest, TheRevivedRiderStartsAtItsOwnLastCheckpointAndRides
 INSTANTIATE_TEST_SUITE_P(
     Crashes, ReviveOnRealMapsTest,
     ::testing::Values(
-        ReviveCase{"Map3AtTheStart", 3, "0.0 gas press\n0.0 lean_forward press\n", 0, false},
-        ReviveCase{"Map3WreckSlidesIntoCheckpoint2", 3, "0.0 gas press\n17.9 lean_forward press\n", 1, true},
+        ReviveCase{"Map3AtTheStart", 3, "0.0 gas press\n0.0 lean_back press\n", 0, false},
+        ReviveCase{"Map3WreckSlidesIntoCheckpoint2", 3, "0.0 gas press\n17.6 lean_forward press\n", 1, true},
         ReviveCase{"Map4BeforeTheFirstCheckpoint", 4, "0.0 gas press\n3.0 lean_back press\n", 0, false},
-        ReviveCase{"Map4WreckSlidesIntoCheckpoint2", 4, "0.0 gas press\n14.65 lean_forward press\n", 1,
+        ReviveCase{"Map4WreckSlidesIntoCheckpoint2", 4, "0.0 gas press\n14.45 lean_forward press\n", 1,
                    true}),
     [](const ::testing::TestParamInfo<ReviveCase>& info) { return std::string(info.param.name); });
 
 // Map 2 ridden as its inputs file does, but nose-down over the last bumps: the bike crashes short of the
 // finish and the wreck is thrown across the line.
 TEST_F(ReviveTest, AWreckThrownOverTheFinishDoesNotWinTheMap) {
-    CrashOn(2, "0.0 gas press\n12.5 gas release\n14.0 gas press\n22.48 lean_forward press\n");
+    CrashOn(2, "0.0 gas press\n12.5 gas release\n14.0 gas press\n22.2 lean_forward press\n");
     if (HasFatalFailure()) return;
     int finishes = 0, wins = 0;
     Disposable stop = RxManager::stopTime.Subscribe([&] { ++finishes; });
@@ -230,7 +232,7 @@ TEST_F(ReviveTest, AWreckThrownOverTheFinishDoesNotWinTheMap) {
 // Skipping the map from the game-over screen (the skip video's reward) puts a fresh rider on the next map
 // while the wreck still lies on the last one.
 TEST_F(ReviveTest, TheRiderOfASkippedMapIsNotKilledByTheWreckLeftBehind) {
-    CrashOn(1, "0.0 gas press\n0.0 lean_forward press\n");
+    CrashOn(1, "0.0 gas press\n0.0 lean_back press\n");
     if (HasFatalFailure()) return;
     Wait(GAME_OVER_FRAMES / 2);
     gameplay().NextMap();

@@ -9,12 +9,15 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/physics/circle_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/bike/moto_controller.h"
 #include "game/bike/player_manager.h"
+#include "game/bike/wheel.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
@@ -123,6 +126,26 @@ TEST_F(FirstRideTest, EveryRideOpensWithItsCardAndTheCountdownWhileTimeStandsSti
     Frames(2);
     EXPECT_FALSE(intro->card->activeInHierarchy());
     EXPECT_TRUE(intro->countdown->counting());
+}
+
+TEST_F(FirstRideTest, TheBikeStandsOnTheGroundThroughTheCardAndDoesNotDropAtTheGo) {
+    StartGame();
+    Frames(1);
+    ASSERT_TRUE(intro->card->activeInHierarchy());
+    PhysicsWorld& world = *game->home().physics();
+    const uint32_t ground = world.layers().GetMask({"Ground"});
+    for (Wheel* wheel : {bike()->wheel1.Get(), bike()->wheel2.Get()}) {
+        ASSERT_TRUE(wheel);
+        const Vec3 centre = wheel->object().position();
+        const float radius = wheel->object().GetComponent<CircleCollider>()->radius;
+        auto hit = world.Raycast(Vec2{centre.x, centre.y}, Vec2{0.0f, -1.0f}, 5.0f, ground);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, radius, 0.02f) << wheel->object().name() << " rests on the ground";
+    }
+    const float standing = bike()->moto->position().y;
+    PastTheIntro();
+    Frames(10);
+    EXPECT_NEAR(bike()->moto->position().y, standing, 0.05f) << "the bike rides off where it stood";
 }
 
 TEST_F(FirstRideTest, ANewPlayerIsTaughtTheGasTheLeanAndTheFlipOnMap1Once) {

@@ -1,7 +1,9 @@
-// Every screen drawn headless in two window shapes: each button and label of a shown screen lies inside the
-// window (anchors keep the layout on screen), and the frames are written for a look when QV_SCREENSHOT_DIR
-// is set.
+// Every screen drawn headless in wide, 4:3 and upright window shapes: each button and label of a shown screen
+// lies inside the window (anchors keep the layout on screen), no two of them cover each other, and the frames
+// are written for a look when QV_SCREENSHOT_DIR is set.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "game/core/pref_keys.h"
 #include "game/screens/screens_fixture.h"
@@ -33,8 +35,42 @@ class ScreenLooksTest : public ScreensFixture, public ::testing::WithParamInterf
         for (Button* b : buttons) inside(b);
         for (Text* t : texts) inside(t);
     }
+    // Buttons and labels that are not one inside the other must not cover each other: a title under the coin
+    // counter, a button half under a panel's neighbour.
+    void ExpectNothingOverlaps(Object& screen) {
+        std::vector<Component*> parts;
+        std::vector<Button*> buttons;
+        screen.GetComponentsInChildren(buttons);
+        std::vector<Text*> texts;
+        screen.GetComponentsInChildren(texts);
+        for (Button* b : buttons) parts.push_back(b);
+        for (Text* t : texts)
+            if (!t->text.empty()) parts.push_back(t);
+        auto nested = [](const Object& a, const Object& b) {
+            for (const Object* o = &b; o; o = o->parent())
+                if (o == &a) return true;
+            return false;
+        };
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const Object& a = parts[i]->object();
+                const Object& b = parts[j]->object();
+                if (nested(a, b) || nested(b, a)) continue;
+                // Labels of one group (a banner's two lines) are set together by design.
+                const bool labels = dynamic_cast<Text*>(parts[i]) && dynamic_cast<Text*>(parts[j]);
+                if (labels && a.parent() == b.parent()) continue;
+                const UiBox p = a.GetComponent<Rect>()->ScreenBox();
+                const UiBox q = b.GetComponent<Rect>()->ScreenBox();
+                const float w = std::min(p.x + p.w, q.x + q.w) - std::max(p.x, q.x);
+                const float h = std::min(p.y + p.h, q.y + q.h) - std::max(p.y, q.y);
+                EXPECT_FALSE(w > 2 && h > 2)
+                    << screen.name() << ": " << a.name() << " and " << b.name() << " overlap in the "
+                    << ui->windowSize().x << "x" << ui->windowSize().y << " window";
+            }
+    }
     void Look(Object& screen, const std::string& name) {
         ExpectInsideWindow(screen);
+        ExpectNothingOverlaps(screen);
         Screenshot(name + "_" + GetParam().name);
     }
 };
@@ -53,6 +89,7 @@ TEST_P(ScreenLooksTest, EveryScreenStaysInsideTheWindow) {
 
     gameplay->LoadMapAt(7);
     Run(0.2f);
+    PastTheIntro();  // the ride's card stands over the HUD only until the go
     RxManager::startMove.Publish(true);
     Run(1.0f);
     RxManager::flip.Publish(2);
@@ -65,7 +102,7 @@ TEST_P(ScreenLooksTest, EveryScreenStaysInsideTheWindow) {
     screens->pausePanel->OnClicktatPauseBtn();
 
     RxManager::playerDie.Publish(true);
-    Run(0.1f);
+    Run(1.5f);  // the panel comes in after the wipe-out has shown
     Look(screens->gameOverPanel->object(), "game_over");
     screens->gameOverPanel->OnClickReviveBtn();
     RxManager::ActionNotice.Publish("Video Ads are unvailable at the moment");
@@ -86,14 +123,17 @@ TEST_P(ScreenLooksTest, EveryScreenStaysInsideTheWindow) {
     screens->ShowGiftPanel();
     Run(0.1f);
     Look(*screens->giftPanel, "gift_boxes");
+    screens->ShowShopPanel(0);
+    Run(0.1f);
+    ASSERT_TRUE(screens->shopPanel) << "the shop did not load";
+    Look(screens->shopPanel->object(), "shop");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLooksTest,
                          ::testing::Values(Shape{"1920x1080", {1920, 1080}}, Shape{"1280x720", {1280, 720}},
-                                           Shape{"1440x1080", {1440, 1080}}),
-                         [](const auto& info) {
-                             return std::string("w") + std::to_string(static_cast<int>(info.param.size.x));
-                         });
+                                           Shape{"1440x1080", {1440, 1080}}, Shape{"2560x1080", {2560, 1080}},
+                                           Shape{"480x800", {480, 800}}, Shape{"720x1280", {720, 1280}}),
+                         [](const auto& info) { return std::string("w") + info.param.name; });
 
 }  // namespace
 }  // namespace qv
