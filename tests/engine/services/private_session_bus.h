@@ -32,7 +32,8 @@ class PrivateSessionBus {
         char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>("--session"),
                         const_cast<char*>("--nofork"), const_cast<char*>(listen.c_str()), nullptr};
         if (::posix_spawnp(&pid_, "dbus-daemon", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
-        for (int i = 0; pid_ > 0 && i < 200 && !std::filesystem::exists(socket); ++i)
+        // The socket's file appears before the daemon listens on it: wait until a client gets through.
+        for (int i = 0; pid_ > 0 && i < 500 && !Answers(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ~PrivateSessionBus() {
@@ -42,13 +43,26 @@ class PrivateSessionBus {
         }
         std::filesystem::remove_all(dir_);
     }
-    bool running() const { return pid_ > 0 && std::filesystem::exists(dir_ / "bus"); }
+    bool running() const { return pid_ > 0 && answers_; }
     const std::string& address() const { return address_; }
 
   private:
+    bool Answers() {
+        DBusError e;
+        dbus_error_init(&e);
+        if (DBusConnection* c = dbus_connection_open_private(address_.c_str(), &e)) {
+            answers_ = dbus_bus_register(c, &e);
+            dbus_connection_close(c);
+            dbus_connection_unref(c);
+        }
+        dbus_error_free(&e);
+        return answers_;
+    }
+
     std::filesystem::path dir_;
     std::string address_;
     pid_t pid_ = -1;
+    bool answers_ = false;
 };
 
 // org.freedesktop.Notifications on the bus: answers Notify with a new id and CloseNotification with
