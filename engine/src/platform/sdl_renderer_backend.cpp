@@ -118,6 +118,24 @@ void SdlRendererBackend::Clear(SDL_Color c) {
     SDL_RenderClear(renderer_);
 }
 
+bool SdlRendererBackend::ReadAlpha(BackendTexture target, int width, int height,
+                                   std::vector<uint8_t>& alpha) {
+    auto* tex = static_cast<SDL_Texture*>(target);
+    if (!tex || width <= 0 || height <= 0) return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, tex);
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    // A change of target drops the clip; the one the painter set goes back.
+    SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+    if (!read) return false;
+    alpha.resize(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) alpha[i] = static_cast<uint8_t>(pixels[i] >> 24);
+    return true;
+}
+
 void SdlRendererBackend::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount) {
     BindScreen();

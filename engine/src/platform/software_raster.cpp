@@ -133,14 +133,113 @@ void SoftwareRaster::Clear(SDL_Color c) {
     }
 }
 
+bool SoftwareRaster::ReadAlpha(BackendTexture target, int width, int height, std::vector<uint8_t>& alpha) {
+    const auto* t = static_cast<const Texture*>(target);
+    if (!t || t->width != width || t->height != height) return false;
+    alpha.resize(t->pixels.size());
+    for (size_t i = 0; i < t->pixels.size(); ++i) alpha[i] = static_cast<uint8_t>(t->pixels[i] >> 24);
+    return true;
+}
+
 void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
                           const int* indices, int indexCount) {
     const Texture* tex = static_cast<const Texture*>(texture);
+    auto valid = [&](int i) { return indices[i] >= 0 && indices[i] < vertexCount; };
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        Triangle(tex, vertices[a], vertices[b], vertices[c]);
+        if (!valid(i) || !valid(i + 1) || !valid(i + 2)) continue;
+        // Two triangles that make an upright rectangle (fills, blits, text) are filled row by row at once.
+        if (i + 5 < indexCount && valid(i + 3) && valid(i + 4) && valid(i + 5)) {
+            const SDL_Vertex* six[6];
+            for (int k = 0; k < 6; ++k) six[k] = &vertices[indices[i + k]];
+            if (Rectangle(tex, six)) {
+                i += 3;
+                continue;
+            }
+        }
+        Triangle(tex, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
     }
+}
+
+bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6]) {
+    // Two corners x and two corners y, each triangle on three different corners, the corner each one
+    // leaves out opposite the other's: the two halves of a rectangle cut along a diagonal.
+    float xs[2] = {six[0]->position.x, six[0]->position.x}, ys[2] = {six[0]->position.y, six[0]->position.y};
+    for (int k = 1; k < 6; ++k) {
+        const float x = six[k]->position.x, y = six[k]->position.y;
+        if (x != xs[0] && x != xs[1]) {
+            if (xs[0] != xs[1]) return false;
+            xs[1] = x;
+        }
+        if (y != ys[0] && y != ys[1]) {
+            if (ys[0] != ys[1]) return false;
+            ys[1] = y;
+        }
+    }
+    if (xs[0] == xs[1] || ys[0] == ys[1]) return false;
+    if (xs[0] > xs[1]) std::swap(xs[0], xs[1]);
+    if (ys[0] > ys[1]) std::swap(ys[0], ys[1]);
+    int missing[2] = {0, 0};
+    float us[2] = {0, 0}, vs[2] = {0, 0};
+    bool uSeen[2] = {false, false}, vSeen[2] = {false, false};
+    const SDL_Color c = six[0]->color;
+    for (int t = 0; t < 2; ++t) {
+        int corners = 0;
+        for (int k = 3 * t; k < 3 * t + 3; ++k) {
+            const SDL_Vertex& v = *six[k];
+            if (std::memcmp(&v.color, &c, sizeof c) != 0) return false;
+            const int cx = v.position.x == xs[1] ? 1 : 0, cy = v.position.y == ys[1] ? 1 : 0;
+            corners |= 1 << (cx + 2 * cy);
+            if (tex) {  // texture coordinates that follow the corners: u with x alone, v with y alone
+                if (uSeen[cx] && us[cx] != v.tex_coord.x) return false;
+                if (vSeen[cy] && vs[cy] != v.tex_coord.y) return false;
+                us[cx] = v.tex_coord.x, vs[cy] = v.tex_coord.y, uSeen[cx] = vSeen[cy] = true;
+            }
+        }
+        if (__builtin_popcount(corners) != 3) return false;
+        missing[t] = __builtin_ctz(~corners & 15);
+    }
+    if ((missing[0] ^ missing[1]) != 3) return false;
+    // A pixel centre on an edge is left to the triangles' own rule for sharing edges.
+    auto onCentre = [](float v) { return v - 0.5f == std::floor(v - 0.5f); };
+    if (onCentre(xs[0]) || onCentre(xs[1]) || onCentre(ys[0]) || onCentre(ys[1])) return false;
+    const int spanBegin = spans::CeilToInt(xs[0] - 0.5f), spanEnd = spans::CeilToInt(xs[1] - 0.5f);
+    const int x0 = std::max(spanBegin, clipX0_), x1 = std::min(spanEnd, clipX1_);
+    const int y0 = std::max(spans::CeilToInt(ys[0] - 0.5f), clipY0_);
+    const int y1 = std::min(spans::CeilToInt(ys[1] - 0.5f), clipY1_);
+    if (!tex) {
+        if (c.a == 0) return true;
+        const uint32_t value = Pack(255, c.r, c.g, c.b);
+        for (int y = y0; y < y1 && x0 < x1; ++y) {
+            uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch + x0;
+            if (c.a == 255)
+                spans::Fill(row, x1 - x0, value);
+            else
+                spans::BlendColor(row, x1 - x0, c.a, c.r, c.g, c.b);
+        }
+        return true;
+    }
+    // Textures only untinted and one texel to a pixel, whole rows of texels (a cached layer, a line of text).
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    const float w = xs[1] - xs[0], h = ys[1] - ys[0];
+    const float du = (us[1] - us[0]) / w, dv = (vs[1] - vs[0]) / h;
+    if (std::fabs(du * tex->width - 1.0f) >= 1e-3f || std::fabs(dv * tex->height - 1.0f) >= 1e-3f)
+        return false;
+    if (x0 >= x1 || y0 >= y1) return true;
+    const auto texel = [&](int px) {
+        return spans::FloorToInt((us[0] + (static_cast<float>(px) + 0.5f - xs[0]) * du) * tex->width);
+    };
+    const auto texelRow = [&](int py) {
+        return spans::FloorToInt((vs[0] + (static_cast<float>(py) + 0.5f - ys[0]) * dv) * tex->height);
+    };
+    const int tx = texel(x0), n = x1 - x0;
+    if (tx < 0 || tx + n > tex->width || texel(x1 - 1) != tx + n - 1) return false;
+    if (texelRow(y0) < 0 || texelRow(y1 - 1) >= tex->height) return false;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* src = &tex->pixels[static_cast<size_t>(texelRow(y)) * tex->width + tx];
+        spans::BlitTexels(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, src, n,
+                          tex->premultiplied);
+    }
+    return true;
 }
 
 void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SDL_Vertex& vb0,
