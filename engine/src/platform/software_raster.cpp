@@ -147,6 +147,14 @@ void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, in
     auto valid = [&](int i) { return indices[i] >= 0 && indices[i] < vertexCount; };
     for (int i = 0; i + 2 < indexCount; i += 3) {
         if (!valid(i) || !valid(i + 1) || !valid(i + 2)) continue;
+        // A fan of one colour over a convex outline (a button, a disc) is filled row by row as one shape.
+        if (!tex) {
+            const int used = Fan(vertices, vertexCount, indices + i, indexCount - i);
+            if (used > 0) {
+                i += used - 3;
+                continue;
+            }
+        }
         // Two triangles that make an upright rectangle (fills, blits, text) are filled row by row at once.
         if (i + 5 < indexCount && valid(i + 3) && valid(i + 4) && valid(i + 5)) {
             const SDL_Vertex* six[6];
@@ -158,6 +166,117 @@ void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, in
         }
         Triangle(tex, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
     }
+}
+
+int SoftwareRaster::Fan(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    constexpr int MIN_TRIANGLES = 4;
+    constexpr int MAX_TRIANGLES = 512;
+    const int c = indices[0];
+    int m = 0;
+    bool closed = false;
+    while (m < MAX_TRIANGLES && 3 * m + 2 < indexCount && !closed) {
+        const int* t = indices + 3 * m;
+        if (t[0] != c || t[1] < 0 || t[1] >= vertexCount || t[2] < 0 || t[2] >= vertexCount) break;
+        if (m > 0 && t[1] != indices[3 * (m - 1) + 2]) break;
+        ++m;
+        closed = t[2] == indices[1];
+    }
+    if (m < MIN_TRIANGLES) return 0;
+    const SDL_Color colour = vertices[c].color;
+    const SDL_FPoint centre = vertices[c].position;
+    // The outline in order: the chain of the fan, and the centre itself when the fan does not close.
+    SDL_FPoint outline[MAX_TRIANGLES + 2];
+    int n = 0;
+    if (!closed) outline[n++] = centre;
+    outline[n++] = vertices[indices[1]].position;
+    float sign = 0.0f;
+    for (int k = 0; k < m; ++k) {
+        const SDL_Vertex &a = vertices[indices[3 * k + 1]], &b = vertices[indices[3 * k + 2]];
+        if (std::memcmp(&a.color, &colour, sizeof colour) != 0 ||
+            std::memcmp(&b.color, &colour, sizeof colour) != 0)
+            return 0;
+        // Every triangle turning the same way round the centre: they tile the outline without overlapping.
+        const float area = (a.position.x - centre.x) * (b.position.y - centre.y) -
+                           (b.position.x - centre.x) * (a.position.y - centre.y);
+        if (!(std::fabs(area) > 1e-8f)) return 0;
+        const float s = area > 0.0f ? 1.0f : -1.0f;
+        if (sign != 0.0f && s != sign) return 0;
+        sign = s;
+        if (!closed || k + 1 < m) outline[n++] = b.position;
+    }
+    if (std::memcmp(&vertices[c].color, &colour, sizeof colour) != 0) return 0;
+    // Convex, and once round: every corner turns the same way and the outline goes down and up only once.
+    int turnsOfY = 0;
+    for (int k = 0; k < n; ++k) {
+        const SDL_FPoint p0 = outline[k], p1 = outline[(k + 1) % n], p2 = outline[(k + 2) % n];
+        const float cross = (p1.x - p0.x) * (p2.y - p1.y) - (p1.y - p0.y) * (p2.x - p1.x);
+        if (cross * sign < 0.0f) return 0;
+        if ((p1.y - p0.y) * (p2.y - p1.y) < 0.0f) ++turnsOfY;
+    }
+    if (turnsOfY > 2) return 0;
+    if (sign < 0.0f) std::reverse(outline, outline + n);  // the winding the triangles are drawn in
+
+    // The outline's edges as the triangles have them: each sloped edge from its top end, with its slope; a
+    // horizontal edge decides rows on it by its direction.
+    struct Edge {
+        float x, y, bottom, slope;
+        bool leftBound;
+    };
+    Edge edges[MAX_TRIANGLES + 2];
+    int edgeCount = 0;
+    struct Flat {
+        float y, dx;
+    };
+    Flat flats[MAX_TRIANGLES + 2];
+    int flatCount = 0;
+    float minY = outline[0].y, maxY = outline[0].y;
+    for (int k = 0; k < n; ++k) {
+        const SDL_FPoint a = outline[k], b = outline[(k + 1) % n];
+        minY = std::min(minY, a.y), maxY = std::max(maxY, a.y);
+        if (a.y == b.y) {
+            flats[flatCount++] = {a.y, b.x - a.x};
+            continue;
+        }
+        const bool forward = a.y < b.y;
+        const SDL_FPoint p = forward ? a : b, q = forward ? b : a;
+        edges[edgeCount++] = {p.x, p.y, q.y, (q.x - p.x) / (q.y - p.y), b.y < a.y};
+    }
+    const int rowBegin = std::max(clipY0_, spans::CeilToInt(minY - 0.5f));
+    const int rowEnd = std::min(clipY1_, spans::CeilToInt(maxY - 0.5f));
+    const uint32_t value = Pack(255, colour.r, colour.g, colour.b);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        bool empty = false;
+        for (int k = 0; k < flatCount; ++k) {
+            if (flats[k].y != py) continue;
+            if (!(flats[k].dx > 0.0f)) empty = true;
+        }
+        if (empty) continue;
+        float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
+        for (int k = 0; k < edgeCount; ++k) {
+            const Edge& e = edges[k];
+            if (py < e.y || py > e.bottom) continue;
+            const float t = e.x + (py - e.y) * e.slope;
+            if (e.leftBound)
+                lo = std::max(lo, t);
+            else
+                hi = std::min(hi, t);
+        }
+        if (!std::isfinite(lo) || !std::isfinite(hi)) continue;
+        int xBegin = spans::CeilToInt(lo - 0.5f);
+        int xEnd = spans::FloorToInt(hi - 0.5f) + 1;
+        if (static_cast<float>(xEnd - 1) + 0.5f == hi)
+            --xEnd;  // right edges leave out what they pass through
+        xBegin = std::max(xBegin, clipX0_);
+        xEnd = std::min(xEnd, clipX1_);
+        if (xBegin >= xEnd) continue;
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
+        if (colour.a == 255)
+            spans::Fill(row, xEnd - xBegin, value);
+        else
+            spans::BlendColor(row, xEnd - xBegin, colour.a, colour.r, colour.g, colour.b);
+    }
+    return 3 * m;
 }
 
 bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6]) {
@@ -379,8 +498,16 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
             const int32_t fr = fixed(r) + skip * sr, fg = fixed(g) + skip * sg, fb = fixed(b) + skip * sb,
                           fa = fixed(a) + skip * sa;
-            if (opaque)
+            // A gradient that does not change along the row (a sky, a panel shaded top to bottom) is one
+            // colour there: the same pixels as stepping it, at the cost of a fill.
+            const bool level = sr == 0 && sg == 0 && sb == 0;
+            const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
+            if (opaque && level)
+                spans::Fill(row + xBegin, n, Pack(255, byte(fr), byte(fg), byte(fb)));
+            else if (opaque)
                 spans::FillGradient(row + xBegin, n, fr, fg, fb, sr, sg, sb);
+            else if (level && sa == 0)
+                spans::BlendColor(row + xBegin, n, byte(fa), byte(fr), byte(fg), byte(fb));
             else
                 spans::BlendGradient(row + xBegin, n, fa, fr, fg, fb, sa, sr, sg, sb);
             continue;

@@ -47,6 +47,10 @@ class SoftwareRaster : public PaintBackend {
     // Two triangles (six vertices) drawn at once when they make an upright rectangle of one colour, or an
     // untinted texture one texel to a pixel; false, and nothing drawn, otherwise.
     bool Rectangle(const Texture* texture, const SDL_Vertex* const six[6]);
+    // Untextured triangles from `indices` on that share their first corner and chain round it (c, p0, p1),
+    // (c, p1, p2)... in one colour over a convex outline, drawn as one shape: the indices used, or 0 (and
+    // nothing drawn) when they are no such fan.
+    int Fan(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
     Surface screen_;
     Surface target_;
