@@ -498,15 +498,17 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
             const int32_t fr = fixed(r) + skip * sr, fg = fixed(g) + skip * sg, fb = fixed(b) + skip * sb,
                           fa = fixed(a) + skip * sa;
-            // A gradient that does not change along the row (a sky, a panel shaded top to bottom) is one
-            // colour there: the same pixels as stepping it, at the cost of a fill.
-            const bool level = sr == 0 && sg == 0 && sb == 0;
+            // Where a gradient's channels round to the same byte at both ends of the row's span, they do so
+            // all along it (they step evenly): one colour there, filled or blended at the cost of a fill.
             const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
+            const int32_t last = n - 1;
+            const bool level = byte(fr) == byte(fr + last * sr) && byte(fg) == byte(fg + last * sg) &&
+                               byte(fb) == byte(fb + last * sb);
             if (opaque && level)
                 spans::Fill(row + xBegin, n, Pack(255, byte(fr), byte(fg), byte(fb)));
             else if (opaque)
                 spans::FillGradient(row + xBegin, n, fr, fg, fb, sr, sg, sb);
-            else if (level && sa == 0)
+            else if (level && byte(fa) == byte(fa + last * sa))
                 spans::BlendColor(row + xBegin, n, byte(fa), byte(fr), byte(fg), byte(fb));
             else
                 spans::BlendGradient(row + xBegin, n, fa, fr, fg, fb, sa, sr, sg, sb);
