@@ -13,7 +13,7 @@ namespace {
 // A batch this large is handed over even if nothing else ends it, so the buffers stay a fixed size.
 constexpr size_t MAX_BATCH_VERTICES = 1 << 17;
 // Separate rectangles a changed frame is redrawn in at most (each one replays the frame's calls).
-constexpr size_t MAX_DAMAGE_RECTS = 4;
+constexpr size_t MAX_DAMAGE_RECTS = 8;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
