@@ -1,5 +1,6 @@
 #include "platform/sdl_renderer_backend.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log.h"
@@ -122,18 +123,24 @@ bool SdlRendererBackend::ReadAlpha(BackendTexture target, int width, int height,
                                    std::vector<uint8_t>& alpha) {
     auto* tex = static_cast<SDL_Texture*>(target);
     if (!tex || width <= 0 || height <= 0) return false;
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    // Read in bands of rows: a layer as wide as a few screens costs no more than a band's pixels at a time.
+    constexpr int BAND_ROWS = 32;
+    std::vector<uint32_t> band(static_cast<size_t>(width) * BAND_ROWS);
+    alpha.resize(static_cast<size_t>(width) * height);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, tex);
-    const bool read =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    bool read = true;
+    for (int y = 0; y < height && read; y += BAND_ROWS) {
+        const SDL_Rect rows{0, y, width, std::min(BAND_ROWS, height - y)};
+        read = SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, band.data(), width * 4) == 0;
+        const size_t n = static_cast<size_t>(rows.w) * rows.h;
+        for (size_t i = 0; i < n && read; ++i)
+            alpha[static_cast<size_t>(y) * width + i] = static_cast<uint8_t>(band[i] >> 24);
+    }
     SDL_SetRenderTarget(renderer_, previous);
     // A change of target drops the clip; the one the painter set goes back.
     SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
-    if (!read) return false;
-    alpha.resize(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) alpha[i] = static_cast<uint8_t>(pixels[i] >> 24);
-    return true;
+    return read;
 }
 
 void SdlRendererBackend::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
