@@ -53,7 +53,12 @@ void RewardReelScreen::Frame() {
 
 void RewardReelScreen::ShowProgress() {
     if (Text* t = textCountdown.Get()) t->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
-    if (Rect* fill = progressFill.Get()) fill->size.x = progressWidth * (1.0f - remaining_ / length_);
+    // As wide as the bar is on this window: the fill spans the run share of its parent.
+    if (Rect* fill = progressFill.Get()) {
+        fill->anchorMin.x = 0.0f;
+        fill->anchorMax.x = 1.0f - remaining_ / length_;
+        fill->size.x = 0.0f;
+    }
 }
 
 void RewardReelScreen::OnClickClose() {

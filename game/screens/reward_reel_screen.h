@@ -29,10 +29,9 @@ class RewardReelScreen : public Component {
     Ref<Text> textTitle;
     Ref<Text> textLine;
     Ref<Text> textCountdown;
-    Ref<Rect> progressFill;  // its width grows from 0 to progressWidth
+    Ref<Rect> progressFill;  // stretched over the share of the bar that has run (its right anchor moves)
     Ref<Button> buttonClose;
     Ref<ReelView> view;  // the preview ride's picture
-    float progressWidth = 1200.0f;
 
     template <class F>
     static void Reflect(F& f) {
@@ -43,7 +42,6 @@ class RewardReelScreen : public Component {
         f.Field("progressFill", &RewardReelScreen::progressFill);
         f.Field("buttonClose", &RewardReelScreen::buttonClose);
         f.Field("view", &RewardReelScreen::view);
-        f.Field("progressWidth", &RewardReelScreen::progressWidth, "px");
         f.Action("OnClickClose", &RewardReelScreen::OnClickClose);
     }
 
