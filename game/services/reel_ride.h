@@ -17,6 +17,7 @@
 namespace qv {
 
 class AudioLibrary;
+class BackGroundManager;
 class Camera;
 class Engine;
 class Object;
@@ -29,6 +30,9 @@ struct ReelRideParts {
     std::string dataRoot;
     std::string mapPath, segmentPath, bikePath;
     std::shared_ptr<const Template> mapTemplate, segmentTemplate, bikeTemplate;
+    // The map's scenery ("BG/Background {n}"), as a ride shows it behind the map; none leaves the sky.
+    std::string backgroundPath;
+    std::shared_ptr<const Template> backgroundTemplate;
     const AudioLibrary* clips = nullptr;  // the game's sounds, for the bike's sources to find (never heard)
 };
 
@@ -53,6 +57,8 @@ class ReelRide {
 
     Engine& world() { return *world_; }
     Camera& camera() { return *camera_; }
+    // The map's scenery behind the ride; nullptr when the map has none.
+    BackGroundManager* background() const;
     int map() const { return map_; }
     double rideSeconds() const;
     // m the bike has come from the start, and how many times it crashed.
@@ -70,6 +76,7 @@ class ReelRide {
     Autopilot autopilot_;
     std::shared_ptr<const Template> bike_;
     Camera* camera_ = nullptr;
+    Ref<BackGroundManager> background_;
     Ref<PlayerManager> rider_;
     Vec3 start_;
     int map_ = 0;

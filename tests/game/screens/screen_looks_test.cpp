@@ -141,7 +141,7 @@ TEST_P(ScreenLooksTest, EveryScreenStaysInsideTheWindow) {
     // A rescue skin is got by video, a coin skin tried or bought: two sets of buttons.
     for (int map : {10, 0}) {
         screens->ActiveGetSkinPanel(gameplay->skinData->GetSkinUnlockByLevel(map));
-        Run(2.2f);  // until "continue" has come in
+        Run(map ? 2.2f : 0.1f);  // until "continue" has come in (once: it sits in one place)
         ASSERT_TRUE(screens->getSkinPanel) << "the skin offer did not load";
         Look(*screens->getSkinPanel, map ? "skin_offer_rescue" : "skin_offer_coin");
         screens->getSkinPanel->SetActive(false);
@@ -164,7 +164,7 @@ TEST_P(ScreenLooksTest, EveryScreenStaysInsideTheWindow) {
     ASSERT_TRUE(reel) << "the reel screen did not load";
     reel->Play({17, "Map 17", "42 pieces in its first stretch, three stars under 40 s"}, 10.0f, nullptr,
                [](bool) {});
-    Run(1.0f);
+    Run(0.1f);
     Look(reel->object(), "reel");
     reel->OnClickClose();
 }
