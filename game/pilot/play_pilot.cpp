@@ -464,6 +464,7 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
     }
     shopLooks_ = 0;
     trialTried_ = false;
+    rescueLooked_ = false;
     skinPicked_ = false;
 
     if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
@@ -574,11 +575,25 @@ void PlayPilot::Shop(const std::vector<ScreenButton>& buttons) {
                                      ClickVideo(buttons, "Owned Content/Stage Panel/Video Coins")))
             return;
         if (ChooseSkin(buttons)) return;
+        if (!rescueLooked_ && RescueSkinLacking() && Chance(RESCUE_TAB_CHANCE) &&
+            Click(buttons, "Tabs/Rescue Tab")) {
+            rescueLooked_ = true;
+            return;
+        }
         static const char* TABS[] = {"Tabs/Owned Tab", "Tabs/Premium Tab", "Tabs/Rescue Tab",
                                      "Tabs/Coin Tab"};
         if (Chance(0.7f) && Click(buttons, TABS[random_.Range(0, 4)])) return;
     }
     Click(buttons, "Shop Screen/Back");
+}
+
+bool PlayPilot::RescueSkinLacking() const {
+    GameplayManager* gameplay = GameplayManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
+    if (!gameplay || !shop || !gameplay->skinData) return false;
+    for (const RescueSkin& s : gameplay->skinData->rescueSkin)
+        if (!shop->IsOwnSkin(s.skinID) && !shop->IsTrySkin(s.skinID)) return true;
+    return false;
 }
 
 bool PlayPilot::ChooseSkin(const std::vector<ScreenButton>& buttons) {
@@ -615,10 +630,11 @@ bool PlayPilot::ChooseSkin(const std::vector<ScreenButton>& buttons) {
         if (!owned.empty() && Chance(SKIN_SWITCH_CHANCE))
             return choose(owned[random_.Range(0, static_cast<int>(owned.size()))]);
     }
-    // The rescue tab offers a skin not reached yet for one map by video.
-    if (!trialTried_ && Click(buttons, "Rescue Content/Stage Panel/Try")) {
+    // The rescue tab offers a skin not reached yet for one map by video, or a skin reached for good.
+    if (!trialTried_ && (Click(buttons, "Rescue Content/Stage Panel/Try") ||
+                         Click(buttons, "Rescue Content/Stage Panel/Get"))) {
         trialTried_ = true;
-        ++report_.skinTrials;
+        ++report_.rescueVideos;
         ++report_.videoButtons;
         skinChosen_ = -1;
         return true;
