@@ -205,6 +205,11 @@ void ReelRide::FollowCamera(float seconds, bool jump) {
     eye.SetPosition({now.x + (wanted.x - now.x) * share, now.y + (wanted.y - now.y) * share, CAMERA_Z});
 }
 
+void ReelRide::FitView(float aspect) {
+    if (!camera_ || aspect <= 0.0f) return;
+    camera_->orthographicSize = CAMERA_SIZE * std::clamp(WIDEST_ASPECT_KEPT / aspect, 1.0f, MAX_ZOOM_OUT);
+}
+
 double ReelRide::rideSeconds() const {
     return world_->time().time;
 }
