@@ -1,5 +1,7 @@
 #include "game/screens/upright_layout.h"
 
+#include <algorithm>
+
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
 
@@ -32,23 +34,21 @@ void Put(const UprightPlace& p) {
 
 void UprightLayout::OnEnabled() {
     applied_ = false;
-    Apply(WindowUpright());
+    Apply(CanvasBox());
 }
 
 void UprightLayout::Frame() {
-    const bool upright = WindowUpright();
-    if (upright != upright_) Apply(upright);
+    const UiBox box = CanvasBox();
+    if (box.w != width_) Apply(box);
 }
 
-bool UprightLayout::WindowUpright() const {
+UiBox UprightLayout::CanvasBox() const {
     const Canvas* canvas = object().GetComponent<Canvas>();
     if (!canvas) {
         const Rect* rect = object().GetComponent<Rect>();
         canvas = rect ? rect->canvas() : nullptr;
     }
-    if (!canvas) return false;
-    const UiBox box = canvas->box();
-    return box.w < box.h;
+    return canvas ? canvas->box() : UiBox{};
 }
 
 void UprightLayout::Remember() {
@@ -59,13 +59,19 @@ void UprightLayout::Remember() {
         if (Rect* rect = p.rect.Get()) authored_.push_back(PlaceOf(*rect));
 }
 
-void UprightLayout::Apply(bool upright) {
-    if (applied_ && upright == upright_) return;
+void UprightLayout::Apply(const UiBox& box) {
     Remember();
+    width_ = box.w;
+    // A window held upright: narrower than high.
+    const bool upright = box.w > 0.0f && box.w < box.h;
+    if (Canvas* canvas = object().GetComponent<Canvas>()) {
+        // Laid out W wide, the canvas is 1080 · W / width high: wide enough to be minHeight tall.
+        const float tallEnough = box.h > 0.0f ? minHeight * box.w / box.h : 0.0f;
+        canvas->minWidth = upright && minWidth > 0.0f ? std::max(minWidth, tallEnough) : authoredMinWidth_;
+    }
+    if (applied_ && upright == upright_) return;
     applied_ = true;
     upright_ = upright;
-    if (Canvas* canvas = object().GetComponent<Canvas>())
-        canvas->minWidth = upright && minWidth > 0.0f ? minWidth : authoredMinWidth_;
     for (const UprightPlace& p : upright ? places : authored_) Put(p);
 }
 

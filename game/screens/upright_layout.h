@@ -2,8 +2,10 @@
 // on such a window is laid out `minWidth` wide and scaled down to fit, which leaves its panels small with
 // empty height above and below them. On an upright window this moves the elements listed in `places` to a
 // taller, narrower arrangement (rows stacked into columns) and lays the canvas out `minWidth` wide instead of
-// its own minimum, so that the screen comes out bigger and uses the height. On a landscape window everything
-// is as authored. Laid out when the screen shows and whenever the window changes shape.
+// its own minimum, so that the screen comes out bigger and uses the height. The arrangement needs
+// `minHeight`: on a window only a little higher than wide the canvas is laid out wider still, and shown
+// smaller, so that it is that tall. On a landscape window everything is as authored. Laid out when the screen
+// shows and whenever the window changes shape.
 #pragma once
 
 #include <vector>
@@ -38,12 +40,14 @@ struct UprightPlace {
 
 class UprightLayout : public Component {
   public:
-    float minWidth = 0.0f;  // reference px the canvas is laid out in when upright (0: as landscape)
+    float minWidth = 0.0f;   // reference px the canvas is laid out in when upright (0: as landscape)
+    float minHeight = 0.0f;  // reference px of height the upright arrangement needs
     std::vector<UprightPlace> places;
 
     template <class F>
     static void Reflect(F& f) {
         f.Field("minWidth", &UprightLayout::minWidth, "px");
+        f.Field("minHeight", &UprightLayout::minHeight, "px");
         f.Field("places", &UprightLayout::places);
     }
 
@@ -53,13 +57,14 @@ class UprightLayout : public Component {
     void Frame() override;
 
   private:
-    // The canvas's own width is below its height: a window held upright.
-    bool WindowUpright() const;
-    void Apply(bool upright);
+    // The canvas's box (its own width, 1080 high); empty without a canvas.
+    UiBox CanvasBox() const;
+    void Apply(const UiBox& canvas);
     void Remember();
 
     bool upright_ = false;
     bool applied_ = false;
+    float width_ = -1.0f;  // of the canvas box last laid out for
     bool remembered_ = false;
     float authoredMinWidth_ = 0.0f;
     std::vector<UprightPlace> authored_;

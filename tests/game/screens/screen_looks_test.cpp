@@ -172,7 +172,8 @@ TEST_P(ScreenLooksTest, EveryScreenStaysInsideTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLooksTest,
                          ::testing::Values(Shape{"1920x1080", {1920, 1080}}, Shape{"1280x720", {1280, 720}},
                                            Shape{"1440x1080", {1440, 1080}}, Shape{"2560x1080", {2560, 1080}},
-                                           Shape{"480x800", {480, 800}}, Shape{"720x1280", {720, 1280}}),
+                                           Shape{"480x800", {480, 800}}, Shape{"720x1280", {720, 1280}},
+                                           Shape{"900x1000", {900, 1000}}),
                          [](const auto& info) { return std::string("w") + info.param.name; });
 
 }  // namespace
