@@ -38,6 +38,7 @@ void Object::SetActive(bool active) {
     bool was = activeInHierarchy();
     activeSelf_ = active;
     bool now = activeInHierarchy();
+    if (scene_) scene_->engine().TreeChanged();
     if (!scene_ || isDestroyed() || was == now) return;
     if (now)
         Lifecycle::Activate(*this);
@@ -84,6 +85,7 @@ void Object::Reparent(Object* newParent, Scene* newScene) {
         self = scene_->DetachRoot(*this);
     }
     if (!self) return;  // not owned by a tree: nothing to move
+    if (scene_) scene_->engine().TreeChanged();
     Scene* oldScene = scene_;
     parent_ = newParent;
     if (newParent)
@@ -210,6 +212,7 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component, bool ru
     if (raw->typeName_.empty())
         if (auto* type = ComponentRegistry::Global().Find(typeid(*raw))) raw->typeName_ = type->name;
     components_.push_back(std::move(component));
+    if (scene_) scene_->engine().TreeChanged();
     if (runLifecycle && scene_ && !isDestroyed() && activeInHierarchy()) Lifecycle::ActivateComponent(*raw);
     return raw;
 }

@@ -109,6 +109,7 @@ TEST_F(RaycastAreaTest, MeetsWhatTheWorldMeetsBitForBit) {
     auto* trigger = sensor->AddComponent<BoxCollider>();
     trigger->SetSize({1.0f, 3.0f});
     trigger->isTrigger = true;
+    trigger->Rebuild();
     Object* off = scene.CreateObject("off");
     off->SetLocalPosition({16.0f, 5.0f, 0.0f});
     off->AddComponent<Rigidbody>()->SetSimulated(false);
