@@ -38,9 +38,10 @@ float Wrap180(float deg) {
 class CeilingTest {
   public:
     bool IsCeiling(const RaycastHit& hit) {
-        const auto* chain = dynamic_cast<const ChainCollider*>(hit.collider);
-        if (!chain || chain->loop || chain->points.size() < 2) return false;
-        const Chain& c = Index(*chain);
+        const Chain* found = Find(hit.collider);
+        if (!found) return false;
+        const Chain& c = *found;
+        const ChainCollider* chain = c.collider;
         // The chain's local frame, as Object::InverseTransformPoint works it out.
         Vec2 p = Rotate(hit.point - c.position, -c.angle);
         p = Vec2{c.scale.x != 0.0f ? p.x / c.scale.x : 0.0f, c.scale.y != 0.0f ? p.y / c.scale.y : 0.0f} -
@@ -73,21 +74,33 @@ class CeilingTest {
     static constexpr float COLUMN = 1.0f;  // m
 
     struct Chain {
-        const ChainCollider* collider;
+        const Collider* seen = nullptr;
+        const ChainCollider* collider = nullptr;  // nullptr: what was seen is no open chain
         Vec2 position;
-        float angle;
+        float angle = 0.0f;
         Vec3 scale;
-        float x0;
+        float x0 = 0.0f;
         // The segments (by their first point) of each column in ascending order: column k holds
         // members[starts[k]] up to members[starts[k + 1]].
         std::vector<int> starts;
         std::vector<int> members;
     };
 
-    const Chain& Index(const ChainCollider& chain) {
+    // The chain's index, or nullptr for a collider that is no open chain.
+    const Chain* Find(const Collider* collider) {
         for (const Chain& c : chains_)
-            if (c.collider == &chain) return c;
+            if (c.seen == collider) return c.collider ? &c : nullptr;
+        const auto* chain = dynamic_cast<const ChainCollider*>(collider);
+        if (!chain || chain->loop || chain->points.size() < 2) {
+            chains_.emplace_back().seen = collider;
+            return nullptr;
+        }
+        return &Index(*chain);
+    }
+
+    const Chain& Index(const ChainCollider& chain) {
         Chain& c = chains_.emplace_back();
+        c.seen = &chain;
         c.collider = &chain;
         const Object& o = chain.object();
         c.position = o.position().xy();
@@ -187,9 +200,12 @@ AutopilotView Autopilot::Look(const PlayerManager& rider) {
 
     // Every ray of the look starts and ends inside this box but for a feeler along a steep slope, which the
     // area hands to the world.
+    // Only what any of them looks for: the track, what stands in the way, water.
     RaycastArea area;
-    area.Gather(*world, view.position + Vec2{-SAMPLE_BEHIND - 1.0f, -RAY_LENGTH + RAY_ABOVE - 1.0f},
-                view.position + Vec2{SAMPLE_AHEAD + 1.0f, RAY_ABOVE + CEILING_REACH + 1.0f});
+    area.Gather(
+        *world, view.position + Vec2{-SAMPLE_BEHIND - 1.0f, -RAY_LENGTH + RAY_ABOVE - 1.0f},
+        view.position + Vec2{SAMPLE_AHEAD + 1.0f, RAY_ABOVE + CEILING_REACH + 1.0f},
+        world->layers().GetMask({"Ground", "Platform", "Breakable", "Props", "Trap", "Saw", "Water"}));
     CeilingTest ceilings;
 
     view.groundX0 = view.position.x - SAMPLE_BEHIND;
@@ -437,6 +453,13 @@ float Autopilot::JumpSpeed(const AutopilotView& view, float lipX) {
     if (std::isnan(lip) || std::isnan(before) || std::isnan(standing)) return NaN;
     const float takeOff = std::atan2(lip - before, 1.0f);
     const float height = std::clamp(standing, 0.3f, 1.2f);
+    // A flight higher than the highest ground in sight has not come down yet, and one past the last sample
+    // never will in sight (it only goes on forward): neither needs the ground looked up.
+    float top = -std::numeric_limits<float>::infinity();
+    for (float g : view.ground)
+        if (!std::isnan(g)) top = std::max(top, g);
+    const float above = top + height + 0.01f + 1e-4f * std::fabs(top);
+    const float sampled = static_cast<float>(view.ground.size());
     float best = NaN, bestScore = std::numeric_limits<float>::infinity();
     for (float v = JUMP_SPEED_MIN; v <= JUMP_SPEED_MAX + 1e-3f; v += 0.5f) {
         Vec2 p{lipX, lip + height};
@@ -446,8 +469,10 @@ float Autopilot::JumpSpeed(const AutopilotView& view, float lipX) {
             p.x += vel.x * dt;
             p.y += vel.y * dt;
             vel.y -= GRAVITY * dt;
+            if (p.x < lipX + 0.5f || p.y > above) continue;
+            if ((p.x - view.groundX0) / SAMPLE_STEP >= sampled) break;
             const float g = view.GroundAt(p.x);
-            if (p.x < lipX + 0.5f || std::isnan(g) || p.y > g + height) continue;
+            if (std::isnan(g) || p.y > g + height) continue;
             if (GoodFooting(view, p.x)) {
                 // The softest landing: the least speed into the ground, then the slower take-off.
                 const float slope = view.SlopeAt(p.x) * 3.14159265f / 180.0f;

@@ -28,22 +28,32 @@ int RaycastArea::ColumnOf(float x) const {
     return f >= static_cast<float>(last) ? last : static_cast<int>(f);
 }
 
-void RaycastArea::Gather(const PhysicsWorld& world, Vec2 lo, Vec2 hi) {
+void RaycastArea::Gather(const PhysicsWorld& world, Vec2 lo, Vec2 hi, uint32_t layerMask,
+                         bool includeTriggers) {
     world_ = &world;
     lo_ = lo;
     hi_ = hi;
+    layerMask_ = layerMask;
+    triggers_ = includeTriggers;
     candidates_.clear();
     handedOver_ = 0;
     const b2BroadPhase& broadPhase = world.impl().world.GetContactManager().m_broadPhase;
+    // What no ray of the gathered layers could report stays out.
     struct Query {
         const b2BroadPhase* broadPhase;
         std::vector<Candidate>* out;
+        uint32_t mask;
+        bool triggers;
         bool QueryCallback(int32 proxyId) {
             auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            const Collider* c = ColliderOf(proxy->fixture);
+            if (!c || !((mask >> (c->cachedLayer & 31)) & 1u)) return true;
+            if (proxy->fixture->IsSensor() && !triggers) return true;
+            if (!proxy->fixture->GetBody()->IsEnabled()) return true;
             out->push_back({proxy->fixture, proxy->childIndex, broadPhase->GetFatAABB(proxyId)});
             return true;
         }
-    } query{&broadPhase, &candidates_};
+    } query{&broadPhase, &candidates_, layerMask, includeTriggers};
     b2AABB box;
     box.lowerBound = ToB2(lo);
     box.upperBound = ToB2(hi);
@@ -85,8 +95,9 @@ std::optional<RaycastHit> RaycastArea::Raycast(Vec2 origin, Vec2 direction, floa
         ++handedOver_;
         return world_->Raycast(origin, direction, distance, layerMask, includeTriggers);
     };
-    if (starts_.empty() || !(segment.lowerBound.x >= lo_.x && segment.lowerBound.y >= lo_.y &&
-                             segment.upperBound.x <= hi_.x && segment.upperBound.y <= hi_.y))
+    if (starts_.empty() || (layerMask & ~layerMask_) != 0 || (includeTriggers && !triggers_) ||
+        !(segment.lowerBound.x >= lo_.x && segment.lowerBound.y >= lo_.y && segment.upperBound.x <= hi_.x &&
+          segment.upperBound.y <= hi_.y))
         return handOver();
 
     // Every shape the ray crosses, tested against the whole ray: the world's walk only skips shapes beyond

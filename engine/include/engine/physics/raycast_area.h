@@ -27,10 +27,12 @@ class RaycastArea {
     RaycastArea(const RaycastArea&) = delete;
     RaycastArea& operator=(const RaycastArea&) = delete;
 
-    // Gathers the fixtures of every layer whose bounds touch the box from `lo` to `hi`, forgetting the last
-    // gathering.
-    void Gather(const PhysicsWorld& world, Vec2 lo, Vec2 hi);
-    // As PhysicsWorld::Raycast on the gathered world.
+    // Gathers the fixtures on the layers of `layerMask` (sensors too with `includeTriggers`) whose bounds
+    // touch the box from `lo` to `hi`, forgetting the last gathering.
+    void Gather(const PhysicsWorld& world, Vec2 lo, Vec2 hi, uint32_t layerMask = kAllLayers,
+                bool includeTriggers = true);
+    // As PhysicsWorld::Raycast on the gathered world. A ray that asks for layers or sensors the gathering
+    // left out goes to the world too.
     std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance,
                                       uint32_t layerMask = kAllLayers, bool includeTriggers = false) const;
 
@@ -46,6 +48,8 @@ class RaycastArea {
 
     const PhysicsWorld* world_ = nullptr;
     Vec2 lo_, hi_;
+    uint32_t layerMask_ = 0;
+    bool triggers_ = false;
     std::vector<Candidate> candidates_;
     // The candidates of each column, in the order they were gathered: column c holds
     // members_[starts_[c]] up to members_[starts_[c + 1]].
