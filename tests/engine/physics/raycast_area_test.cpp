@@ -124,12 +124,13 @@ TEST_F(RaycastAreaTest, MeetsWhatTheWorldMeetsBitForBit) {
     RaycastArea area;
     const Vec2 at{0.0f, 1.0f};
     area.Gather(world, at + Vec2{-5.0f, -41.0f}, at + Vec2{37.0f, 27.0f});
-    EXPECT_GE(area.gathered(), 80u) << "the chain's segments and the bodies";
+    EXPECT_GE(area.gathered(), 70u) << "the chain's segments in the box and the bodies";
     const std::vector<Ray> rays = RaysAround(at, vertexXs);
     EXPECT_EQ(Disagreements(world, area, rays), 0);
-    // The twins and the long rays go to the world; the rest is answered from the area.
+    // The twins, rays straight through a vertex (both segments meet them at once) and the long rays go to
+    // the world; the rest is answered from the area.
     EXPECT_GT(area.handedOver(), 0);
-    EXPECT_LT(area.handedOver(), static_cast<int>(rays.size()) / 10);
+    EXPECT_LT(area.handedOver(), static_cast<int>(rays.size()) / 4);
 }
 
 // Along real maps, at the rider's place every few frames of an autopilot ride: platforms that move,
