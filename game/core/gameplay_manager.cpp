@@ -184,15 +184,31 @@ bool GameplayManager::IsPlayerCrashed() const {
     return rider && rider->crashed();
 }
 
+Object* GameplayManager::RiderCameraTarget() const {
+    if (RiderRoot* rider = Rider(); rider && rider->CameraTarget()) return rider->CameraTarget();
+    return riderObject_.Get();
+}
+
 void GameplayManager::FitCamera() {
     CameraFollow* follow = cam.Get();
     if (!follow) return;
-    if (Camera* camera = follow->camera())
-        camera->orthographicSize = camSize;
-    else
+    if (Camera* camera = follow->camera()) {
+        framedAspect_ = camera->aspect();
+        framing_ = RideFraming::For(framedAspect_, camSize);
+        camera->orthographicSize = camSize * framing_.zoom;
+    } else {
         Log::Warning(
             "GameplayManager: the camera follow has no Camera on its object; camSize is not applied");
+    }
     follow->CalculateScreenSizeAndRatio();
+    // Only the rider in play is reframed: a replay or anything else the camera follows keeps its own.
+    if (Object* target = RiderCameraTarget()) follow->SetTargetOffset(target, framing_.offset);
+}
+
+void GameplayManager::LateFrame() {
+    CameraFollow* follow = cam.Get();
+    Camera* camera = follow ? follow->camera() : nullptr;
+    if (camera && isPlayingMap_ > 0 && camera->aspect() != framedAspect_) FitCamera();
 }
 
 void GameplayManager::LoadMapAt(int mapNumber) {
@@ -272,10 +288,11 @@ void GameplayManager::CreatePlayer(Vec3 checkpointPos) {
     SpawnOnGround(*root);
 
     if (CameraFollow* follow = cam.Get()) {
-        Object* target = Rider() && Rider()->CameraTarget() ? Rider()->CameraTarget() : root;
-        follow->MoveCameraInstantlyToPosition(Vec2{target->position().x, target->position().y});
+        Object* target = RiderCameraTarget();
+        follow->MoveCameraInstantlyToPosition(
+            Vec2{target->position().x + framing_.offset.x, target->position().y + framing_.offset.y});
         follow->RemoveAllTargets(0.0f);
-        follow->AddTarget(target, 1.0f, 1.0f, 0.0f, Vec2{});
+        follow->AddTarget(target, 1.0f, 1.0f, 0.0f, framing_.offset);
     }
 
     if (AudioSystem* audio = AudioSystem::Of(engine()))

@@ -13,6 +13,7 @@
 #include "engine/math.h"
 #include "engine/reflection.h"
 #include "engine/render/camera_follow.h"
+#include "game/core/ride_framing.h"
 #include "game/core/singleton_dont_destroy.h"
 #include "game/services/analytics_manager.h"
 
@@ -118,6 +119,8 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
     void OnCreated() override;
     void OnStarted() override;
     void OnApplicationPause(bool paused) override;
+    // Frames the ride again when the window changes shape (turned upright or back).
+    void LateFrame() override;
 
   private:
     PreferenceStore* Prefs() const;
@@ -125,6 +128,7 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
     Object* Parent() const;
     void DestroyPlayer();
     void FitCamera();
+    Object* RiderCameraTarget() const;
     void LoadSkinCatalogue();
     void CheckSavedProgress();
 
@@ -132,6 +136,8 @@ class GameplayManager : public SingletonDontDestroy<GameplayManager> {
     std::string loadedCatalogue_;
     Ref<Object> riderObject_;  // the rider template's root, for riders without a RiderRoot
     int isPlayingMap_ = 0;
+    RideFraming framing_;
+    float framedAspect_ = 0.0f;  // the camera's aspect the framing was made for
 };
 
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "game/bike/moto_controller.h"
 #include "game/bike/player_manager.h"
 #include "game/core/physic_setting.h"
+#include "game/core/ride_framing.h"
 #include "game/maps/back_ground_manager.h"
 #include "game/maps/map_manager.h"
 #include "game/objects/smart_pool.h"
@@ -207,7 +208,7 @@ void ReelRide::FollowCamera(float seconds, bool jump) {
 
 void ReelRide::FitView(float aspect) {
     if (!camera_ || aspect <= 0.0f) return;
-    camera_->orthographicSize = CAMERA_SIZE * std::clamp(WIDEST_ASPECT_KEPT / aspect, 1.0f, MAX_ZOOM_OUT);
+    camera_->orthographicSize = CAMERA_SIZE * RideFraming::For(aspect, CAMERA_SIZE).zoom;
 }
 
 double ReelRide::rideSeconds() const {

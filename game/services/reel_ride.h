@@ -44,10 +44,6 @@ class ReelRide {
     static constexpr float LOOK_AHEAD = 3.0f;
     static constexpr float CAMERA_CATCH_UP = 4.0f;
     static constexpr float CAMERA_SIZE = 5.0f;
-    // A picture narrower than 4:3 (a window held upright) sees more of the world, up to this much, so that
-    // the road ahead stays in view.
-    static constexpr float WIDEST_ASPECT_KEPT = 4.0f / 3.0f;
-    static constexpr float MAX_ZOOM_OUT = 1.8f;
 
     // The ride made from `parts`, its bike at the map's start; nullptr with the reason when the documents
     // do not make one (no map manager on the map, no rider on the bike).
@@ -61,7 +57,8 @@ class ReelRide {
 
     Engine& world() { return *world_; }
     Camera& camera() { return *camera_; }
-    // Sizes the camera for a picture `aspect` (width / height) wide.
+    // Sizes the camera for a picture `aspect` (width / height) wide: narrower than 4:3 it sees more of the
+    // world, as the ride's camera does, so that the road ahead stays in view.
     void FitView(float aspect);
     // The map's scenery behind the ride; nullptr when the map has none.
     BackGroundManager* background() const;

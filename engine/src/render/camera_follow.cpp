@@ -33,6 +33,11 @@ void CameraFollow::AddTarget(Object* target, float horizontalInfluence, float ve
     targets_.push_back(t);
 }
 
+void CameraFollow::SetTargetOffset(Object* target, Vec2 targetOffset) {
+    for (auto& t : targets_)
+        if (t.object.Get() == target) t.offset = targetOffset;
+}
+
 void CameraFollow::RemoveTarget(Object* target, float duration) {
     for (auto it = targets_.begin(); it != targets_.end(); ++it)
         if (it->object.Get() == target) {

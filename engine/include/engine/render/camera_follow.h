@@ -52,6 +52,8 @@ class CameraFollow : public Component {
     // Adds a target (or changes an existing one's influences), blending its influence in over `duration`.
     void AddTarget(Object* target, float horizontalInfluence = 1.0f, float verticalInfluence = 1.0f,
                    float duration = 0.0f, Vec2 targetOffset = {});
+    // Moves the point followed on a target already followed; any other object is left alone.
+    void SetTargetOffset(Object* target, Vec2 targetOffset);
     // Fades a target's influence out over `duration` and then drops it; 0 drops it at once.
     void RemoveTarget(Object* target, float duration = 0.0f);
     void RemoveAllTargets(float duration = 0.0f);
