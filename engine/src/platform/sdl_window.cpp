@@ -1,5 +1,6 @@
 #include "platform/sdl_window.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,7 +172,9 @@ void SdlWindow::NoteFirstPicture() {
         }
     if (!firstPicture_) return;
 #ifdef __linux__
-    std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
+    // The start is in clock ticks since boot (hundredths of a second, rounded down: the figure errs long);
+    // now is on the same clock to the nanosecond.
+    std::ifstream stat("/proc/self/stat");
     std::string line;
     std::getline(stat, line);
     const size_t end = line.rfind(')');
@@ -180,11 +183,12 @@ void SdlWindow::NoteFirstPicture() {
     std::string field;
     for (int i = 3; i <= 22 && fields >> field; ++i) {
     }
-    double uptime = 0.0;
-    up >> uptime;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
     const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double since = static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec) - started;
     char text[96];
-    std::snprintf(text, sizeof text, "First picture on the screen %.2f s after the start", uptime - started);
+    std::snprintf(text, sizeof text, "First picture on the screen %.3f s after the start", since);
     Log::Info(text);
 #endif
 }
