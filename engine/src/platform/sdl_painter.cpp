@@ -103,6 +103,7 @@ bool SdlPainter::EndFrame() {
         const bool partial = small && backend_.keepsPicture();
         // A frame that changed little is kept for the next, which likely changes as little.
         backend_.KeepPicture(small);
+        if (drawn) drewInPart_ = partial;
         if (partial) {
             stats_.redrawnPixels = 0;
             for (const SDL_Rect& r : damage_) {

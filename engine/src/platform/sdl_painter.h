@@ -48,6 +48,8 @@ class SdlPainter : public Painter {
     // redraws those places, one small rectangle each, and hands over only the triangles that reach them.
     void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
     void RedrawNextFrame() { redrawAll_ = true; }
+    // The rectangles the last frame drawn was drawn in, or null when it was drawn whole.
+    const std::vector<SDL_Rect>* drawnInPart() const { return drewInPart_ ? &damage_ : nullptr; }
     SdlTextCache& textCache() { return text_; }
 
   private:
@@ -103,6 +105,7 @@ class SdlPainter : public Painter {
     bool startClipOn_ = false;
     SDL_Rect startClip_{};
     std::vector<SDL_Rect> damage_;
+    bool drewInPart_ = false;
     std::vector<int> inside_;  // the triangles of one call that reach the rectangle being redrawn
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -43,11 +44,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
         return nullptr;
     }
     SDL_RendererInfo info;
+    bool gl = false;
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
         w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        gl = std::strcmp(info.name, "opengl") == 0;
         Log::Info(std::string("Window renderer: ") + info.name + (w->vsync_ ? ", vsync" : ", frame cap"));
     }
     w->backend_ = std::make_unique<SdlRendererBackend>(w->renderer_);
+    // The renderer's context is current now, just made.
+    if (gl) w->subBuffer_ = SubBufferPresenter::ForCurrentContext(w->window_);
+    if (w->subBuffer_) w->backend_->SetWindowKeepsPicture(true);
     w->painter_ = std::make_unique<SdlPainter>(*w->backend_);
     w->painter_->SetSkipUnchangedFrames(true);
     return w;
@@ -152,7 +158,10 @@ void SdlWindow::EndFrame(Engine&) {
     // What is presented is gone afterwards; a kept copy is read first.
     if (keepFrames_) CaptureFrame();
     if (!firstPicture_) NoteFirstPicture();
-    SDL_RenderPresent(renderer_);
+    if (subBuffer_)
+        subBuffer_->Present(painter_->drawnInPart());
+    else
+        SDL_RenderPresent(renderer_);
 }
 
 // How long after the program started the player first sees something (a frame that is not all black), for

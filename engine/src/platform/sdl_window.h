@@ -16,6 +16,7 @@
 #include "platform/sdl_event_listener.h"
 #include "platform/sdl_painter.h"
 #include "platform/sdl_renderer_backend.h"
+#include "platform/sub_buffer_presenter.h"
 
 namespace qv {
 
@@ -53,6 +54,7 @@ class SdlWindow : public Display {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRendererBackend> backend_;
     std::unique_ptr<SdlPainter> painter_;
+    std::unique_ptr<SubBufferPresenter> subBuffer_;  // presents what changed, on a software rasteriser
     std::vector<SdlEventListener*> listeners_;
     SDL_Surface* lastFrame_ = nullptr;
     bool keepFrames_ = false;
