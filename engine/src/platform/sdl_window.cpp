@@ -140,6 +140,11 @@ void SdlWindow::BeginFrame(Engine& engine) {
     }
 }
 
+void SdlWindow::SetKeepFrames(bool keep) {
+    if (keep && !keepFrames_) painter_->RedrawNextFrame();
+    keepFrames_ = keep;
+}
+
 bool SdlWindow::CaptureFrame() {
     int w = painter_->width(), h = painter_->height();
     if (lastFrame_ && (lastFrame_->w != w || lastFrame_->h != h)) {

@@ -41,7 +41,9 @@ class SdlWindow : public Display {
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
-    void SetKeepFrames(bool keep) override { keepFrames_ = keep; }
+    // From the next frame on, each frame is read back for screenshots and pixels (that frame is drawn
+    // whole, even if it did not change).
+    void SetKeepFrames(bool keep) override;
     SDL_Window* window() const { return window_; }
 
   private:
