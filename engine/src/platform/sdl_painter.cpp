@@ -106,6 +106,7 @@ bool SdlPainter::EndFrame() {
         if (drawn) drewInPart_ = partial;
         if (partial) {
             stats_.redrawnPixels = 0;
+            MeasureTriangles();
             for (const SDL_Rect& r : damage_) {
                 RunInside(r);
                 stats_.redrawnPixels += static_cast<int64_t>(r.w) * r.h;
@@ -390,6 +391,23 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
     return !damage.empty() && area * 2 <= static_cast<int64_t>(w) * h;
 }
 
+void SdlPainter::MeasureTriangles() {
+    triangleReach_.assign(frameIndices_.size() / 3, SDL_Rect{});
+    for (const Command& c : commands_) {
+        if (c.kind != Command::Kind::Draw) continue;
+        const SDL_Vertex* v = frameVertices_.data() + c.firstVertex;
+        const int* ix = frameIndices_.data() + c.firstIndex;
+        for (size_t t = 0; t + 2 < c.indexCount; t += 3) {
+            Box tri;
+            for (size_t k = 0; k < 3; ++k) {
+                const int i = ix[t + k];
+                if (i >= 0 && static_cast<size_t>(i) < c.vertexCount) tri.Add(&v[i], 1);
+            }
+            if (!tri.empty()) triangleReach_[(c.firstIndex + t) / 3] = tri.Pixels();
+        }
+    }
+}
+
 void SdlPainter::RunInside(const SDL_Rect& damage) {
     // The frame's own clips, narrowed to the damage; a draw outside the damage is left out, and of a draw
     // that reaches it only the triangles that do.
@@ -431,15 +449,12 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
                 SDL_Rect reach = box.Pixels(), overlap{};
                 if (box.empty() || !SDL_IntersectRect(&reach, &inside, &overlap)) break;
                 const int* ix = frameIndices_.data() + c.firstIndex;
+                const SDL_Rect* reaches = triangleReach_.data() + c.firstIndex / 3;
                 inside_.clear();
                 for (size_t t = 0; t + 2 < c.indexCount; t += 3) {
-                    Box tri;
-                    for (size_t k = 0; k < 3; ++k) {
-                        const int i = ix[t + k];
-                        if (i >= 0 && static_cast<size_t>(i) < c.vertexCount) tri.Add(&v[i], 1);
-                    }
-                    SDL_Rect r = tri.Pixels(), o{};
-                    if (!tri.empty() && SDL_IntersectRect(&r, &inside, &o))
+                    const SDL_Rect& r = reaches[t / 3];
+                    if (r.x < inside.x + inside.w && inside.x < r.x + r.w && r.y < inside.y + inside.h &&
+                        inside.y < r.y + r.h)
                         inside_.insert(inside_.end(), ix + t, ix + t + 3);
                 }
                 if (!inside_.empty())

@@ -78,6 +78,8 @@ class SdlPainter : public Painter {
     // whole.
     bool FindDamage(std::vector<SDL_Rect>& damage) const;
     bool MadeThisFrame(BackendTexture texture) const;
+    // The pixels each triangle of the frame can reach, once for all the rectangles redrawn.
+    void MeasureTriangles();
     void RunInside(const SDL_Rect& damage);
 
     PaintBackend& backend_;
@@ -106,7 +108,8 @@ class SdlPainter : public Painter {
     SDL_Rect startClip_{};
     std::vector<SDL_Rect> damage_;
     bool drewInPart_ = false;
-    std::vector<int> inside_;  // the triangles of one call that reach the rectangle being redrawn
+    std::vector<SDL_Rect> triangleReach_;  // by triangle, as the frame's indices hold them
+    std::vector<int> inside_;              // the triangles of one call that reach the rectangle being redrawn
 };
 
 }  // namespace qv
