@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/log.h"
@@ -54,7 +55,7 @@ void SdlPainter::Run(const Command& c, const SDL_Vertex* vertices, const int* in
                           static_cast<int>(c.indexCount));
             break;
         case Command::Kind::Clear:
-            backend_.Clear(c.color);
+            if (!c.on) backend_.Clear(c.color);
             break;
         case Command::Kind::Clip:
             backend_.SetClip(c.on ? &c.rect : nullptr);
@@ -300,7 +301,8 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
                 return false;  // art painted into a texture: whatever shows it changes
             case Command::Kind::Clear:
                 // An opaque clear can be redone as a fill of the changed rectangle.
-                if (!SameColor(now.color, before.color) || now.color.a != 255) return false;
+                if (!SameColor(now.color, before.color) || now.color.a != 255 || now.on != before.on)
+                    return false;
                 cleared = true;
                 break;
             case Command::Kind::Clip:
@@ -482,6 +484,14 @@ void SdlPainter::Clear(Color color) {
     Emit(c);
 }
 
+void SdlPainter::ClearCovered(Color color) {
+    Flush();
+    Command c{Command::Kind::Clear};
+    c.color = ToSdl(color);
+    c.on = true;
+    Emit(c);
+}
+
 void SdlPainter::DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
                                int indexCount, TextureId texture) {
     if (vertexCount <= 0 || indexCount < 3) return;
@@ -632,6 +642,13 @@ bool SdlPainter::SetRenderTarget(TextureId target) {
     clipOn_ = false;
     Emit(Command{Command::Kind::Clip});
     return true;
+}
+
+bool SdlPainter::ReadTextureAlpha(TextureId texture, int width, int height, std::vector<uint8_t>& alpha) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end() || !it->second.target || width <= 0 || height <= 0) return false;
+    Flush();
+    return backend_.ReadAlpha(it->second.texture, width, height, alpha);
 }
 
 void SdlPainter::DestroyTexture(TextureId texture) {

@@ -24,6 +24,7 @@ class SdlPainter : public Painter {
     int width() const override;
     int height() const override;
     void Clear(Color color) override;
+    void ClearCovered(Color color) override;
     void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount,
                        TextureId texture = kNoTexture) override;
     void FillRect(float x, float y, float w, float h, Color color) override;
@@ -34,6 +35,7 @@ class SdlPainter : public Painter {
     void DestroyTexture(TextureId texture) override;
     TextureId CreateRenderTexture(int width, int height) override;
     bool SetRenderTarget(TextureId target) override;
+    bool ReadTextureAlpha(TextureId texture, int width, int height, std::vector<uint8_t>& alpha) override;
 
     // Hands the pending batch to the backend (before pixels are read).
     void Flush();
@@ -64,7 +66,7 @@ class SdlPainter : public Painter {
         enum class Kind { Draw, Clear, Clip, Target } kind;
         BackendTexture texture = nullptr;
         SDL_Rect rect{};
-        bool on = false;
+        bool on = false;  // a clip: clipping on; a clear: what follows covers it (left out when drawn whole)
         SDL_Color color{};
         size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     };
