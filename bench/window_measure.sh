@@ -5,6 +5,7 @@
 # and riding (the play-through autopilot playing maps in the window at normal speed).
 #
 #   bench/window_measure.sh [BUILD_DIR] [DISPLAY_NUMBER]      # default build-dev, 98
+#   REPEAT=3 bench/window_measure.sh ...                      # each case three times (a loaded machine)
 #
 # Processor time comes from /proc/PID/task/*/stat over a 10 s window after a warm-up; threads named
 # llvmpipe-* are Mesa's rasteriser, everything else is the game's own. Needs Xvfb (installed with apt-get
@@ -81,5 +82,8 @@ measure() {  # name, then the command line
 # A returning player (two maps played through the screens) starts on the home screen.
 profile="$work/profile"
 "$game" play --autopilot --maps 2 --straight --headless --profile "$profile" >/dev/null 2>&1
-measure home "$game" --profile "$profile" --seconds $((warmup + window + 5))
-measure riding "$game" play --autopilot --maps 3 --straight --profile "$work/riding"
+for _ in $(seq "${REPEAT:-1}"); do
+    measure home "$game" --profile "$profile" --seconds $((warmup + window + 5))
+    rm -rf "$work/riding"
+    measure riding "$game" play --autopilot --maps 3 --straight --profile "$work/riding"
+done

@@ -175,7 +175,9 @@ void HomeGame::Tap(GamepadButton button) {
 
 void HomeGame::SetDrawing(bool drawing) {
     if (RenderSystem* render = engine_->GetSystem<RenderSystem>()) render->drawing = drawing;
-    display_->SetKeepFrames(drawing);
+    // A window shows its frames; reading each one back as well would cost about as much as drawing it, so
+    // it keeps one only for a screenshot.
+    display_->SetKeepFrames(drawing && !options_.window);
 }
 
 Color HomeGame::Pixel(int x, int y) {
@@ -188,6 +190,10 @@ bool HomeGame::Screenshot(const std::string& path, std::string& error) {
         SetDrawing(true);
         engine_->Frame(0.0f);
         SetDrawing(false);
+    } else if (options_.window) {
+        display_->SetKeepFrames(true);
+        engine_->Frame(0.0f);
+        display_->SetKeepFrames(false);
     }
     return display_->SaveScreenshot(path, error);
 }

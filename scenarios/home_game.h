@@ -89,7 +89,8 @@ class HomeGame {
 
     // Frames drawn from now on or not.
     void SetDrawing(bool drawing);
-    // A pixel of the last frame drawn, and that frame as a PNG (one is drawn first if drawing is off).
+    // A pixel of the last frame drawn (headless), and that frame as a PNG (one is drawn first if drawing is
+    // off, or in a window, which keeps no frames otherwise).
     Color Pixel(int x, int y);
     bool Screenshot(const std::string& path, std::string& error);
 

@@ -12,6 +12,9 @@ class AudioDevice {
     virtual std::string name() const = 0;
     virtual int sampleRate() const = 0;
     virtual bool isSilent() const = 0;
+    // On the main thread, once, before the device is used: a device opened on another thread starts
+    // pulling the mix here.
+    virtual void Start() {}
     // Called once a frame with the frame's real seconds; a device with its own clock ignores it.
     virtual void Advance(float /*realSeconds*/) {}
 };

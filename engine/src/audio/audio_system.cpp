@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include <chrono>
+
 #include "audio/clip_cache.h"
 #include "audio/recording_audio_device.h"
 #include "audio/silent_audio_device.h"
@@ -9,6 +11,17 @@
 #include "platform/sdl_audio.h"
 
 namespace qv {
+
+namespace {
+
+AudioLibrary LoadClips(const AudioSystemOptions& options) {
+    AudioLibrary library;
+    if (options.synthesizeClips) library.AddSynthesizedClips(options.clipCacheDirectory);
+    if (!options.soundsDirectory.empty()) library.LoadDirectory(options.soundsDirectory);
+    return library;
+}
+
+}  // namespace
 
 AudioSystem::AudioSystem(AudioSystemOptions options)
     : mixer_(std::make_unique<AudioMixer>(options.sampleRate)) {
@@ -22,24 +35,47 @@ AudioSystem::AudioSystem(AudioSystemOptions options)
                        " (using the standard mixer: Master, Music, Sound)");
         }
     }
-    if (options.synthesizeClips) library_.AddSynthesizedClips(options.clipCacheDirectory);
-    if (!options.soundsDirectory.empty()) library_.LoadDirectory(options.soundsDirectory);
-
+    device_ = std::make_unique<SilentAudioDevice>(*mixer_);
     if (options.record) {
         auto recorder = std::make_unique<RecordingAudioDevice>(*mixer_);
         recorder_ = recorder.get();
         device_ = std::move(recorder);
     } else if (!options.silent && !SdlAudioDevice::DriverIsDummy()) {
-        std::string error;
-        device_ = SdlAudioDevice::Open(*mixer_, options.sampleRate, error);
-        if (!device_) Log::Warning("AudioSystem: " + error + "; the game runs silent");
+        // A sound card takes a while to open (a tenth of a second or more while the sound server answers)
+        // and the clips a while to read, so both happen on helper threads while the window shows its first
+        // frames. The voices move on silently until the card is there; the clips are waited for when a clip
+        // is first named.
+        clipsLoading_ = std::async(std::launch::async, [options] { return LoadClips(options); });
+        deviceOpening_ = std::async(std::launch::async, [mixer = mixer_.get(), rate = options.sampleRate] {
+            OpenedDevice opened;
+            opened.device = SdlAudioDevice::Open(*mixer, rate, opened.error);
+            return opened;
+        });
+        return;
     }
-    if (!device_) device_ = std::make_unique<SilentAudioDevice>(*mixer_);
+    library_ = LoadClips(options);
     Log::Info("AudioSystem: " + device_->name() + ", " + std::to_string(library_.size()) + " clips");
 }
 
 AudioSystem::~AudioSystem() {
-    device_.reset();  // the audio thread stops before the mixer goes
+    if (deviceOpening_.valid()) deviceOpening_.get();  // a card opened too late closes before the mixer goes
+    device_.reset();                                   // the audio thread stops before the mixer goes
+}
+
+AudioLibrary& AudioSystem::library() {
+    if (clipsLoading_.valid()) library_ = clipsLoading_.get();
+    return library_;
+}
+
+void AudioSystem::AttachOpenedDevice() {
+    OpenedDevice opened = deviceOpening_.get();
+    if (opened.device) {
+        opened.device->Start();
+        device_ = std::move(opened.device);
+    } else {
+        Log::Warning("AudioSystem: " + opened.error + "; the game runs silent");
+    }
+    Log::Info("AudioSystem: " + device_->name() + ", " + std::to_string(library().size()) + " clips");
 }
 
 AudioSystemOptions AudioSystem::GameOptions(const std::string& dataDirectory, bool silent) {
@@ -72,6 +108,9 @@ bool AudioSystem::SaveRecording(const std::string& path, std::string& error) con
 }
 
 void AudioSystem::BeginFrame(Engine& engine) {
+    if (deviceOpening_.valid() &&
+        deviceOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        AttachOpenedDevice();
     mixer_->Update(engine.time().unscaledDeltaTime);
 }
 

@@ -46,9 +46,12 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, int samp
     device->sampleRate_ = have.freq;
     const char* driver = SDL_GetCurrentAudioDriver();
     device->name_ = std::string("SDL ") + (driver ? driver : "?") + " " + std::to_string(have.freq) + " Hz";
-    mixer.SetSampleRate(have.freq);
-    SDL_PauseAudioDevice(id, 0);
     return device;
+}
+
+void SdlAudioDevice::Start() {
+    mixer_.SetSampleRate(sampleRate_);
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

@@ -15,8 +15,11 @@ class AudioMixer;
 class SdlAudioDevice : public AudioDevice {
   public:
     // Opens the default output device as 32-bit float stereo, asking for `sampleRate` (the device may pick
-    // another; the mixer is told before the callback starts). Returns null with `error` set if none opens.
+    // another), paused. Returns null with `error` set if none opens. It touches neither the mixer nor the
+    // engine, so it may run on another thread while the game starts.
     static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, int sampleRate, std::string& error);
+    // On the main thread: tells the mixer the device's rate and lets the callback pull the mix.
+    void Start() override;
     ~SdlAudioDevice() override;
 
     std::string name() const override { return name_; }

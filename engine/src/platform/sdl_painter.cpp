@@ -12,8 +12,6 @@ namespace {
 
 // A batch this large is handed over even if nothing else ends it, so the buffers stay a fixed size.
 constexpr size_t MAX_BATCH_VERTICES = 1 << 17;
-// Separate rectangles a changed frame is redrawn in at most (each one replays the frame's calls).
-constexpr size_t MAX_DAMAGE_RECTS = 8;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
@@ -21,11 +19,6 @@ Uint8 Byte(float v) {
 
 SDL_Color ToSdl(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
-}
-
-void Mix(uint64_t& h, const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ULL;
 }
 
 void SplitLines(const std::string& text, std::vector<std::string>& out) {
@@ -79,18 +72,11 @@ void SdlPainter::Emit(const Command& command, const SDL_Vertex* vertices, const 
         return;
     }
     Command c = command;
-    Mix(frameHash_, &c.kind, sizeof c.kind);
-    Mix(frameHash_, &c.texture, sizeof c.texture);
-    Mix(frameHash_, &c.rect, sizeof c.rect);
-    Mix(frameHash_, &c.on, sizeof c.on);
-    Mix(frameHash_, &c.color, sizeof c.color);
     if (c.kind == Command::Kind::Draw) {
         c.firstVertex = frameVertices_.size();
         c.firstIndex = frameIndices_.size();
         frameVertices_.insert(frameVertices_.end(), vertices, vertices + c.vertexCount);
         frameIndices_.insert(frameIndices_.end(), indices, indices + c.indexCount);
-        Mix(frameHash_, vertices, c.vertexCount * sizeof(SDL_Vertex));
-        Mix(frameHash_, indices, c.indexCount * sizeof(int));
     }
     commands_.push_back(c);
 }
@@ -113,21 +99,26 @@ bool SdlPainter::EndFrame() {
     Flush();
     bool drawn = true;
     if (skipUnchanged_) {
-        const bool linesMade = text_.linesMade() != linesSeen_;
-        drawn = texturesMade_ || linesMade || frameHash_ != lastHash_;
-        linesSeen_ = text_.linesMade();
-        // New textures may sit where freed ones were: calls naming them cannot be compared with the last
-        // frame's, so such a frame is drawn whole.
-        damage_.clear();
-        const bool small = drawn && !redrawAll_ && !texturesMade_ && !linesMade && FindDamage(damage_);
+        drawn = redrawAll_ || !made_.empty() || !text_.madeThisFrame().empty() || !SameAsLast();
+        const bool small = drawn && !redrawAll_ && FindDamage(damage_);
         const bool partial = small && backend_.keepsPicture();
         // A frame that changed little is kept for the next, which likely changes as little.
         backend_.KeepPicture(small);
+        if (drawn) drewInPart_ = partial;
         if (partial) {
-            for (const SDL_Rect& d : damage_) RunInside(d);
+            stats_.redrawnPixels = 0;
+            MeasureTriangles();
+            for (const SDL_Rect& r : damage_) {
+                RunInside(r);
+                stats_.redrawnPixels += static_cast<int64_t>(r.w) * r.h;
+            }
+            // The backend's clip as the frame left it, which is what the painter believes it to be.
+            backend_.SetClip(clipOn_ ? &clip_ : nullptr);
         } else if (drawn) {
             for (const Command& c : commands_)
                 Run(c, frameVertices_.data() + c.firstVertex, frameIndices_.data() + c.firstIndex);
+        } else {
+            stats_.redrawnPixels = 0;
         }
         if (drawn) {
             lastCommands_.swap(commands_);
@@ -139,9 +130,7 @@ bool SdlPainter::EndFrame() {
         }
         startClipOn_ = clipOn_;
         startClip_ = clip_;
-        lastHash_ = frameHash_;
-        frameHash_ = 1469598103934665603ULL;
-        texturesMade_ = false;
+        made_.clear();
         commands_.clear();
         frameVertices_.clear();
         frameIndices_.clear();
@@ -165,6 +154,10 @@ struct Box {
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         }
     }
+    void Add(const Box& b) {
+        finite = finite && b.finite;
+        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+    }
     bool empty() const { return x0 > x1 || y0 > y1; }
     // The pixels whose centres the box can reach, one more all round.
     SDL_Rect Pixels() const {
@@ -184,12 +177,121 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) {
 
 }  // namespace
 
+bool SdlPainter::MadeThisFrame(BackendTexture texture) const {
+    if (!texture) return false;
+    const auto& lines = text_.madeThisFrame();
+    return std::find(made_.begin(), made_.end(), texture) != made_.end() ||
+           std::find(lines.begin(), lines.end(), texture) != lines.end();
+}
+
+bool SdlPainter::SameAsLast() const {
+    if (commands_.size() != lastCommands_.size() || frameVertices_.size() != lastVertices_.size() ||
+        frameIndices_.size() != lastIndices_.size() || backend_.width() != lastWidth_ ||
+        backend_.height() != lastHeight_)
+        return false;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command &a = commands_[i], &b = lastCommands_[i];
+        if (a.kind != b.kind || a.texture != b.texture || a.on != b.on || !SameRect(a.rect, b.rect) ||
+            !SameColor(a.color, b.color) || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
+            return false;
+    }
+    // Vertices are compared bit for bit (the calls are copied as they came, padding and all).
+    return std::memcmp(frameVertices_.data(), lastVertices_.data(),
+                       frameVertices_.size() * sizeof(SDL_Vertex)) == 0 &&
+           std::memcmp(frameIndices_.data(), lastIndices_.data(), frameIndices_.size() * sizeof(int)) == 0;
+}
+
+namespace {
+
+// The changed places of a frame as a few rectangles: each new box joins one it overlaps or nearly touches
+// (where redrawing the gap costs less than a separate pass), and past a handful the closest ones merge.
+class DamageList {
+  public:
+    void Add(const Box& box) {
+        if (!box.finite) finite_ = false;
+        if (box.empty() || !finite_) return;
+        for (Box& b : boxes_)
+            if (Cost(b, box) <= 0.0f) {
+                b = Union(b, box);
+                return;
+            }
+        boxes_.push_back(box);
+        if (boxes_.size() > MAX_KEPT) JoinClosest();
+    }
+    bool finite() const { return finite_; }
+    bool empty() const { return boxes_.empty(); }
+    // Whether the two are better redrawn as one.
+    static bool Near(const Box& a, const Box& b) { return Cost(a, b) <= 0.0f; }
+    // The rectangles of pixels to redraw, none overlapping another, at most MAX_RECTS of them.
+    std::vector<SDL_Rect> Pixels(int width, int height) {
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (size_t i = 0; i < boxes_.size() && !joined; ++i)
+                for (size_t j = i + 1; j < boxes_.size() && !joined; ++j)
+                    if (Cost(boxes_[i], boxes_[j]) <= 0.0f) joined = Join(i, j);
+        }
+        while (boxes_.size() > MAX_RECTS) JoinClosest();
+        const SDL_Rect screen{0, 0, width, height};
+        std::vector<SDL_Rect> rects;
+        for (const Box& b : boxes_) {
+            SDL_Rect r = b.Pixels(), on{};
+            if (SDL_IntersectRect(&r, &screen, &on)) rects.push_back(on);
+        }
+        // Boxes apart may still share a pixel once rounded out: such rectangles become one.
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (size_t i = 0; i < rects.size() && !joined; ++i)
+                for (size_t j = i + 1; j < rects.size() && !joined; ++j)
+                    if (SDL_HasIntersection(&rects[i], &rects[j])) {
+                        SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                        joined = true;
+                    }
+        }
+        return rects;
+    }
+
+  private:
+    static constexpr size_t MAX_RECTS = 8;
+    static constexpr size_t MAX_KEPT = 32;
+    // What one more pass over the frame's calls costs, in pixels' worth.
+    static constexpr float PASS_COST = 64.0f * 64.0f;
+    static float Area(const Box& b) { return (b.x1 - b.x0 + 3.0f) * (b.y1 - b.y0 + 3.0f); }
+    static Box Union(const Box& a, const Box& b) {
+        Box u = a;
+        u.x0 = std::min(a.x0, b.x0), u.y0 = std::min(a.y0, b.y0);
+        u.x1 = std::max(a.x1, b.x1), u.y1 = std::max(a.y1, b.y1);
+        return u;
+    }
+    // The pixels a merge adds over keeping the two apart, less the pass it saves.
+    static float Cost(const Box& a, const Box& b) {
+        return Area(Union(a, b)) - Area(a) - Area(b) - PASS_COST;
+    }
+    bool Join(size_t i, size_t j) {
+        boxes_[i] = Union(boxes_[i], boxes_[j]);
+        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(j));
+        return true;
+    }
+    void JoinClosest() {
+        size_t bi = 0, bj = 1;
+        float best = 1e30f;
+        for (size_t i = 0; i < boxes_.size(); ++i)
+            for (size_t j = i + 1; j < boxes_.size(); ++j)
+                if (const float c = Cost(boxes_[i], boxes_[j]); c < best) best = c, bi = i, bj = j;
+        Join(bi, bj);
+    }
+
+    std::vector<Box> boxes_;
+    bool finite_ = true;
+};
+
+}  // namespace
+
 bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
+    damage.clear();
     const int w = backend_.width(), h = backend_.height();
     if (lastCommands_.size() != commands_.size() || w != lastWidth_ || h != lastHeight_) return false;
-    // Each call's change on its own: an idle screen's few small animations far apart are redrawn as a few
-    // small rectangles, not as the one large rectangle round them all.
-    std::vector<Box> changes;
+    DamageList changed;
     bool cleared = false;  // what is drawn over the damage must start from a clear, not the old picture
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Command &now = commands_[i], &before = lastCommands_[i];
@@ -211,71 +313,106 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
                 const SDL_Vertex* v = frameVertices_.data() + now.firstVertex;
                 const SDL_Vertex* lv = lastVertices_.data() + before.firstVertex;
                 const int* ix = frameIndices_.data() + now.firstIndex;
+                // A texture made this frame may sit where a freed one was: the call is new whatever it names.
                 const bool sameShape =
-                    now.texture == before.texture && now.vertexCount == before.vertexCount &&
-                    now.indexCount == before.indexCount &&
+                    now.texture == before.texture && !MadeThisFrame(now.texture) &&
+                    now.vertexCount == before.vertexCount && now.indexCount == before.indexCount &&
                     std::memcmp(ix, lastIndices_.data() + before.firstIndex, now.indexCount * sizeof(int)) ==
                         0;
-                Box changed;
-                if (!sameShape) {
-                    changed.Add(v, now.vertexCount);
-                    changed.Add(lv, before.vertexCount);
-                    changes.push_back(changed);
+                if (sameShape && std::memcmp(v, lv, now.vertexCount * sizeof(SDL_Vertex)) == 0) break;
+                if (now.texture != before.texture || MadeThisFrame(now.texture)) {
+                    Box box;
+                    box.Add(v, now.vertexCount);
+                    box.Add(lv, before.vertexCount);
+                    changed.Add(box);
                     break;
                 }
-                // One batch holds much art; only the triangles that moved (where they were and are) count.
-                for (size_t t = 0; t + 2 < now.indexCount; t += 3) {
-                    bool moved = false;
-                    for (size_t k = 0; k < 3 && !moved; ++k) {
-                        const int i = ix[t + k];
-                        moved = i < 0 || static_cast<size_t>(i) >= now.vertexCount ||
-                                std::memcmp(&v[i], &lv[i], sizeof(SDL_Vertex)) != 0;
-                    }
-                    if (!moved) continue;
+                // One batch holds much art; only the triangles that changed (where they were and are) count,
+                // and neighbouring changed triangles of one shape make one box. When shapes came or went, the
+                // batch is the same up to the first difference and after the last one (shifted by the
+                // vertices that came or went).
+                const int* lix = lastIndices_.data() + before.firstIndex;
+                const size_t nt = now.indexCount / 3, bt = before.indexCount / 3;
+                auto vertexAt = [](const SDL_Vertex* vs, size_t count, int i) {
+                    return i >= 0 && static_cast<size_t>(i) < count ? &vs[i] : nullptr;
+                };
+                auto same = [&](size_t a, size_t b, ptrdiff_t shift) {
                     for (size_t k = 0; k < 3; ++k) {
-                        const int i = ix[t + k];
-                        if (i < 0 || static_cast<size_t>(i) >= now.vertexCount) continue;
-                        changed.Add(&v[i], 1);
-                        changed.Add(&lv[i], 1);
+                        const int ia = ix[3 * a + k], ib = lix[3 * b + k];
+                        const SDL_Vertex* va = vertexAt(v, now.vertexCount, ia);
+                        const SDL_Vertex* vb = vertexAt(lv, before.vertexCount, ib);
+                        if (!va || !vb || ia - ib != shift || std::memcmp(va, vb, sizeof(SDL_Vertex)) != 0)
+                            return false;
                     }
+                    return true;
+                };
+                size_t head = 0, tail = 0;
+                const ptrdiff_t shift =
+                    static_cast<ptrdiff_t>(now.vertexCount) - static_cast<ptrdiff_t>(before.vertexCount);
+                if (!sameShape) {
+                    while (head < std::min(nt, bt) && same(head, head, 0)) ++head;
+                    while (tail < std::min(nt, bt) - head && same(nt - 1 - tail, bt - 1 - tail, shift))
+                        ++tail;
                 }
-                if (!changed.empty()) changes.push_back(changed);
+                Box shape;
+                auto add = [&](const Box& tri) {
+                    // Neighbouring triangles of one batch may belong to shapes far apart.
+                    if (!shape.empty() && !DamageList::Near(shape, tri)) {
+                        changed.Add(shape);
+                        shape = Box{};
+                    }
+                    shape.Add(tri);
+                };
+                auto triangle = [&](const SDL_Vertex* vs, size_t count, const int* is, size_t t, Box& box) {
+                    for (size_t k = 0; k < 3; ++k)
+                        if (const SDL_Vertex* p = vertexAt(vs, count, is[3 * t + k])) box.Add(p, 1);
+                };
+                for (size_t t = head; t < nt - tail; ++t) {
+                    if (sameShape && same(t, t, 0)) continue;
+                    Box tri;
+                    triangle(v, now.vertexCount, ix, t, tri);
+                    if (sameShape) triangle(lv, before.vertexCount, lix, t, tri);
+                    add(tri);
+                }
+                if (!sameShape)
+                    for (size_t t = head; t < bt - tail; ++t) {
+                        Box tri;
+                        triangle(lv, before.vertexCount, lix, t, tri);
+                        add(tri);
+                    }
+                changed.Add(shape);
                 break;
             }
         }
     }
-    const SDL_Rect screen{0, 0, w, h};
-    for (const Box& b : changes) {
-        if (!b.finite) return false;
-        SDL_Rect r = b.Pixels(), on{};
-        if (SDL_IntersectRect(&r, &screen, &on)) damage.push_back(on);
-    }
-    if (damage.empty()) return false;
-    // Rectangles that overlap, or lie so close that one round both costs little more, become one, until
-    // a few are left: each is drawn with the whole frame's calls clipped to it.
-    auto area = [](const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; };
-    for (;;) {
-        size_t bestA = 0, bestB = 0;
-        int64_t bestGrowth = INT64_MAX;
-        for (size_t a = 0; a < damage.size(); ++a)
-            for (size_t b = a + 1; b < damage.size(); ++b) {
-                SDL_Rect u{};
-                SDL_UnionRect(&damage[a], &damage[b], &u);
-                const int64_t growth = area(u) - area(damage[a]) - area(damage[b]);
-                if (growth < bestGrowth) bestGrowth = growth, bestA = a, bestB = b;
-            }
-        if (bestGrowth == INT64_MAX || (damage.size() <= MAX_DAMAGE_RECTS && bestGrowth > 0)) break;
-        SDL_UnionRect(&damage[bestA], &damage[bestB], &damage[bestA]);
-        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(bestB));
-    }
-    int64_t total = 0;
-    for (const SDL_Rect& r : damage) total += area(r);
+    if (!changed.finite() || changed.empty()) return false;
+    damage = changed.Pixels(w, h);
+    int64_t area = 0;
+    for (const SDL_Rect& r : damage) area += static_cast<int64_t>(r.w) * r.h;
     // Past half the screen, comparing and clipping saves little over drawing it all.
-    return total * 2 <= static_cast<int64_t>(w) * h;
+    return !damage.empty() && area * 2 <= static_cast<int64_t>(w) * h;
+}
+
+void SdlPainter::MeasureTriangles() {
+    triangleReach_.assign(frameIndices_.size() / 3, SDL_Rect{});
+    for (const Command& c : commands_) {
+        if (c.kind != Command::Kind::Draw) continue;
+        const SDL_Vertex* v = frameVertices_.data() + c.firstVertex;
+        const int* ix = frameIndices_.data() + c.firstIndex;
+        for (size_t t = 0; t + 2 < c.indexCount; t += 3) {
+            Box tri;
+            for (size_t k = 0; k < 3; ++k) {
+                const int i = ix[t + k];
+                if (i >= 0 && static_cast<size_t>(i) < c.vertexCount) tri.Add(&v[i], 1);
+            }
+            if (!tri.empty()) triangleReach_[(c.firstIndex + t) / 3] = tri.Pixels();
+        }
+    }
 }
 
 void SdlPainter::RunInside(const SDL_Rect& damage) {
-    // The frame's own clips, narrowed to the damage; a draw outside the damage is left out.
+    // The frame's own clips, narrowed to the damage; a draw outside the damage is left out, and of a draw
+    // that reaches it only the triangles that do.
     bool clipOn = startClipOn_;
     SDL_Rect clip = startClip_, inside{};
     auto narrow = [&] {
@@ -313,15 +450,24 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
                 box.Add(v, c.vertexCount);
                 SDL_Rect reach = box.Pixels(), overlap{};
                 if (box.empty() || !SDL_IntersectRect(&reach, &inside, &overlap)) break;
-                Run(c, v, frameIndices_.data() + c.firstIndex);
+                const int* ix = frameIndices_.data() + c.firstIndex;
+                const SDL_Rect* reaches = triangleReach_.data() + c.firstIndex / 3;
+                inside_.clear();
+                for (size_t t = 0; t + 2 < c.indexCount; t += 3) {
+                    const SDL_Rect& r = reaches[t / 3];
+                    if (r.x < inside.x + inside.w && inside.x < r.x + r.w && r.y < inside.y + inside.h &&
+                        inside.y < r.y + r.h)
+                        inside_.insert(inside_.end(), ix + t, ix + t + 3);
+                }
+                if (!inside_.empty())
+                    backend_.Draw(c.texture, v, static_cast<int>(c.vertexCount), inside_.data(),
+                                  static_cast<int>(inside_.size()));
                 break;
             }
             case Command::Kind::Target:
                 break;  // never in a frame drawn in part
         }
     }
-    // The backend's clip as the frame left it, which is what the painter believes it to be.
-    backend_.SetClip(clipOn ? &clip : nullptr);
 }
 
 void SdlPainter::Begin(BackendTexture texture) {
@@ -465,7 +611,7 @@ TextureId SdlPainter::CreateTexture(int width, int height, const uint8_t* rgba) 
     if (width <= 0 || height <= 0 || !rgba) return kNoTexture;
     BackendTexture tex = backend_.CreateTexture(width, height, rgba, true);
     if (!tex) return kNoTexture;
-    texturesMade_ = true;
+    made_.push_back(tex);
     TextureId id = nextTexture_++;
     textures_[id] = {tex, false};
     return id;
@@ -476,7 +622,7 @@ TextureId SdlPainter::CreateRenderTexture(int width, int height) {
     Flush();
     BackendTexture tex = backend_.CreateTarget(width, height);
     if (!tex) return kNoTexture;
-    texturesMade_ = true;
+    made_.push_back(tex);
     TextureId id = nextTexture_++;
     textures_[id] = {tex, true};
     return id;

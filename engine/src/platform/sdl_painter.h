@@ -45,13 +45,13 @@ class SdlPainter : public Painter {
     // The window's way to make a still picture cost almost nothing: the frame's calls are kept until its
     // end and handed to the backend only when they differ from the last frame's (or a texture was made, or
     // RedrawNextFrame was called); an unchanged frame is not drawn and need not be presented.
-    // A changed frame whose calls line up with the last frame's is drawn only inside the few rectangles where
-    // they differ (when the backend keeps its picture): an idle screen with small animations redraws little.
+    // A changed frame whose calls line up with the last frame's is drawn only inside the rectangles where
+    // they differ (when the backend keeps its picture): an idle screen whose buttons pulse in a few places
+    // redraws those places, one small rectangle each, and hands over only the triangles that reach them.
     void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
-    void RedrawNextFrame() {
-        lastHash_ = 0;
-        redrawAll_ = true;
-    }
+    void RedrawNextFrame() { redrawAll_ = true; }
+    // The rectangles the last frame drawn was drawn in, or null when it was drawn whole.
+    const std::vector<SDL_Rect>* drawnInPart() const { return drewInPart_ ? &damage_ : nullptr; }
     SdlTextCache& textCache() { return text_; }
 
   private:
@@ -73,9 +73,15 @@ class SdlPainter : public Painter {
     void Emit(const Command& command, const SDL_Vertex* vertices = nullptr, const int* indices = nullptr);
     void Run(const Command& command, const SDL_Vertex* vertices, const int* indices);
     void Quad(BackendTexture texture, float x, float y, float w, float h, SDL_Color color);
-    // Where this frame's calls differ from the last frame's, as a few rectangles of pixels; false when they
-    // do not line up (or differ over most of the screen) and the frame is drawn whole.
+    // Whether this frame's calls are exactly the last frame's.
+    bool SameAsLast() const;
+    // Where this frame's calls differ from the last frame's, as a few rectangles of pixels that do not
+    // overlap; false when they do not line up (or differ over most of the screen) and the frame is drawn
+    // whole.
     bool FindDamage(std::vector<SDL_Rect>& damage) const;
+    bool MadeThisFrame(BackendTexture texture) const;
+    // The pixels each triangle of the frame can reach, once for all the rectangles redrawn.
+    void MeasureTriangles();
     void RunInside(const SDL_Rect& damage);
 
     PaintBackend& backend_;
@@ -93,19 +99,19 @@ class SdlPainter : public Painter {
     std::vector<SDL_Vertex> frameVertices_;
     std::vector<int> frameIndices_;
     std::vector<BackendTexture> doomed_;  // destroyed once the frame's calls have run
-    uint64_t frameHash_ = 1469598103934665603ULL;
-    uint64_t lastHash_ = 0;
-    bool texturesMade_ = false;
-    uint64_t linesSeen_ = 0;
+    std::vector<BackendTexture> made_;    // textures made this frame (they may sit where freed ones were)
     // The last frame drawn, and the clip it left, for drawing only what changed.
     std::vector<Command> lastCommands_;
     std::vector<SDL_Vertex> lastVertices_;
     std::vector<int> lastIndices_;
     int lastWidth_ = 0, lastHeight_ = 0;
     bool redrawAll_ = true;
-    std::vector<SDL_Rect> damage_;
     bool startClipOn_ = false;
     SDL_Rect startClip_{};
+    std::vector<SDL_Rect> damage_;
+    bool drewInPart_ = false;
+    std::vector<SDL_Rect> triangleReach_;  // by triangle, as the frame's indices hold them
+    std::vector<int> inside_;              // the triangles of one call that reach the rectangle being redrawn
 };
 
 }  // namespace qv

@@ -71,7 +71,7 @@ SdlRendererBackend::~SdlRendererBackend() {
 void SdlRendererBackend::BindScreen() {
     if (target_ || screenBound_) return;
     screenBound_ = true;
-    if (!keep_) {  // a frame that changes all over goes straight to the window: no copy to pay for
+    if (!keep_ || windowKeeps_) {  // a frame that changes all over goes straight to the window: no copy
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
         return;
@@ -151,12 +151,12 @@ void SdlRendererBackend::Draw(BackendTexture texture, const SDL_Vertex* vertices
 }
 
 void SdlRendererBackend::Finish() {
-    if (frame_ && keep_) {
+    if (frame_ && keep_ && !windowKeeps_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
-    kept_ = keep_ && frame_;
+    kept_ = windowKeeps_ || (keep_ && frame_);
     screenBound_ = false;
     SDL_RenderFlush(renderer_);
 }

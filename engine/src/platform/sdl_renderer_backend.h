@@ -22,8 +22,11 @@ class SdlRendererBackend : public PaintBackend {
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount) override;
     void Finish() override;
-    bool keepsPicture() const override { return frame_ != nullptr && kept_; }
+    bool keepsPicture() const override { return kept_; }
     void KeepPicture(bool keep) override { keep_ = keep; }
+    // The window's own back buffer keeps the last frame (it is presented without a swap): frames are drawn
+    // straight into it, and none is copied.
+    void SetWindowKeepsPicture(bool keeps) { windowKeeps_ = keeps; }
     ~SdlRendererBackend() override;
 
   private:
@@ -40,7 +43,8 @@ class SdlRendererBackend : public PaintBackend {
     bool clipOn_ = false;
     SDL_Rect clip_{};
     bool keep_ = false;  // this frame goes into frame_ (else straight to the window)
-    bool kept_ = false;  // frame_ holds the last finished frame
+    bool kept_ = false;  // frame_ (or the window) holds the last finished frame
+    bool windowKeeps_ = false;
 };
 
 }  // namespace qv

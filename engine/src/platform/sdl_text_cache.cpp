@@ -76,10 +76,14 @@ void SdlTextCache::FindFontFiles() {
         Log::Warning("No bold font found; bold text uses " + regularPath_ + " emboldened");
 }
 
+int SdlTextCache::PointSize(float pixelHeight) {
+    return std::max(1, static_cast<int>(std::lround(pixelHeight / LINE_HEIGHT_PER_POINT)));
+}
+
 TTF_Font* SdlTextCache::Font(float pixelHeight, bool bold, int outline) {
     if (!ttfReady_) return nullptr;
     if (!searched_) FindFontFiles();
-    int points = std::max(1, static_cast<int>(std::lround(pixelHeight / LINE_HEIGHT_PER_POINT)));
+    const int points = PointSize(pixelHeight);
     auto key = std::make_tuple(points, bold, outline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
@@ -99,9 +103,11 @@ TTF_Font* SdlTextCache::Font(float pixelHeight, bool bold, int outline) {
 const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixelHeight, bool bold,
                                             int outline, SDL_Color color) {
     if (text.empty()) return nullptr;
+    // Keyed by the font's whole point size, which is all the rasteriser sees: a label that pulses in size
+    // makes a texture for each point size it passes, not one for every frame of the pulse.
     char head[64];
-    std::snprintf(head, sizeof head, "%ld%c%d:%02x%02x%02x|", std::lround(pixelHeight * 4.0f),
-                  bold ? 'b' : 'r', outline, color.r, color.g, color.b);
+    std::snprintf(head, sizeof head, "%d%c%d:%02x%02x%02x|", PointSize(pixelHeight), bold ? 'b' : 'r',
+                  outline, color.r, color.g, color.b);
     std::string key = head + text;
     auto it = lines_.find(key);
     if (it != lines_.end()) {
@@ -131,11 +137,13 @@ const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixel
     e.line.texture = backend_.CreateTexture(e.line.width, e.line.height, pixels.data(), false);
     if (!e.line.texture) return nullptr;
     ++linesMade_;
+    made_.push_back(e.line.texture);
     return &lines_.emplace(std::move(key), e).first->second.line;
 }
 
 void SdlTextCache::EndFrame() {
     ++frame_;
+    made_.clear();
     bool full = lines_.size() > MAX_LINES;
     for (auto it = lines_.begin(); it != lines_.end();) {
         uint64_t age = frame_ - it->second.lastUsed;

@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/paint_backend.h"
 
@@ -39,11 +40,14 @@ class SdlTextCache {
     size_t size() const { return lines_.size(); }
     // Lines rasterised so far (a new one means a new texture).
     uint64_t linesMade() const { return linesMade_; }
+    // The textures of the lines rasterised since the last EndFrame.
+    const std::vector<BackendTexture>& madeThisFrame() const { return made_; }
 
     static constexpr uint64_t FORGET_FRAMES = 240;
     static constexpr size_t MAX_LINES = 2048;
 
   private:
+    static int PointSize(float pixelHeight);
     struct Entry {
         Line line;
         uint64_t lastUsed = 0;
@@ -58,6 +62,7 @@ class SdlTextCache {
     std::unordered_map<std::string, Entry> lines_;
     uint64_t frame_ = 0;
     uint64_t linesMade_ = 0;
+    std::vector<BackendTexture> made_;
 };
 
 }  // namespace qv

@@ -1,10 +1,12 @@
 #include "platform/sdl_window.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,11 +44,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
         return nullptr;
     }
     SDL_RendererInfo info;
+    bool gl = false;
     if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
         w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        gl = std::strcmp(info.name, "opengl") == 0;
         Log::Info(std::string("Window renderer: ") + info.name + (w->vsync_ ? ", vsync" : ", frame cap"));
     }
     w->backend_ = std::make_unique<SdlRendererBackend>(w->renderer_);
+    // The renderer's context is current now, just made.
+    if (gl) w->subBuffer_ = SubBufferPresenter::ForCurrentContext(w->window_);
+    if (w->subBuffer_) w->backend_->SetWindowKeepsPicture(true);
     w->painter_ = std::make_unique<SdlPainter>(*w->backend_);
     w->painter_->SetSkipUnchangedFrames(true);
     return w;
@@ -133,6 +140,11 @@ void SdlWindow::BeginFrame(Engine& engine) {
     }
 }
 
+void SdlWindow::SetKeepFrames(bool keep) {
+    if (keep && !keepFrames_) painter_->RedrawNextFrame();
+    keepFrames_ = keep;
+}
+
 bool SdlWindow::CaptureFrame() {
     int w = painter_->width(), h = painter_->height();
     if (lastFrame_ && (lastFrame_->w != w || lastFrame_->h != h)) {
@@ -151,7 +163,10 @@ void SdlWindow::EndFrame(Engine&) {
     // What is presented is gone afterwards; a kept copy is read first.
     if (keepFrames_) CaptureFrame();
     if (!firstPicture_) NoteFirstPicture();
-    SDL_RenderPresent(renderer_);
+    if (subBuffer_)
+        subBuffer_->Present(painter_->drawnInPart());
+    else
+        SDL_RenderPresent(renderer_);
 }
 
 // How long after the program started the player first sees something (a frame that is not all black), for
@@ -171,7 +186,9 @@ void SdlWindow::NoteFirstPicture() {
         }
     if (!firstPicture_) return;
 #ifdef __linux__
-    std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
+    // The start is in clock ticks since boot (hundredths of a second, rounded down: the figure errs long);
+    // now is on the same clock to the nanosecond.
+    std::ifstream stat("/proc/self/stat");
     std::string line;
     std::getline(stat, line);
     const size_t end = line.rfind(')');
@@ -180,11 +197,12 @@ void SdlWindow::NoteFirstPicture() {
     std::string field;
     for (int i = 3; i <= 22 && fields >> field; ++i) {
     }
-    double uptime = 0.0;
-    up >> uptime;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
     const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    const double since = static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec) - started;
     char text[96];
-    std::snprintf(text, sizeof text, "First picture on the screen %.2f s after the start", uptime - started);
+    std::snprintf(text, sizeof text, "First picture on the screen %.3f s after the start", since);
     Log::Info(text);
 #endif
 }

@@ -16,6 +16,7 @@
 #include "platform/sdl_event_listener.h"
 #include "platform/sdl_painter.h"
 #include "platform/sdl_renderer_backend.h"
+#include "platform/sub_buffer_presenter.h"
 
 namespace qv {
 
@@ -40,7 +41,9 @@ class SdlWindow : public Display {
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
-    void SetKeepFrames(bool keep) override { keepFrames_ = keep; }
+    // From the next frame on, each frame is read back for screenshots and pixels (that frame is drawn
+    // whole, even if it did not change).
+    void SetKeepFrames(bool keep) override;
     SDL_Window* window() const { return window_; }
 
   private:
@@ -53,6 +56,7 @@ class SdlWindow : public Display {
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRendererBackend> backend_;
     std::unique_ptr<SdlPainter> painter_;
+    std::unique_ptr<SubBufferPresenter> subBuffer_;  // presents what changed, on a software rasteriser
     std::vector<SdlEventListener*> listeners_;
     SDL_Surface* lastFrame_ = nullptr;
     bool keepFrames_ = false;

@@ -3,6 +3,7 @@
 #include <dbus/dbus.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -123,6 +124,24 @@ void DesktopNotifications::SetScheduler(std::unique_ptr<ReminderScheduler> sched
     scheduler_ = std::move(scheduler);
 }
 
+void DesktopNotifications::ConnectLater(std::future<Desktop> desktop) {
+    connecting_ = std::move(desktop);
+}
+
+bool DesktopNotifications::Connected(bool wait) {
+    if (!connecting_.valid()) return true;
+    if (!wait && connecting_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    Desktop desktop = connecting_.get();
+    for (const std::string& note : desktop.notes) Log::Info(note);
+    presenter_ = desktop.presenter ? std::move(desktop.presenter) : LogNotifications();
+    scheduler_ = std::move(desktop.scheduler);
+    if (clearOwed_ && scheduler_) scheduler_->Clear();
+    clearOwed_ = false;
+    for (uint32_t id : closeOwed_) presenter_->Close(id);
+    closeOwed_.clear();
+    return true;
+}
+
 std::time_t DesktopNotifications::Now() const {
     return clock_ ? clock_() : std::time(nullptr);
 }
@@ -140,11 +159,15 @@ void DesktopNotifications::Schedule(const LocalNotification& notification) {
 void DesktopNotifications::CancelAllScheduled() {
     pending_.clear();
     Save();
-    if (scheduler_) scheduler_->Clear();
+    if (!Connected(false))
+        clearOwed_ = true;
+    else if (scheduler_)
+        scheduler_->Clear();
     handedOver_ = false;
 }
 
 void DesktopNotifications::Commit() {
+    Connected(true);
     if (!scheduler_) return;
     // The timers show them from now on, so that no reminder comes twice while the game is in the
     // background.
@@ -164,7 +187,10 @@ void DesktopNotifications::DismissAllDisplayed() {
     pending_ = std::move(pending);
     for (uint32_t id : shown)
         if (std::find(shown_.begin(), shown_.end(), id) == shown_.end()) shown_.push_back(id);
-    for (uint32_t id : shown_) presenter_->Close(id);
+    if (Connected(false))
+        for (uint32_t id : shown_) presenter_->Close(id);
+    else
+        closeOwed_.insert(closeOwed_.end(), shown_.begin(), shown_.end());
     const bool had = !shown_.empty();
     shown_.clear();
     if (had) Save();
@@ -179,6 +205,7 @@ void DesktopNotifications::BeginFrame(Engine&) {
 }
 
 void DesktopNotifications::ShowDue() {
+    if (!Connected(false)) return;  // they are shown at a later check
     const std::time_t now = Now();
     bool changed = false;
     for (auto it = pending_.begin(); it != pending_.end();) {
@@ -249,24 +276,26 @@ std::string ThisProgram() {
 }  // namespace
 
 void InstallNotifications(Engine& engine, const std::string& profileDir, bool headless) {
-    std::unique_ptr<NotificationPresenter> presenter;
-    std::unique_ptr<ReminderScheduler> scheduler;
+    auto notifications = std::make_unique<DesktopNotifications>(ScheduleFile(profileDir),
+                                                                headless ? LogNotifications() : nullptr);
     if (!headless) {
-        std::string error;
-        presenter = ConnectDesktopNotifications("", error);
-        if (!presenter)
-            Log::Info("notifications: no desktop session bus (" + error + "); reminders go to the log");
         std::error_code ec;
         const std::string profile = std::filesystem::absolute(profileDir, ec).lexically_normal().string();
-        scheduler = UserTimers::Connect({UserUnitDirectory(), ThisProgram(), profile, ""}, error);
-        if (!scheduler)
-            Log::Info("notifications: reminders due after the game has quit need the user's systemd (" +
-                      error + "); they wait for the next start instead");
+        notifications->ConnectLater(std::async(std::launch::async, [profile] {
+            DesktopNotifications::Desktop desktop;
+            std::string error;
+            desktop.presenter = ConnectDesktopNotifications("", error);
+            if (!desktop.presenter)
+                desktop.notes.push_back("notifications: no desktop session bus (" + error +
+                                        "); reminders go to the log");
+            desktop.scheduler = UserTimers::Connect({UserUnitDirectory(), ThisProgram(), profile, ""}, error);
+            if (!desktop.scheduler)
+                desktop.notes.push_back(
+                    "notifications: reminders due after the game has quit need the user's systemd (" + error +
+                    "); they wait for the next start instead");
+            return desktop;
+        }));
     }
-    if (!presenter) presenter = LogNotifications();
-    auto notifications =
-        std::make_unique<DesktopNotifications>(ScheduleFile(profileDir), std::move(presenter));
-    notifications->SetScheduler(std::move(scheduler));
     engine.AddSystem(std::move(notifications));
 }
 

@@ -1,7 +1,5 @@
 #include "engine/services/remote_config_service.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "services/curl_library.h"
 
 namespace qv {
 namespace {
@@ -49,39 +48,35 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
 }
 
 bool DownloadAddress(const std::string& url, long timeoutSeconds, std::string& body, std::string& error) {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!ready) {
-        error = "the http client did not start";
-        return false;
-    }
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* http = CurlLibrary::Get(error);
+    if (!http) return false;
+    CURL* curl = http->easyInit();
     if (!curl) {
         error = "the http client did not start";
         return false;
     }
     Download d;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    http->setopt(curl, CURLOPT_URL, url.c_str());
     // Data only, over http(s) only, also after redirects; bounded in time and size.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(DesktopRemoteConfig::MAX_BYTES));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &d);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    http->setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    http->setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    http->setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    http->setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    http->setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+    http->setopt(curl, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
+    http->setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(DesktopRemoteConfig::MAX_BYTES));
+    http->setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    http->setopt(curl, CURLOPT_FAILONERROR, 1L);
+    http->setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    http->setopt(curl, CURLOPT_WRITEDATA, &d);
+    const CURLcode code = http->perform(curl);
+    http->cleanup(curl);
     if (d.tooBig || code == CURLE_FILESIZE_EXCEEDED) {
         error = "the answer is larger than " + std::to_string(DesktopRemoteConfig::MAX_BYTES) + " bytes";
         return false;
     }
     if (code != CURLE_OK) {
-        error = curl_easy_strerror(code);
+        error = http->strerror(code);
         return false;
     }
     body = std::move(d.body);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/display.h"
+#include "engine/render/painter.h"
 #include "scenarios/home_game.h"
 
 namespace qv {
@@ -14,8 +15,9 @@ namespace {
 
 constexpr int W = 480, H = 270;
 
-// The frames after each step of a short visit: home idling, the map pages and back.
-std::vector<std::vector<Color>> Visit(bool changesOnly) {
+// The frames after each step of a short visit: home idling, the map pages and back. `inPart`: how many of
+// them were drawn only where they changed.
+std::vector<std::vector<Color>> Visit(bool changesOnly, int* inPart = nullptr) {
     HomeGameOptions options;
     options.highestMap = 12;
     options.width = W;
@@ -32,6 +34,8 @@ std::vector<std::vector<Color>> Visit(bool changesOnly) {
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) pixels.push_back(game.Pixel(x, y));
         frames.push_back(std::move(pixels));
+        const int64_t redrawn = game.display().painter().stats().redrawnPixels;
+        if (inPart && redrawn > 0 && redrawn < static_cast<int64_t>(W) * H) ++*inPart;
     };
     for (int i = 0; i < 3; ++i) {
         game.Frames(7);
@@ -46,7 +50,10 @@ std::vector<std::vector<Color>> Visit(bool changesOnly) {
 }
 
 TEST(ChangedFrames, DrawingOnlyWhatChangedShowsTheSamePicturesAsDrawingWhole) {
-    const auto whole = Visit(false), changed = Visit(true);
+    int inPart = 0;
+    const auto whole = Visit(false), changed = Visit(true, &inPart);
+    // The idle home screen's pulsing buttons and breathing rider are a few small places apart.
+    EXPECT_GE(inPart, 3) << "the idle home screen is drawn only where it changes";
     ASSERT_EQ(whole.size(), changed.size());
     for (size_t f = 0; f < whole.size(); ++f) {
         int differing = 0, first = -1;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "engine/services/notification_service.h"
@@ -86,6 +87,70 @@ TEST(ReminderTimesTest, EachReminderKeepsItsTimeOfDayAcrossADaylightSavingWeek) 
 std::time_t fakeNow = 0;
 std::time_t FakeClock() {
     return fakeNow;
+}
+
+// What the game asks of the desktop, kept by the fakes below.
+struct DesktopCalls {
+    int shown = 0;
+    int clears = 0;
+    std::vector<uint32_t> closed;
+};
+
+class FakePresenter : public NotificationPresenter {
+  public:
+    explicit FakePresenter(DesktopCalls& calls) : calls_(calls) {}
+    std::optional<uint32_t> Show(const LocalNotification&) override { return 100 + calls_.shown++; }
+    void Close(uint32_t id) override { calls_.closed.push_back(id); }
+
+  private:
+    DesktopCalls& calls_;
+};
+
+class FakeScheduler : public ReminderScheduler {
+  public:
+    explicit FakeScheduler(DesktopCalls& calls) : calls_(calls) {}
+    void Schedule(const std::vector<std::time_t>&) override {}
+    void Clear() override { ++calls_.clears; }
+
+  private:
+    DesktopCalls& calls_;
+};
+
+// A window reaches the desktop on another thread while it starts: what the game cancels and closes before
+// the connection arrives is done when it does, and a reminder falls due meanwhile is shown then.
+TEST(DesktopNotificationsTest, WhatIsAskedBeforeTheDesktopIsReachedIsDoneWhenItIs) {
+    namespace fs = std::filesystem;
+    char dir[] = "/tmp/qv-desktop-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string file = (fs::path(dir) / "notifications.json").string();
+    std::ofstream(file) << R"({"pending": [], "shown": [7]})";  // one a reminder timer showed
+    fakeNow = 1000;
+    DesktopCalls calls;
+    DesktopNotifications service(file, nullptr, &FakeClock);
+    std::promise<DesktopNotifications::Desktop> desktop;
+    service.ConnectLater(desktop.get_future());
+
+    service.CancelAllScheduled();
+    service.DismissAllDisplayed();
+    LocalNotification due;
+    due.title = "Come back";
+    due.deliverAt = fakeNow;
+    service.Schedule(due);
+    service.ShowDue();
+    EXPECT_EQ(calls.clears, 0);
+    EXPECT_TRUE(calls.closed.empty());
+    EXPECT_EQ(service.scheduled().size(), 1u) << "not shown before there is a desktop to show it on";
+
+    DesktopNotifications::Desktop reached;
+    reached.presenter = std::make_unique<FakePresenter>(calls);
+    reached.scheduler = std::make_unique<FakeScheduler>(calls);
+    desktop.set_value(std::move(reached));
+    service.ShowDue();
+    EXPECT_EQ(calls.clears, 1) << "the timers of the last run are cleared";
+    EXPECT_EQ(calls.closed, std::vector<uint32_t>{7}) << "what the timer showed is closed";
+    EXPECT_EQ(calls.shown, 1);
+    EXPECT_TRUE(service.scheduled().empty());
+    fs::remove_all(dir);
 }
 
 class NotificationsTest : public RideFixture {};

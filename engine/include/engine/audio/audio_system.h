@@ -8,6 +8,7 @@
 // headless run, written out as a WAV file).
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ class AudioSystem : public EngineSystem {
     static AudioSystem* Of(Engine& engine) { return engine.GetSystem<AudioSystem>(); }
 
     AudioMixer& mixer() { return *mixer_; }
-    AudioLibrary& library() { return library_; }
+    // The clips; while they are still being read (a window's start) this waits for them.
+    AudioLibrary& library();
     bool isSilent() const;
     std::string deviceName() const;
 
@@ -56,10 +58,18 @@ class AudioSystem : public EngineSystem {
     void EndFrame(Engine& engine) override;
 
   private:
+    struct OpenedDevice {
+        std::unique_ptr<AudioDevice> device;
+        std::string error;
+    };
+    void AttachOpenedDevice();
+
     std::unique_ptr<AudioMixer> mixer_;
     AudioLibrary library_;
     std::unique_ptr<AudioDevice> device_;
     RecordingAudioDevice* recorder_ = nullptr;  // device_ when recording
+    std::future<AudioLibrary> clipsLoading_;    // the clips, read on a helper thread
+    std::future<OpenedDevice> deviceOpening_;   // the sound card, opened on a helper thread
 };
 
 }  // namespace qv

@@ -35,6 +35,9 @@ struct TextStyle {
 struct PaintStats {
     int drawCalls = 0;
     int triangles = 0;
+    // Where the frame was drawn only where it changed, the pixels redrawn (-1: the frame was drawn whole,
+    // 0: it did not change and was not drawn at all).
+    int64_t redrawnPixels = -1;
 };
 
 // A texture made by the painter (a repeating strip for ground, a rasterised text, an offscreen layer).

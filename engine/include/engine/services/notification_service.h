@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,16 @@ class DesktopNotifications : public NotificationService {
 
     // Without one, reminders due after the game has quit wait for the next start.
     void SetScheduler(std::unique_ptr<ReminderScheduler> scheduler);
+
+    // What reaches the desktop, found on another thread (reaching the session bus, or finding there is
+    // none, can take tens of milliseconds at start-up). Until it arrives, reminders wait to be shown and
+    // what is cancelled or closed is done once it is there; handing the schedule over waits for it.
+    struct Desktop {
+        std::unique_ptr<NotificationPresenter> presenter;  // null: the log
+        std::unique_ptr<ReminderScheduler> scheduler;
+        std::vector<std::string> notes;  // why either is missing, for the log
+    };
+    void ConnectLater(std::future<Desktop> desktop);
     bool hasScheduler() const { return scheduler_ != nullptr; }
 
     bool initialized() const override { return initialized_; }
@@ -86,6 +97,8 @@ class DesktopNotifications : public NotificationService {
     void ShowDue();
 
   private:
+    // Takes the desktop connection when it has arrived (waiting for it with `wait`); false while it has not.
+    bool Connected(bool wait);
     void Load();
     void Save() const;
     std::time_t Now() const;
@@ -100,6 +113,9 @@ class DesktopNotifications : public NotificationService {
     std::vector<uint32_t> shown_;
     std::time_t lastCheck_ = 0;
     bool handedOver_ = false;  // committed to the scheduler, which shows them until the next cancel
+    std::future<Desktop> connecting_;
+    bool clearOwed_ = false;           // the scheduler's timers are to be cleared once it is there
+    std::vector<uint32_t> closeOwed_;  // shown notifications to close once the presenter is there
 };
 
 // The desktop's notifications for the engine: on the session bus in a window, with the user's systemd
