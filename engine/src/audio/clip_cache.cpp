@@ -11,7 +11,8 @@
 namespace qv {
 namespace {
 
-constexpr char MAGIC[8] = {'Q', 'V', 'C', 'L', 'I', 'P', 'S', '1'};
+// The second layout: 16-bit samples, as the clips hold them.
+constexpr char MAGIC[8] = {'Q', 'V', 'C', 'L', 'I', 'P', 'S', '2'};
 constexpr uint32_t MAX_CLIPS = 1024;
 constexpr uint64_t MAX_SAMPLES = uint64_t{1} << 28;
 
@@ -34,7 +35,9 @@ std::string ClipCache::DefaultDirectory() {
 }
 
 std::string ClipCache::FilePath(const std::string& directory, int version) {
-    return directory + "/sounds-v" + std::to_string(version) + ".bin";
+    // The layout is in the name too, so a build that wrote the older layout does not overwrite this file
+    // (and this one not that) each time one of them starts.
+    return directory + "/sounds-v" + std::to_string(version) + "-pcm16.bin";
 }
 
 bool ClipCache::Load(const std::string& path, std::vector<std::shared_ptr<AudioClip>>& clips) {
@@ -56,9 +59,9 @@ bool ClipCache::Load(const std::string& path, std::vector<std::shared_ptr<AudioC
         if (rate == 0 || rate > 384000 || (channels != 1 && channels != 2) || samples == 0 ||
             samples > MAX_SAMPLES || samples % channels != 0)
             return false;
-        std::vector<float> data(samples);
+        std::vector<int16_t> data(samples);
         if (!in.read(reinterpret_cast<char*>(data.data()),
-                     static_cast<std::streamsize>(samples * sizeof(float))))
+                     static_cast<std::streamsize>(samples * sizeof(int16_t))))
             return false;
         loaded.push_back(std::make_shared<AudioClip>(std::move(name), static_cast<int>(rate),
                                                      static_cast<int>(channels), std::move(data)));
@@ -84,9 +87,9 @@ bool ClipCache::Save(const std::string& path, const std::vector<std::shared_ptr<
             out.write(clip->name().data(), static_cast<std::streamsize>(clip->name().size()));
             Write(out, static_cast<uint32_t>(clip->sampleRate()));
             Write(out, static_cast<uint32_t>(clip->channels()));
-            Write(out, static_cast<uint64_t>(clip->samples().size()));
-            out.write(reinterpret_cast<const char*>(clip->samples().data()),
-                      static_cast<std::streamsize>(clip->samples().size() * sizeof(float)));
+            Write(out, static_cast<uint64_t>(clip->pcm().size()));
+            out.write(reinterpret_cast<const char*>(clip->pcm().data()),
+                      static_cast<std::streamsize>(clip->pcm().size() * sizeof(int16_t)));
         }
         if (!out) {
             out.close();

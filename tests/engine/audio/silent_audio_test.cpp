@@ -79,7 +79,7 @@ TEST_F(ClipCacheTest, TheSecondStartReadsTheClipsTheFirstMade) {
     for (const std::string& name : first.Names()) {
         SCOPED_TRACE(name);
         EXPECT_EQ(second.Find(name)->sampleRate(), first.Find(name)->sampleRate());
-        EXPECT_EQ(second.Find(name)->samples(), first.Find(name)->samples());
+        EXPECT_EQ(second.Find(name)->pcm(), first.Find(name)->pcm());
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(ClipCacheTest, ADamagedCacheIsMadeAgainNotBelieved) {
         std::filesystem::resize_file(path, cut);
         AudioLibrary again;
         again.AddSynthesizedClips(dir.string());
-        EXPECT_EQ(again.Find("coin")->samples(), made.Find("coin")->samples());
+        EXPECT_EQ(again.Find("coin")->pcm(), made.Find("coin")->pcm());
         EXPECT_EQ(std::filesystem::file_size(path), size) << "the cache was not written anew";
     }
 }
