@@ -51,6 +51,7 @@ class SdlPainter : public Painter {
         redrawAll_ = true;
     }
     SdlTextCache& textCache() { return text_; }
+    TextMemory textMemory() const override { return {text_.bytes(), text_.fontCount()}; }
 
   private:
     struct Texture {

@@ -3,6 +3,7 @@
 // pixels of the target, origin top-left, y down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,13 @@ struct TextStyle {
 struct PaintStats {
     int drawCalls = 0;
     int triangles = 0;
+};
+
+// What a painter holds for text: the rasterised lines' texture bytes and the fonts open (memory figures for
+// tests and benchmarks).
+struct TextMemory {
+    size_t lineBytes = 0;
+    size_t fonts = 0;
 };
 
 // A texture made by the painter (a repeating strip for ground, a rasterised text, an offscreen layer).
@@ -85,6 +93,8 @@ class Painter {
     // Every following draw goes into `target` (a render texture), or the screen with kNoTexture. Clipping is
     // off after a change. False, and nothing changes, for a texture that is not a render texture.
     virtual bool SetRenderTarget(TextureId target) { return target == kNoTexture; }
+
+    virtual TextMemory textMemory() const { return {}; }
 
     // Counted by the painter as it draws; the render system resets them at the start of every frame.
     const PaintStats& stats() const { return stats_; }
