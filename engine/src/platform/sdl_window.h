@@ -40,7 +40,11 @@ class SdlWindow : public Display {
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
-    void SetKeepFrames(bool keep) override { keepFrames_ = keep; }
+    // Turned on, the next frame is drawn whole even if nothing changed, so there is a frame to keep.
+    void SetKeepFrames(bool keep) override {
+        if (keep && !keepFrames_) painter_->RedrawNextFrame();
+        keepFrames_ = keep;
+    }
     SDL_Window* window() const { return window_; }
 
   private:
