@@ -11,23 +11,39 @@ int16_t AudioClip::Quantize(float level) {
     return static_cast<int16_t>(std::lround(clipped * FULL_SCALE));
 }
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, const std::vector<float>& samples)
-    : name_(std::move(name)) {
-    if ((channels != 1 && channels != 2) || sampleRate <= 0) return;
+bool AudioClip::Shape(int sampleRate, int channels) {
+    if ((channels != 1 && channels != 2) || sampleRate <= 0) return false;
     sampleRate_ = sampleRate;
     channels_ = channels;
-    pcm_.resize(samples.size() - samples.size() % channels);  // whole frames only
-    std::transform(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(pcm_.size()), pcm_.begin(),
+    return true;
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, const std::vector<float>& samples)
+    : name_(std::move(name)) {
+    if (!Shape(sampleRate, channels)) return;
+    std::vector<int16_t> pcm(samples.size() - samples.size() % channels);  // whole frames only
+    std::transform(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(pcm.size()), pcm.begin(),
                    Quantize);
+    auto owned = std::make_shared<const std::vector<int16_t>>(std::move(pcm));
+    pcm_ = *owned;
+    storage_ = std::move(owned);
 }
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<int16_t> pcm)
     : name_(std::move(name)) {
-    if ((channels != 1 && channels != 2) || sampleRate <= 0) return;
-    sampleRate_ = sampleRate;
-    channels_ = channels;
-    pcm_ = std::move(pcm);
-    pcm_.resize(pcm_.size() - pcm_.size() % channels);
+    if (!Shape(sampleRate, channels)) return;
+    pcm.resize(pcm.size() - pcm.size() % channels);
+    auto owned = std::make_shared<const std::vector<int16_t>>(std::move(pcm));
+    pcm_ = *owned;
+    storage_ = std::move(owned);
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::shared_ptr<const void> storage,
+                     std::span<const int16_t> pcm)
+    : name_(std::move(name)) {
+    if (!Shape(sampleRate, channels) || !storage) return;
+    storage_ = std::move(storage);
+    pcm_ = pcm.first(pcm.size() - pcm.size() % channels);
 }
 
 std::vector<float> AudioClip::Levels() const {
