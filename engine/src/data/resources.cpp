@@ -1,9 +1,5 @@
 #include "engine/data/resources.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -341,11 +337,6 @@ size_t Resources::UnloadUnused() {
             }
         }
     }
-#if defined(__GLIBC__)
-    // Loading a map parses and builds a lot that is freed again; the allocator keeps such memory for later
-    // unless asked to hand back the pages that came free. Once a map, a few milliseconds at most.
-    malloc_trim(0);
-#endif
     return removed;
 }
 

@@ -76,8 +76,7 @@ class Resources : public EngineSystem {
     bool IsLoaded(const std::string& path) const;
     size_t loadedCount() const { return cache_.size(); }
     // Drops every cached template that nothing else holds (a template held by another one stays while that
-    // one does), and hands the memory freed since back to the system. Returns how many went. The game calls
-    // it after each map load.
+    // one does). Returns how many went. The game calls it after each map load.
     size_t UnloadUnused();
 
     // Background loads still to complete.
