@@ -47,7 +47,7 @@ class SdlTextCache {
 
     static constexpr uint64_t FORGET_FRAMES = 240;
     static constexpr size_t MAX_LINES = 2048;
-    static constexpr size_t IDLE_BYTES = size_t{2} << 20;
+    static constexpr size_t IDLE_BYTES = size_t{1} << 20;
     static constexpr size_t IDLE_FONTS = 6;
 
   private:

@@ -33,7 +33,7 @@ TEST(TextMemoryTest, ACountdownAndARunningTimerLeaveLittleBehind) {
     }
     Log::SetStderr(true);
     EXPECT_GT(most.lineBytes, 0u) << "no text was drawn";
-    // A frame of this screen draws well under a megabyte of text; up to 2 MB of idle lines may stay.
+    // A frame of this screen draws well under a megabyte of text; up to 1 MB of idle lines may stay.
     EXPECT_LT(most.lineBytes, size_t{4} << 20);
     // The few sizes on the screen, and a handful more kept in case they come back.
     EXPECT_LE(most.fonts, 16u);
