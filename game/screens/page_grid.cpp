@@ -18,7 +18,7 @@ void PageGrid::Arrange() {
     // On a narrow window the grid keeps to its own rectangle: fewer columns where the width runs out, then
     // smaller cells where the rows would run out of height.
     const Rect* own = object().GetComponent<Rect>();
-    const Vec2 room = own ? own->Frame().local.size() : Vec2{};
+    const Vec2 room = own ? own->LayoutFrame().local.size() : Vec2{};
     if (own && room.x > 0.0f && cell.x > 0.0f) {
         const int fit = static_cast<int>(std::floor((room.x + gap.x) / (cell.x + gap.x)));
         cols = std::clamp(fit, 1, cols);

@@ -36,7 +36,7 @@ RectFrame Rect::FrameOf(const Object& object) {
     return parent;
 }
 
-RectFrame Rect::Frame() const {
+RectFrame Rect::LayoutFrame() const {
     return FrameOf(object());
 }
 
@@ -51,7 +51,7 @@ UiBox Rect::ScreenBox() const {
 }
 
 Vec2 Rect::CanvasPosition() const {
-    RectFrame f = Frame();
+    RectFrame f = LayoutFrame();
     return f.ToCanvas({f.local.x + f.local.w * pivot.x, f.local.y + f.local.h * pivot.y});
 }
 

@@ -65,9 +65,9 @@ class Rect : public Component {
     RectFrame LayOut(const RectFrame& parent) const;
     // The element's frame now, found by walking up to the canvas (the canvas of 1920×1080 when there is
     // none). Cost: one layout per ancestor.
-    RectFrame Frame() const;
+    RectFrame LayoutFrame() const;
     // The element's rectangle in canvas units, and in window pixels.
-    UiBox CanvasBox() const { return Frame().box(); }
+    UiBox CanvasBox() const { return LayoutFrame().box(); }
     UiBox ScreenBox() const;
     // The pivot in canvas units (the element's "world position"), and a move that puts it at a canvas point.
     Vec2 CanvasPosition() const;
