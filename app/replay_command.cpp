@@ -98,6 +98,7 @@ int RunReplayCommand(int argc, char** argv) {
     gameOptions.height = o.height;
     HomeGame game(gameOptions);
     if (!game.Start(error)) return Fail("the game did not start: " + error);
+    if (!o.screenshot.empty()) game.KeepFrames();  // the frame at --at, not one drawn after it
     // A fresh profile lands in map 1's ride: the replay takes the stage instead.
     if (GameplayManager* gameplay = GameplayManager::Instance()) gameplay->DestroyMap();
     game.Frame();

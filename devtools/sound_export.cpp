@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         auto clip = library.Find(name);
         std::string error;
         const std::string path = (dir / (name + ".wav")).string();
-        if (!qv::WriteWav(path, clip->sampleRate(), clip->channels(), clip->samples(), error)) {
+        if (!qv::WriteWav(path, clip->sampleRate(), clip->channels(), clip->Levels(), error)) {
             std::fprintf(stderr, "sound_export: %s\n", error.c_str());
             ++failed;
             continue;

@@ -175,9 +175,14 @@ void HomeGame::Tap(GamepadButton button) {
 
 void HomeGame::SetDrawing(bool drawing) {
     if (RenderSystem* render = engine_->GetSystem<RenderSystem>()) render->drawing = drawing;
-    // A window shows its frames; reading each one back as well would cost about as much as drawing it, so
-    // it keeps one only for a screenshot.
-    display_->SetKeepFrames(drawing && !options_.window);
+    // A window shows every frame; reading each back as well would cost a screen's worth of memory and a
+    // read-back a frame, so it keeps one only for a screenshot.
+    display_->SetKeepFrames(drawing && (!options_.window || keepWindowFrames_));
+}
+
+void HomeGame::KeepFrames() {
+    keepWindowFrames_ = true;
+    if (RenderSystem* render = engine_->GetSystem<RenderSystem>()) SetDrawing(render->drawing);
 }
 
 Color HomeGame::Pixel(int x, int y) {
@@ -190,7 +195,7 @@ bool HomeGame::Screenshot(const std::string& path, std::string& error) {
         SetDrawing(true);
         engine_->Frame(0.0f);
         SetDrawing(false);
-    } else if (options_.window) {
+    } else if (options_.window && !keepWindowFrames_) {
         display_->SetKeepFrames(true);
         engine_->Frame(0.0f);
         display_->SetKeepFrames(false);

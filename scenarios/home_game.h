@@ -89,13 +89,17 @@ class HomeGame {
 
     // Frames drawn from now on or not.
     void SetDrawing(bool drawing);
-    // A pixel of the last frame drawn (headless), and that frame as a PNG (one is drawn first if drawing is
-    // off, or in a window, which keeps no frames otherwise).
+    // A window shows its frames without keeping a copy; from this call on it keeps each (a read-back a
+    // frame), for screenshots of a given moment. The headless twin always has its frame.
+    void KeepFrames();
+    // A pixel of the last frame drawn, and that frame as a PNG (one is drawn first if drawing is off, or in
+    // a window that keeps no frames; Pixel then reads that screenshot's frame).
     Color Pixel(int x, int y);
     bool Screenshot(const std::string& path, std::string& error);
 
   private:
     HomeGameOptions options_;
+    bool keepWindowFrames_ = false;
     std::filesystem::path tempProfile_;
     std::filesystem::path profile_;
     std::unique_ptr<Engine> engine_;

@@ -40,6 +40,8 @@ void AudioLibrary::AddSynthesizedClips(const std::string& cacheDirectory) {
         if (!path.empty() && !ClipCache::Save(path, clips))
             Log::Warning("AudioLibrary: cannot keep the synthesized sounds in " + path +
                          "; they are made again at every start");
+        else if (!path.empty())
+            ClipCache::Load(path, clips);  // played from the file, as at the next start (if it reads back)
     }
     for (auto& clip : clips) Add(std::move(clip));
 }

@@ -433,7 +433,8 @@ void AudioMixer::MixVoice(Voice& v, const float* groupGains, float* out, int fra
         const double step = std::clamp(v.settings.pitch, 1.0f / 16.0f, 16.0f) * clip.sampleRate() /
                             static_cast<double>(sampleRate_);
         const bool stereo = clip.channels() == 2;
-        const float* data = clip.samples().data();
+        const int16_t* data = clip.pcm().data();
+        constexpr float level = 1.0f / AudioClip::FULL_SCALE;
         for (int i = 0; i < frames; ++i) {
             if (v.position >= static_cast<double>(length))
                 v.position = std::fmod(v.position, static_cast<double>(length));
@@ -447,12 +448,14 @@ void AudioMixer::MixVoice(Voice& v, const float* groupGains, float* out, int fra
             gl += stepL;
             gr += stepR;
             if (stereo) {
-                float l = data[2 * i0] + (data[2 * i1] * next - data[2 * i0]) * frac;
-                float r = data[2 * i0 + 1] + (data[2 * i1 + 1] * next - data[2 * i0 + 1]) * frac;
+                const float l0 = data[2 * i0] * level, r0 = data[2 * i0 + 1] * level;
+                const float l = l0 + (data[2 * i1] * level * next - l0) * frac;
+                const float r = r0 + (data[2 * i1 + 1] * level * next - r0) * frac;
                 out[2 * i] += l * gl;
                 out[2 * i + 1] += r * gr;
             } else {
-                float s = data[i0] + (data[i1] * next - data[i0]) * frac;
+                const float s0 = data[i0] * level;
+                const float s = s0 + (data[i1] * level * next - s0) * frac;
                 out[2 * i] += s * gl;
                 out[2 * i + 1] += s * gr;
             }

@@ -18,7 +18,9 @@ class ClipCache {
     // The file for clips of this generator version in `directory`.
     static std::string FilePath(const std::string& directory, int version);
 
-    // The clips in the file, or nothing (false) when it is missing or not exactly what Save writes.
+    // The clips in the file, or nothing (false) when it is missing or not exactly what Save writes. The
+    // file is mapped, not read: the clips' samples stay pages of the file the system can drop and read
+    // again, instead of memory of the game's own.
     static bool Load(const std::string& path, std::vector<std::shared_ptr<AudioClip>>& clips);
     // Writes the clips through a temporary file renamed into place, so a reader never sees half a file.
     static bool Save(const std::string& path, const std::vector<std::shared_ptr<AudioClip>>& clips);

@@ -83,7 +83,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
     const int channels = std::min<int>(wav.channels, 2);
     const int rate = wav.freq == 44100 || wav.freq == 48000 ? wav.freq : AudioMixer::DEFAULT_SAMPLE_RATE;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_F32SYS, channels, rate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, channels, rate) < 0) {
         error = path + ": cannot convert its audio format (" + SDL_GetError() + ")";
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -98,8 +98,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
         return nullptr;
     }
     const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-    std::vector<float> samples(bytes / sizeof(float));
-    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
+    std::vector<int16_t> samples(bytes / sizeof(int16_t));
+    std::memcpy(samples.data(), work.data(), samples.size() * sizeof(int16_t));
     if (samples.empty()) {
         error = path + ": holds no audio";
         return nullptr;

@@ -53,6 +53,7 @@ class SdlPainter : public Painter {
     // The rectangles the last frame drawn was drawn in, or null when it was drawn whole.
     const std::vector<SDL_Rect>* drawnInPart() const { return drewInPart_ ? &damage_ : nullptr; }
     SdlTextCache& textCache() { return text_; }
+    TextMemory textMemory() const override { return {text_.bytes(), text_.fontCount()}; }
 
   private:
     struct Texture {

@@ -1,5 +1,6 @@
 #include "platform/sdl_text_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -31,8 +32,8 @@ SdlTextCache::SdlTextCache(PaintBackend& backend) : backend_(backend) {
 
 SdlTextCache::~SdlTextCache() {
     for (auto& [key, e] : lines_) backend_.DestroyTexture(e.line.texture);
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (auto& [key, f] : fonts_)
+        if (f.font) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -86,7 +87,10 @@ TTF_Font* SdlTextCache::Font(float pixelHeight, bool bold, int outline) {
     const int points = PointSize(pixelHeight);
     auto key = std::make_tuple(points, bold, outline);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
     const std::string& path = bold && !boldPath_.empty() ? boldPath_ : regularPath_;
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), points);
     if (font) {
@@ -96,7 +100,7 @@ TTF_Font* SdlTextCache::Font(float pixelHeight, bool bold, int outline) {
     } else if (!path.empty()) {
         Log::Error("Font " + path + " did not open: " + TTF_GetError());
     }
-    fonts_[key] = font;
+    fonts_[key] = {font, frame_};
     return font;
 }
 
@@ -138,18 +142,72 @@ const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixel
     if (!e.line.texture) return nullptr;
     ++linesMade_;
     made_.push_back(e.line.texture);
+    bytes_ += pixels.size();
     return &lines_.emplace(std::move(key), e).first->second.line;
 }
 
 void SdlTextCache::EndFrame() {
     ++frame_;
     made_.clear();
-    bool full = lines_.size() > MAX_LINES;
+    ForgetLines();
+    ForgetFonts();
+}
+
+// After the frame counter moved on, an age of 1 is a line or font the frame just finished used.
+void SdlTextCache::ForgetLines() {
+    const bool full = lines_.size() > MAX_LINES;
+    std::vector<std::pair<uint64_t, size_t>> idle;  // last use and size of what the last frame did not draw
+    size_t idleBytes = 0;
     for (auto it = lines_.begin(); it != lines_.end();) {
-        uint64_t age = frame_ - it->second.lastUsed;
+        const uint64_t age = frame_ - it->second.lastUsed;
+        const size_t size = static_cast<size_t>(it->second.line.width) * it->second.line.height * 4;
         if (age > FORGET_FRAMES || (full && age > 1)) {
             backend_.DestroyTexture(it->second.line.texture);
+            bytes_ -= size;
             it = lines_.erase(it);
+            continue;
+        }
+        if (age > 1) {
+            idle.emplace_back(it->second.lastUsed, size);
+            idleBytes += size;
+        }
+        ++it;
+    }
+    if (idleBytes <= IDLE_BYTES) return;
+    // The longest unused go first, down to the budget: lines used up to `cut` are released.
+    std::sort(idle.begin(), idle.end());
+    uint64_t cut = 0;
+    for (const auto& [lastUsed, size] : idle) {
+        if (idleBytes <= IDLE_BYTES && lastUsed != cut) break;
+        idleBytes -= size;
+        cut = lastUsed;
+    }
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        if (frame_ - it->second.lastUsed > 1 && it->second.lastUsed <= cut) {
+            backend_.DestroyTexture(it->second.line.texture);
+            bytes_ -= static_cast<size_t>(it->second.line.width) * it->second.line.height * 4;
+            it = lines_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlTextCache::ForgetFonts() {
+    // A font that did not open stays as it is, so the failure is told once.
+    auto idleFont = [&](const OpenFont& f) { return f.font && frame_ - f.lastUsed > 1; };
+    std::vector<uint64_t> idle;
+    for (const auto& [key, f] : fonts_)
+        if (idleFont(f)) idle.push_back(f.lastUsed);
+    if (idle.empty()) return;
+    std::sort(idle.begin(), idle.end());
+    // Fonts used up to `cut` are closed: every one past FORGET_FRAMES, and the oldest beyond IDLE_FONTS.
+    uint64_t cut = frame_ > FORGET_FRAMES ? frame_ - FORGET_FRAMES - 1 : 0;
+    if (idle.size() > IDLE_FONTS) cut = std::max(cut, idle[idle.size() - IDLE_FONTS - 1]);
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (idleFont(it->second) && it->second.lastUsed <= cut) {
+            TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
         } else {
             ++it;
         }

@@ -1,6 +1,7 @@
 // Fonts by size and text rasterised to textures, so drawing the same label every frame costs one quad.
-// Texts are rasterised in their colour, so drawing one is a plain blit. Entries unused for a while are
-// released.
+// Texts are rasterised in their colour, so drawing one is a plain blit. What the last frame did not draw is
+// kept for a while, within a budget: a running timer makes a new line every frame and a popping title opens a
+// font at every size it passes through, and all of that would otherwise sit in memory for seconds.
 #pragma once
 
 #include <SDL.h>
@@ -35,9 +36,13 @@ class SdlTextCache {
     TTF_Font* Font(float pixelHeight, bool bold, int outline);
     // One line of text in `color` (alpha ignored); nullptr for an empty line or without a font.
     const Line* Get(const std::string& text, float pixelHeight, bool bold, int outline, SDL_Color color);
-    // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames.
+    // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames, and the longest
+    // unused beyond IDLE_BYTES of lines and IDLE_FONTS fonts.
     void EndFrame();
     size_t size() const { return lines_.size(); }
+    // Texture bytes held by the lines.
+    size_t bytes() const { return bytes_; }
+    size_t fontCount() const { return fonts_.size(); }
     // Lines rasterised so far (a new one means a new texture).
     uint64_t linesMade() const { return linesMade_; }
     // The textures of the lines rasterised since the last EndFrame.
@@ -45,6 +50,8 @@ class SdlTextCache {
 
     static constexpr uint64_t FORGET_FRAMES = 240;
     static constexpr size_t MAX_LINES = 2048;
+    static constexpr size_t IDLE_BYTES = size_t{1} << 20;
+    static constexpr size_t IDLE_FONTS = 6;
 
   private:
     static int PointSize(float pixelHeight);
@@ -52,14 +59,21 @@ class SdlTextCache {
         Line line;
         uint64_t lastUsed = 0;
     };
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
     void FindFontFiles();
+    void ForgetLines();
+    void ForgetFonts();
 
     PaintBackend& backend_;
     bool ttfReady_ = false;
     bool searched_ = false;
     std::string regularPath_, boldPath_;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, int>, OpenFont> fonts_;
     std::unordered_map<std::string, Entry> lines_;
+    size_t bytes_ = 0;
     uint64_t frame_ = 0;
     uint64_t linesMade_ = 0;
     std::vector<BackendTexture> made_;

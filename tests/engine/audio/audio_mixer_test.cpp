@@ -116,8 +116,9 @@ TEST_F(AudioMixerTest, VoiceAtMinusSixDecibelsRendersAtHalfAmplitude) {
 TEST_F(AudioMixerTest, ClipEndsOnItsLastFrameAndLoopWraps) {
     auto clip = Constant(0.5f, 100);
     VoiceId once = mixer.Play(clip, In(sound));
+    const float level = clip->Sample(0, 0);  // 0.5 as 16 bits hold it
     auto out = mixer.RenderFrames(150);
-    EXPECT_EQ(out[2 * 99], 0.5f);
+    EXPECT_EQ(out[2 * 99], level);
     for (int i = 100; i < 150; ++i) ASSERT_EQ(out[2 * i], 0.0f) << "frame " << i;
     EXPECT_FALSE(mixer.IsPlaying(once));
     // The finished voice keeps its clip until the main thread's update, so the audio thread never frees it.
@@ -127,7 +128,7 @@ TEST_F(AudioMixerTest, ClipEndsOnItsLastFrameAndLoopWraps) {
 
     VoiceId looping = mixer.Play(clip, In(sound, 1.0f, true));
     out = mixer.RenderFrames(250);
-    for (int i = 0; i < 250; ++i) ASSERT_EQ(out[2 * i], 0.5f) << "frame " << i;
+    for (int i = 0; i < 250; ++i) ASSERT_EQ(out[2 * i], level) << "frame " << i;
     EXPECT_TRUE(mixer.IsPlaying(looping));
     EXPECT_NEAR(mixer.PlaybackTime(looping), 50.0f / RATE, 1e-6);
 }
@@ -157,8 +158,9 @@ TEST_F(AudioMixerTest, VoicesSumAndPanSplitsTheSides) {
     right.pan = 1.0f;
     mixer.Play(Constant(0.5f, 1000, RATE, 2), right);
     auto out = mixer.RenderFrames(10);
-    EXPECT_NEAR(out[0], 0.25f, 1e-6);          // left: the centred voice alone
-    EXPECT_NEAR(out[1], 0.25f + 0.25f, 1e-6);  // right: both
+    const float step = 1.0f / AudioClip::FULL_SCALE;  // the clips' 16-bit rounding
+    EXPECT_NEAR(out[0], 0.25f, step);                 // left: the centred voice alone
+    EXPECT_NEAR(out[1], 0.25f + 0.25f, step);         // right: both
 }
 
 TEST_F(AudioMixerTest, MutedGroupIsSilentAndLevelChangesGlideWithoutSteps) {

@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/audio/audio_library.h"
 #include "engine/audio/audio_mixer.h"
@@ -69,23 +71,48 @@ class ClipCacheTest : public ::testing::Test {
     ~ClipCacheTest() override { std::filesystem::remove_all(dir); }
 };
 
-TEST_F(ClipCacheTest, TheSecondStartReadsTheClipsTheFirstMade) {
+// The file of the mapping /proc/self/maps shows at `address`, empty for memory of the process's own.
+std::string MappedFileAt(const void* address) {
+    std::ifstream maps("/proc/self/maps");
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode, file;
+        fields >> range >> perms >> offset >> device >> inode >> file;
+        const size_t dash = range.find('-');
+        const uintptr_t from = std::stoull(range.substr(0, dash), nullptr, 16);
+        const uintptr_t to = std::stoull(range.substr(dash + 1), nullptr, 16);
+        if (at >= from && at < to) return file;
+    }
+    return {};
+}
+
+bool SameSamples(const AudioClip& a, const AudioClip& b) {
+    return std::ranges::equal(a.pcm(), b.pcm());
+}
+
+TEST_F(ClipCacheTest, TheSecondStartPlaysTheClipsTheFirstMadeFromTheFile) {
     AudioLibrary first;
     first.AddSynthesizedClips(dir.string());
     ASSERT_FALSE(std::filesystem::is_empty(dir)) << "the clips were not kept";
     AudioLibrary second;
     second.AddSynthesizedClips(dir.string());
     ASSERT_EQ(second.Names(), first.Names());
+    const std::string file = (*std::filesystem::directory_iterator(dir)).path().filename().string();
     for (const std::string& name : first.Names()) {
         SCOPED_TRACE(name);
         EXPECT_EQ(second.Find(name)->sampleRate(), first.Find(name)->sampleRate());
-        EXPECT_EQ(second.Find(name)->samples(), first.Find(name)->samples());
+        EXPECT_TRUE(SameSamples(*second.Find(name), *first.Find(name)));
+        // Mapped, not copied: the music alone would be megabytes of the game's own memory.
+        EXPECT_TRUE(MappedFileAt(second.Find(name)->pcm().data()).ends_with("/" + file));
     }
 }
 
 TEST_F(ClipCacheTest, ADamagedCacheIsMadeAgainNotBelieved) {
     AudioLibrary made;
-    made.AddSynthesizedClips(dir.string());
+    made.AddSynthesizedClips();  // no cache: made here, not read from the file cut below
+    AudioLibrary().AddSynthesizedClips(dir.string());
     const std::string path = (*std::filesystem::directory_iterator(dir)).path().string();
     const auto size = std::filesystem::file_size(path);
     for (auto cut : {size / 2, size - 1, uintmax_t{5}}) {
@@ -93,7 +120,7 @@ TEST_F(ClipCacheTest, ADamagedCacheIsMadeAgainNotBelieved) {
         std::filesystem::resize_file(path, cut);
         AudioLibrary again;
         again.AddSynthesizedClips(dir.string());
-        EXPECT_EQ(again.Find("coin")->samples(), made.Find("coin")->samples());
+        EXPECT_TRUE(SameSamples(*again.Find("coin"), *made.Find("coin")));
         EXPECT_EQ(std::filesystem::file_size(path), size) << "the cache was not written anew";
     }
 }

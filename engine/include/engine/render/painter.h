@@ -3,6 +3,7 @@
 // pixels of the target, origin top-left, y down.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ struct PaintStats {
     // Where the frame was drawn only where it changed, the pixels redrawn (-1: the frame was drawn whole,
     // 0: it did not change and was not drawn at all).
     int64_t redrawnPixels = -1;
+};
+
+// What a painter holds for text: the rasterised lines' texture bytes and the fonts open (memory figures for
+// tests and benchmarks).
+struct TextMemory {
+    size_t lineBytes = 0;
+    size_t fonts = 0;
 };
 
 // A texture made by the painter (a repeating strip for ground, a rasterised text, an offscreen layer).
@@ -99,6 +107,8 @@ class Painter {
                                   std::vector<uint8_t>& /*alpha*/) {
         return false;
     }
+
+    virtual TextMemory textMemory() const { return {}; }
 
     // Counted by the painter as it draws; the render system resets them at the start of every frame.
     const PaintStats& stats() const { return stats_; }
