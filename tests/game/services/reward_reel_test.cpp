@@ -13,44 +13,34 @@
 #include "engine/scene.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
+#include "game/home_game_fixture.h"
 #include "game/screens/reward_reel_screen.h"
 #include "game/services/ads_manager.h"
 #include "game/services/reel_ride.h"
-#include "scenarios/home_game.h"
 
 namespace qv {
 namespace {
 
 constexpr const char* REEL_SECONDS = "2";
 
-class RewardReelTest : public ::testing::Test {
+class RewardReelTest : public HomeGameFixture {
   protected:
     ~RewardReelTest() override {
         game.reset();
         ::unsetenv("QV_REEL_SECONDS");
         ::unsetenv("QV_VIDEO_SIMULATE");
         Log::RemoveSink(sink);
-        Log::SetStderr(true);
     }
 
     void Start(const char* simulate = nullptr) {
-        Log::SetStderr(false);
         sink = Log::AddSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
         ::setenv("QV_REEL_SECONDS", REEL_SECONDS, 1);
         if (simulate) ::setenv("QV_VIDEO_SIMULATE", simulate, 1);
-        game = std::make_unique<HomeGame>(HomeGameOptions{});
-        std::string error;
-        ASSERT_TRUE(game->Start(error)) << error;
+        StartGame();
+        if (HasFatalFailure()) return;
         ads = AdsManager::Instance();
         reel = game->home().FindComponent<RewardReelScreen>(true);
         ASSERT_TRUE(ads && reel);
-    }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 40); ++i) {
-            if (done()) return true;
-            game->Frame();
-        }
-        return done();
     }
     void Run(double seconds) {
         RunUntil([] { return false; }, seconds);
@@ -65,7 +55,6 @@ class RewardReelTest : public ::testing::Test {
     }
     bool Ready() const { return ads->IsRewardedAdReady(); }
 
-    std::unique_ptr<HomeGame> game;
     AdsManager* ads = nullptr;
     RewardReelScreen* reel = nullptr;
     int paid = 0;
