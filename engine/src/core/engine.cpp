@@ -16,7 +16,20 @@ Engine::Engine(uint64_t seed) : random_(seed), previous_(gCurrent) {
 }
 
 Engine::~Engine() {
-    // The game is shutting down: every object is destroyed with its callbacks, then the memory goes.
+    // The game is shutting down. Every component of every scene is disabled before any is destroyed: what a
+    // screen does as it closes (give its pooled buttons back, put its previews away) still finds the
+    // managers it closes against, although the managers made on first use are the last roots and so the
+    // first destroyed. Then every object is destroyed with its callbacks, and the memory goes.
+    std::vector<Object*> objects;
+    for (auto& scene : scenes_)
+        for (auto& root : scene->roots_) CollectObjects(*root, objects);
+    for (Object* o : objects)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->isEnabled_) continue;
+            c->isEnabled_ = false;
+            c->OnDisabled();
+        }
     for (auto& scene : scenes_)
         while (!scene->roots_.empty()) scene->DestroyImmediate(*scene->roots_.back());
     for (auto& r : routines_)
@@ -49,6 +62,11 @@ Scene* Engine::FindScene(const std::string& name) const {
     for (auto& s : scenes_)
         if (s->name() == name) return s.get();
     return nullptr;
+}
+
+void Engine::CollectObjects(Object& object, std::vector<Object*>& out) {
+    out.push_back(&object);
+    for (auto& child : object.children_) CollectObjects(*child, out);
 }
 
 void Engine::CollectComponents(Object& object, std::vector<Component*>& out) {
