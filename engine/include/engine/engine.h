@@ -105,7 +105,6 @@ class Engine {
     void RunStarts();
     template <class F>
     void ForEachActiveComponent(F&& call);
-    static void CollectObjects(Object& object, std::vector<Object*>& out);
     void CollectComponents(Object& object, std::vector<Component*>& out);
     void TickRoutines(Phase phase);
     void TickRoutine(std::coroutine_handle<Routine::promise_type> h, Phase phase);

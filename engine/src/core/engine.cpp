@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "lifecycle.h"
 
 namespace qv {
 namespace {
@@ -22,14 +23,8 @@ Engine::~Engine() {
     // first destroyed. Then every object is destroyed with its callbacks, and the memory goes.
     std::vector<Object*> objects;
     for (auto& scene : scenes_)
-        for (auto& root : scene->roots_) CollectObjects(*root, objects);
-    for (Object* o : objects)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!c->isEnabled_) continue;
-            c->isEnabled_ = false;
-            c->OnDisabled();
-        }
+        for (auto& root : scene->roots_) Lifecycle::CollectTree(*root, objects);
+    Lifecycle::DisableForDestruction(objects);
     for (auto& scene : scenes_)
         while (!scene->roots_.empty()) scene->DestroyImmediate(*scene->roots_.back());
     for (auto& r : routines_)
@@ -62,11 +57,6 @@ Scene* Engine::FindScene(const std::string& name) const {
     for (auto& s : scenes_)
         if (s->name() == name) return s.get();
     return nullptr;
-}
-
-void Engine::CollectObjects(Object& object, std::vector<Object*>& out) {
-    out.push_back(&object);
-    for (auto& child : object.children_) CollectObjects(*child, out);
 }
 
 void Engine::CollectComponents(Object& object, std::vector<Component*>& out) {
