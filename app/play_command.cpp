@@ -105,6 +105,9 @@ Json ReportJson(const PlayReport& r, double wallSeconds) {
         {"coins", r.coins},
         {"skins_owned", r.skinsOwned},
         {"skins_bought", r.skinsBought},
+        {"skins_chosen", r.skinsChosen},
+        {"rides_on_chosen_skin", r.ridesOnChosenSkin},
+        {"rescue_videos", r.rescueVideos},
         {"revives", r.revives},
         {"crashes", r.crashes},
         {"replays", r.replays},
@@ -139,6 +142,9 @@ void PrintSummary(const PlayReport& r, double wallSeconds) {
                 r.deadEnds == 1 ? "" : "s");
     std::printf("buttons pressed: %d by mouse, %d by keyboard; %d coin skin%s bought\n", r.clicks,
                 r.keyPresses, r.skinsBought, r.skinsBought == 1 ? "" : "s");
+    std::printf("%d owned skin%s chosen to ride (%d ridden), %d rescue skin video%s asked for\n",
+                r.skinsChosen, r.skinsChosen == 1 ? "" : "s", r.ridesOnChosenSkin, r.rescueVideos,
+                r.rescueVideos == 1 ? "" : "s");
     std::printf("%d video button%s pressed, %d reel%s shown (%d closed early)\n", r.videoButtons,
                 r.videoButtons == 1 ? "" : "s", r.reels, r.reels == 1 ? "" : "s", r.reelsClosed);
     std::printf("%d lucky-wheel spin%s, %d gift box%s opened, %d gift video%s asked for\n", r.wheelSpins,

@@ -120,6 +120,7 @@
 #include "game/screens/ride_tutorial.h"
 #include "game/screens/star_target_label.h"
 #include "game/screens/tutorial_control.h"
+#include "game/screens/upright_layout.h"
 #include "game/screens/winner_panel.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
@@ -232,6 +233,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<CountdownScript>("CountdownScript");
     registry.Add<TutorialControl>("TutorialControl");
     registry.Add<HudLayout>("HudLayout");
+    registry.Add<UprightLayout>("UprightLayout");
     // replays and ghosts
     registry.Add<RideRecorder>("RideRecorder");
     registry.Add<GhostPlayer>("GhostPlayer");

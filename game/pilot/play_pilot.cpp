@@ -17,6 +17,7 @@
 #include "game/replay/replay_director.h"
 #include "game/rewards/spin_panel.h"
 #include "game/screens/reward_reel_screen.h"
+#include "game/skins/button_skin.h"
 #include "game/skins/shop_manager.h"
 #include "game/skins/skin_data.h"
 
@@ -145,6 +146,13 @@ void PlayPilot::StartOfTry() {
     // A risk on a first try only, so that a map is never lost twice to a whim.
     riskAt_ = triesOnMap_ == 1 && Chance(RISK_CHANCE) ? random_.Range(3.0f, 9.0f) : -1.0;
     pauseAt_ = Chance(PAUSE_CHANCE) ? random_.Range(1.0f, 12.0f) : -1.0;
+    if (ShopManager* shop = ShopManager::Instance()) {
+        const int skin = shop->GetSkinIdCurrent();
+        if (std::find(skinsRidden_.begin(), skinsRidden_.end(), skin) == skinsRidden_.end())
+            skinsRidden_.push_back(skin);
+        if (skin == skinChosen_) ++report_.ridesOnChosenSkin;
+        skinChosen_ = -1;
+    }
     Progress();
 }
 
@@ -455,6 +463,9 @@ void PlayPilot::Choose(const std::vector<ScreenButton>& buttons) {
         return;
     }
     shopLooks_ = 0;
+    trialTried_ = false;
+    rescueLooked_ = false;
+    skinPicked_ = false;
 
     if (FindButton(buttons, "Pause Screen/Panel/Resume")) {
         // A map that keeps beating the player: skipped by video from the pause menu.
@@ -563,11 +574,74 @@ void PlayPilot::Shop(const std::vector<ScreenButton>& buttons) {
         if (Chance(VIDEO_CHANCE) && (ClickVideo(buttons, "Coin Content/Stage Panel/Video Coins") ||
                                      ClickVideo(buttons, "Owned Content/Stage Panel/Video Coins")))
             return;
+        if (ChooseSkin(buttons)) return;
+        if (!rescueLooked_ && RescueSkinLacking() && Chance(RESCUE_TAB_CHANCE) &&
+            Click(buttons, "Tabs/Rescue Tab")) {
+            rescueLooked_ = true;
+            return;
+        }
         static const char* TABS[] = {"Tabs/Owned Tab", "Tabs/Premium Tab", "Tabs/Rescue Tab",
                                      "Tabs/Coin Tab"};
         if (Chance(0.7f) && Click(buttons, TABS[random_.Range(0, 4)])) return;
     }
     Click(buttons, "Shop Screen/Back");
+}
+
+bool PlayPilot::RescueSkinLacking() const {
+    GameplayManager* gameplay = GameplayManager::Instance();
+    ShopManager* shop = ShopManager::Instance();
+    if (!gameplay || !shop || !gameplay->skinData) return false;
+    for (const RescueSkin& s : gameplay->skinData->rescueSkin)
+        if (!shop->IsOwnSkin(s.skinID) && !shop->IsTrySkin(s.skinID)) return true;
+    return false;
+}
+
+bool PlayPilot::ChooseSkin(const std::vector<ScreenButton>& buttons) {
+    ShopManager* shop = ShopManager::Instance();
+    if (!shop) return false;
+    const int current = shop->GetSkinIdCurrent();
+    // The skin buttons of the tab in view, with their skins.
+    std::vector<std::pair<const ScreenButton*, int>> owned, rescue;
+    for (const ScreenButton& b : buttons) {
+        const ButtonSkin* skin = b.button ? b.button->object().GetComponent<ButtonSkin>() : nullptr;
+        if (!skin || skin->skinId() < 0) continue;
+        const int id = skin->skinId();
+        if (b.path.find("Owned Content/") != std::string::npos && id != current) owned.emplace_back(&b, id);
+        if (b.path.find("Rescue Content/") != std::string::npos && !shop->IsOwnSkin(id) &&
+            !shop->IsTrySkin(id))
+            rescue.emplace_back(&b, id);
+    }
+    auto tap = [&](const std::pair<const ScreenButton*, int>& skin) {
+        Press(*skin.first);
+        return true;
+    };
+    // MY SKINS, once a visit: a skin owned but not ridden yet is the one to ride next, else now and then
+    // another one.
+    auto choose = [&](const std::pair<const ScreenButton*, int>& skin) {
+        skinPicked_ = true;
+        ++report_.skinsChosen;
+        skinChosen_ = skin.second;
+        return tap(skin);
+    };
+    if (!skinPicked_) {
+        for (const auto& skin : owned)
+            if (std::find(skinsRidden_.begin(), skinsRidden_.end(), skin.second) == skinsRidden_.end())
+                return choose(skin);
+        if (!owned.empty() && Chance(SKIN_SWITCH_CHANCE))
+            return choose(owned[random_.Range(0, static_cast<int>(owned.size()))]);
+    }
+    // The rescue tab offers a skin not reached yet for one map by video, or a skin reached for good.
+    if (!trialTried_ && (Click(buttons, "Rescue Content/Stage Panel/Try") ||
+                         Click(buttons, "Rescue Content/Stage Panel/Get"))) {
+        trialTried_ = true;
+        ++report_.rescueVideos;
+        ++report_.videoButtons;
+        skinChosen_ = -1;
+        return true;
+    }
+    if (!rescue.empty() && Chance(RESCUE_LOOK_CHANCE))
+        return tap(rescue[random_.Range(0, static_cast<int>(rescue.size()))]);
+    return false;
 }
 
 bool PlayPilot::DotShown(const ScreenButton& button) {

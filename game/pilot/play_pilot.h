@@ -63,6 +63,9 @@ struct PlayReport {
     int deadEnds = 0;
     int videoButtons = 0;                // video buttons clicked (x2 coins, +coins, try skin, revive, skip)
     int skinsBought = 0;                 // random coin skins bought in the shop
+    int skinsChosen = 0;                 // owned skins tapped in MY SKINS to ride with
+    int ridesOnChosenSkin = 0;           // maps started on the skin just chosen
+    int rescueVideos = 0;                // rescue skins' Try or Get (by video) pressed in the shop
     int reels = 0;                       // reward reels that came up
     int reelsClosed = 0;                 // of those, closed before their end
     int wheelSpins = 0;                  // lucky-wheel spins taken (stored and free ones)
@@ -99,6 +102,9 @@ class PlayPilot {
     static constexpr int SKIP_AFTER_TRIES = 3;         // tries at a map before a skip is thought of
     static constexpr float SHOP_CHANCE = 0.06f;        // of a look into the shop from home or victory
     static constexpr int SHOP_LOOKS = 3;               // things tried in the shop before going back
+    static constexpr float SKIN_SWITCH_CHANCE = 0.3f;  // of changing to another owned skin (all ridden)
+    static constexpr float RESCUE_LOOK_CHANCE = 0.5f;  // of tapping another rescue skin on its tab
+    static constexpr float RESCUE_TAB_CHANCE = 0.5f;   // of a look at the rescue tab while one is lacking
 
     PlayPilot(Engine& engine, PlayPilotOptions options);
     ~PlayPilot();
@@ -122,6 +128,17 @@ class PlayPilot {
     // Whether the coins buy a random coin skin and one is left to buy.
     bool CanBuyCoinSkin() const;
     void Shop(const std::vector<ScreenButton>& buttons);
+    // In MY SKINS an owned skin not ridden yet (now and then any other) is tapped to ride with; on the
+    // rescue tab its video is taken when one is offered (a trial of a skin not reached yet, or the skin of a
+    // map reached), or another rescue skin looked at. False when nothing was pressed.
+    bool ChooseSkin(const std::vector<ScreenButton>& buttons);
+    std::vector<int> skinsRidden_;  // skins a map was started on
+    int skinChosen_ = -1;           // the skin last chosen in the shop, until a map starts
+    bool trialTried_ = false;       // on this visit of the shop
+    bool rescueLooked_ = false;     // on this visit of the shop
+    // A rescue skin the player neither owns nor rides on trial.
+    bool RescueSkinLacking() const;
+    bool skinPicked_ = false;  // on this visit of the shop
     int offersSeen_ = 0;
     int wheelPopups_ = 0;  // lucky-wheel coin popups seen; every other one tries the doubling video
     // The lucky wheel and the gift boxes, when their dots say something waits there: spin what is free,

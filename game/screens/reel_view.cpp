@@ -7,7 +7,8 @@
 namespace qv {
 
 void ReelView::Draw(UiPaint& paint) {
-    if (!ride_) return;
+    if (!ride_ || paint.box.h <= 0.0f) return;
+    ride_->FitView(paint.box.w / paint.box.h);
     if (RenderSystem* render = engine().GetSystem<RenderSystem>())
         render->DrawView(ride_->world(), ride_->camera(), Rect2{paint.box.min(), paint.box.max()});
 }

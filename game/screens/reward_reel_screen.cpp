@@ -51,9 +51,24 @@ void RewardReelScreen::Frame() {
     ShowProgress();
 }
 
+void RewardReelScreen::LateFrame() {
+    if (!playing_) return;
+    // After the frame's routines, before the next fixed step: the game behind never moves.
+    float& scale = engine().time().timeScale;
+    if (scale != 0.0f) {
+        savedTimeScale_ = scale;
+        scale = 0.0f;
+    }
+}
+
 void RewardReelScreen::ShowProgress() {
     if (Text* t = textCountdown.Get()) t->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
-    if (Rect* fill = progressFill.Get()) fill->size.x = progressWidth * (1.0f - remaining_ / length_);
+    // As wide as the bar is on this window: the fill spans the run share of its parent.
+    if (Rect* fill = progressFill.Get()) {
+        fill->anchorMin.x = 0.0f;
+        fill->anchorMax.x = 1.0f - remaining_ / length_;
+        fill->size.x = 0.0f;
+    }
 }
 
 void RewardReelScreen::OnClickClose() {

@@ -1,7 +1,8 @@
 // The reward reel on screen: full screen over everything, the preview ride of a map ahead (ReelView), the
 // map's name and a line about it, a countdown, a bar that fills, and a close button. While it plays the game
 // stands still (time scale 0) and the mix moves to the reel's snapshot (the music ducked); both come back as
-// they were when it ends.
+// they were when it ends. Whatever in the game lets time run while the reel plays (a ride's countdown
+// ending behind it) is held back until the end and then given the time it asked for.
 //
 // The reel and its ride run on unscaled time, so they play while the game is frozen; headless frames are
 // fixed, so there they run in game time and a run stays repeatable.
@@ -29,10 +30,9 @@ class RewardReelScreen : public Component {
     Ref<Text> textTitle;
     Ref<Text> textLine;
     Ref<Text> textCountdown;
-    Ref<Rect> progressFill;  // its width grows from 0 to progressWidth
+    Ref<Rect> progressFill;  // stretched over the share of the bar that has run (its right anchor moves)
     Ref<Button> buttonClose;
     Ref<ReelView> view;  // the preview ride's picture
-    float progressWidth = 1200.0f;
 
     template <class F>
     static void Reflect(F& f) {
@@ -43,7 +43,6 @@ class RewardReelScreen : public Component {
         f.Field("progressFill", &RewardReelScreen::progressFill);
         f.Field("buttonClose", &RewardReelScreen::buttonClose);
         f.Field("view", &RewardReelScreen::view);
-        f.Field("progressWidth", &RewardReelScreen::progressWidth, "px");
         f.Action("OnClickClose", &RewardReelScreen::OnClickClose);
     }
 
@@ -59,6 +58,7 @@ class RewardReelScreen : public Component {
 
     void OnCreated() override;
     void Frame() override;
+    void LateFrame() override;
 
   private:
     void Finish(bool watched);

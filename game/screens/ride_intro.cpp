@@ -5,10 +5,12 @@
 #include "engine/time.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/maps/map_manager.h"
 #include "game/screens/countdown_script.h"
 #include "game/screens/ride_tutorial.h"
 #include "game/screens/screen_util.h"
+#include "game/services/ads_manager.h"
 
 namespace qv {
 
@@ -60,29 +62,49 @@ void RideIntro::FillCard() {
         if (stars[i]) stars[i]->text = std::to_string(limits_[i]) + " s";
 }
 
+bool RideIntro::Held() {
+    const UIManager* ui = UIManager::Instance();
+    const AdsManager* ads = AdsManager::Instance();
+    return (ui && ui->pauseShown()) || (ads && ads->showing());
+}
+
 Routine RideIntro::Intro() {
     running_ = true;
     skipped_ = false;
     engine().time().timeScale = 0.0f;
     FillCard();
     screen::SetShown(card, true);
-    for (float shown = 0.0f; shown < introSeconds && !skipped_; shown += time().unscaledDeltaTime) {
+    for (float shown = 0.0f; shown < introSeconds && !skipped_;) {
         co_await WaitFrame{};
         // A pause menu opened over the card lets time run when it closes: the ride still waits for GO.
         engine().time().timeScale = 0.0f;
+        if (!Held()) shown += time().unscaledDeltaTime;
     }
     screen::SetShown(card, false);
     if (CountdownScript* count = countdown.Get()) {
-        // The count runs each time its object is switched on.
-        count->object().SetActive(false);
-        count->object().SetActive(true);
-        co_await WaitFrame{};
-        while (count->counting()) {
+        for (bool counted = false; !counted;) {
+            // The count runs each time its object is switched on.
+            count->object().SetActive(false);
+            count->object().SetActive(true);
             engine().time().timeScale = 0.0f;
             co_await WaitFrame{};
+            counted = true;
+            while (count->counting()) {
+                engine().time().timeScale = 0.0f;
+                if (Held()) {
+                    // Counted behind the pause menu or a video, it would be missed: it starts again after.
+                    counted = false;
+                    count->object().SetActive(false);
+                    engine().time().timeScale = 0.0f;
+                    while (Held()) co_await WaitFrame{};
+                    break;
+                }
+                co_await WaitFrame{};
+            }
         }
     }
-    engine().time().timeScale = 1.0f;
+    // Held at the last moment, the ride gets its time from whoever holds it.
+    if (!Held()) engine().time().timeScale = 1.0f;
     running_ = false;
     GameplayManager* gameplay = GameplayManager::Instance();
     if (RideTutorial* t = tutorial.Get(); t && gameplay) t->Begin(gameplay->IsPlayingMap());

@@ -2,7 +2,8 @@
 // moment before the countdown. Every map load (the first ride, a replay, the next map) brings it up, a revive
 // does not: it comes with the star times the map publishes when it is created. A tap on the card cuts it
 // short. Game time stands still from the card until the countdown's "GO!!!" is over; then the first-ride
-// tutorial gets its turn.
+// tutorial gets its turn. The pause menu or a video opened over the card holds it: the card waits, a count
+// under way starts again, and time is left to whoever holds the ride to give back (the pause menu's resume).
 #pragma once
 
 #include <string>
@@ -59,6 +60,8 @@ class RideIntro : public Component {
 
   private:
     Routine Intro();
+    // The pause menu is open or a video plays over the ride.
+    static bool Held();
     void FillCard();
 
     int limits_[3] = {0, 0, 0};  // seconds for 1, 2 and 3 stars

@@ -74,11 +74,13 @@ Routine AdsManager::RetryLoad(float seconds) {
 
 void AdsManager::OnRewardedAdDisplayFailed(const std::string& errorCode) {
     Log::Info("Rewarded ad failed to display with error code: " + errorCode);
+    showing_ = false;
     LoadRewardedAd();
 }
 
 void AdsManager::OnRewardedAdDisplayed() {
     Log::Info("Rewarded ad displayed");
+    showing_ = true;
     AttributionTracking::SendEventDisplayReward();
 }
 
@@ -88,6 +90,7 @@ void AdsManager::OnRewardedAdClicked() {
 
 void AdsManager::OnRewardedAdHidden() {
     Log::Info("Rewarded ad dismissed");
+    showing_ = false;
     LoadRewardedAd();
 }
 

@@ -41,6 +41,8 @@ class AdsManager : public SingletonDontDestroy<AdsManager>, public RewardedVideo
     void ShowRewardedAd(std::function<void()> action);
 
     int rewardedRetryAttempt() const { return rewardedRetryAttempt_; }
+    // A video is on the screen (from its display to its dismissal).
+    bool showing() const { return showing_; }
 
     // The video service's notifications.
     void OnRewardedAdLoaded() override;
@@ -59,6 +61,7 @@ class AdsManager : public SingletonDontDestroy<AdsManager>, public RewardedVideo
     Routine RetryLoad(float seconds);
 
     int rewardedRetryAttempt_ = 0;
+    bool showing_ = false;
     std::function<void()> videoRewardSuccess_;
 };
 

@@ -15,6 +15,7 @@
 #include "game/bike/moto_controller.h"
 #include "game/bike/player_manager.h"
 #include "game/core/physic_setting.h"
+#include "game/maps/back_ground_manager.h"
 #include "game/maps/map_manager.h"
 #include "game/objects/smart_pool.h"
 
@@ -62,6 +63,7 @@ std::unique_ptr<ReelRide> ReelRide::Build(const ReelRideParts& parts, uint64_t s
     resources->Share(parts.mapPath, parts.mapTemplate);
     resources->Share(parts.segmentPath, parts.segmentTemplate);
     resources->Share(parts.bikePath, parts.bikeTemplate);
+    if (parts.backgroundTemplate) resources->Share(parts.backgroundPath, parts.backgroundTemplate);
 
     Scene& home = world.CreateScene(PhysicSetting::GAME_SCENE, true);
     home.CreateObject("PhysicSetting")->AddComponent<PhysicSetting>();
@@ -87,6 +89,13 @@ std::unique_ptr<ReelRide> ReelRide::Build(const ReelRideParts& parts, uint64_t s
     }
     ride->start_ = mapManager->StartPosition();
     if (!ride->PlaceRider(error)) return nullptr;
+    // The ride's own scenery manager, the one the game uses, following the reel's camera; loaded once the
+    // camera is at the start so that every layer starts around it.
+    if (parts.backgroundTemplate) {
+        auto* background = home.CreateObject("BackGroundManager")->AddComponent<BackGroundManager>();
+        background->LoadBackGround(mapManager->backGroundId);
+        if (background->currentBg()) ride->background_ = background->refAs<BackGroundManager>();
+    }
     return ride;
 }
 
@@ -138,6 +147,12 @@ void ReelRide::Advance(float seconds) {
     }
     world_->Frame(seconds);
     FollowCamera(seconds, false);
+    // The scenery follows the camera where it is drawn from, not where it was in the frame's late step.
+    if (BackGroundManager* background = background_.Get()) background->FollowCamera();
+}
+
+BackGroundManager* ReelRide::background() const {
+    return background_.Get();
 }
 
 void ReelRide::Drive(PlayerManager& rider) {
@@ -188,6 +203,11 @@ void ReelRide::FollowCamera(float seconds, bool jump) {
     const Vec3 now = eye.position();
     const float share = jump ? 1.0f : 1.0f - std::exp(-CAMERA_CATCH_UP * seconds);
     eye.SetPosition({now.x + (wanted.x - now.x) * share, now.y + (wanted.y - now.y) * share, CAMERA_Z});
+}
+
+void ReelRide::FitView(float aspect) {
+    if (!camera_ || aspect <= 0.0f) return;
+    camera_->orthographicSize = CAMERA_SIZE * std::clamp(WIDEST_ASPECT_KEPT / aspect, 1.0f, MAX_ZOOM_OUT);
 }
 
 double ReelRide::rideSeconds() const {

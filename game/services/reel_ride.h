@@ -17,6 +17,7 @@
 namespace qv {
 
 class AudioLibrary;
+class BackGroundManager;
 class Camera;
 class Engine;
 class Object;
@@ -29,6 +30,9 @@ struct ReelRideParts {
     std::string dataRoot;
     std::string mapPath, segmentPath, bikePath;
     std::shared_ptr<const Template> mapTemplate, segmentTemplate, bikeTemplate;
+    // The map's scenery ("BG/Background {n}"), as a ride shows it behind the map; none leaves the sky.
+    std::string backgroundPath;
+    std::shared_ptr<const Template> backgroundTemplate;
     const AudioLibrary* clips = nullptr;  // the game's sounds, for the bike's sources to find (never heard)
 };
 
@@ -40,6 +44,10 @@ class ReelRide {
     static constexpr float LOOK_AHEAD = 3.0f;
     static constexpr float CAMERA_CATCH_UP = 4.0f;
     static constexpr float CAMERA_SIZE = 5.0f;
+    // A picture narrower than 4:3 (a window held upright) sees more of the world, up to this much, so that
+    // the road ahead stays in view.
+    static constexpr float WIDEST_ASPECT_KEPT = 4.0f / 3.0f;
+    static constexpr float MAX_ZOOM_OUT = 1.8f;
 
     // The ride made from `parts`, its bike at the map's start; nullptr with the reason when the documents
     // do not make one (no map manager on the map, no rider on the bike).
@@ -53,6 +61,10 @@ class ReelRide {
 
     Engine& world() { return *world_; }
     Camera& camera() { return *camera_; }
+    // Sizes the camera for a picture `aspect` (width / height) wide.
+    void FitView(float aspect);
+    // The map's scenery behind the ride; nullptr when the map has none.
+    BackGroundManager* background() const;
     int map() const { return map_; }
     double rideSeconds() const;
     // m the bike has come from the start, and how many times it crashed.
@@ -70,6 +82,7 @@ class ReelRide {
     Autopilot autopilot_;
     std::shared_ptr<const Template> bike_;
     Camera* camera_ = nullptr;
+    Ref<BackGroundManager> background_;
     Ref<PlayerManager> rider_;
     Vec3 start_;
     int map_ = 0;

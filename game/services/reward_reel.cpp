@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "game/core/gameplay_manager.h"
+#include "game/maps/map_manager.h"
 #include "game/screens/reward_reel_screen.h"
 #include "game/services/reel_ride.h"
 #include "game/skins/shop_manager.h"
@@ -105,9 +106,30 @@ void RewardReel::Failed(const std::string& why, const std::optional<DataError>& 
     Notify([](RewardedVideoListener& l) { l.OnRewardedAdLoadFailed(ERROR_MAP_LOAD); });
 }
 
-void RewardReel::OnPartParsed(TemplateRequest&) {
+int RewardReel::BackgroundOf(const Template& map) {
+    if (map.roots().empty()) return 0;
+    for (const TemplateComponent& c : map.roots().front().components)
+        if (c.typeName == "MapManager") {
+            const auto id = c.fields.find("backGroundId");
+            return id != c.fields.end() && id->is_number_integer() ? id->get<int>()
+                                                                   : MapManager{}.backGroundId;
+        }
+    return 0;
+}
+
+void RewardReel::OnPartParsed(TemplateRequest& request) {
+    if (&request == mapRequest_.get() && !backgroundAsked_) {
+        // The scenery is named by the map: it is read once the map is in, like the other parts.
+        backgroundAsked_ = true;
+        const int background = request.result() ? BackgroundOf(*request.result()) : 0;
+        const std::string path = "BG/Background " + std::to_string(background);
+        auto& resources = Resources::Of(engine_);
+        if (background > 0 && resources.Exists(path))
+            backgroundRequest_ = resources.LoadAsync(path, [this](TemplateRequest& r) { OnPartParsed(r); });
+    }
     for (const auto* r : {&mapRequest_, &segmentRequest_, &bikeRequest_})
         if (!*r || !(*r)->done()) return;
+    if (!backgroundAsked_ || (backgroundRequest_ && !backgroundRequest_->done())) return;
     ReelRideParts parts;
     parts.map = content_.map;
     parts.dataRoot = Resources::Of(engine_).dataRoot();
@@ -118,12 +140,21 @@ void RewardReel::OnPartParsed(TemplateRequest&) {
     parts.mapTemplate = mapRequest_->result();
     parts.segmentTemplate = segmentRequest_->result();
     parts.bikeTemplate = bikeRequest_->result();
+    if (backgroundRequest_) {
+        parts.backgroundPath = backgroundRequest_->path();
+        parts.backgroundTemplate = backgroundRequest_->result();
+        if (backgroundRequest_->error())
+            Log::Warning("reward reel: map " + std::to_string(content_.map) + " shows no scenery (" +
+                         backgroundRequest_->error()->ToString() + ")");
+    }
     std::optional<DataError> error;
     for (const auto* r : {&mapRequest_, &segmentRequest_, &bikeRequest_})
         if (!error && (*r)->error()) error = (*r)->error();
     mapRequest_.reset();
     segmentRequest_.reset();
     bikeRequest_.reset();
+    backgroundRequest_.reset();
+    backgroundAsked_ = false;
     loading_ = false;
     if (!parts.mapTemplate || !parts.segmentTemplate || !parts.bikeTemplate ||
         parts.mapTemplate->roots().empty()) {

@@ -22,6 +22,7 @@ namespace qv {
 
 class Engine;
 class ReelRide;
+class Template;
 class TemplateRequest;
 
 enum class ReelFault { None, LoadFails, ShowFails, NeverReady };
@@ -69,6 +70,8 @@ class RewardReel : public RewardedVideoService {
     // The map a new reel previews: the next ones the player has not reached, in turn.
     int PickMap() const;
     void OnPartParsed(TemplateRequest& request);
+    // The background number a map's document names (0: none).
+    static int BackgroundOf(const Template& map);
     void Failed(const std::string& why, const std::optional<DataError>& error);
     void Notify(std::function<void(RewardedVideoListener&)> call);
     void OnReelEnded(bool watchedToTheEnd);
@@ -80,6 +83,8 @@ class RewardReel : public RewardedVideoService {
     std::shared_ptr<TemplateRequest> mapRequest_;
     std::shared_ptr<TemplateRequest> segmentRequest_;
     std::shared_ptr<TemplateRequest> bikeRequest_;
+    std::shared_ptr<TemplateRequest> backgroundRequest_;  // asked for once the map names its scenery
+    bool backgroundAsked_ = false;
     std::unique_ptr<ReelRide> ride_;
     ReelContent content_;
     int reelsBuilt_ = 0;

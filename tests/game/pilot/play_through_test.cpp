@@ -12,6 +12,8 @@
 #include "game/core/ui_manager.h"
 #include "game/home_game_fixture.h"
 #include "game/pilot/play_pilot.h"
+#include "game/skins/shop_manager.h"
+#include "game/skins/skin_data.h"
 
 namespace qv {
 namespace {
@@ -83,6 +85,24 @@ TEST_F(PlayThroughTest, FinishingTheFirstSkinMapLeadsToTheVictoryScreenAndTheNex
     EXPECT_EQ(r.deadEnds, 0);
     EXPECT_EQ(r.highestMap, 11);
     EXPECT_EQ(r.screens.count("Victory"), 1u);
+}
+
+// A skin the player owns and has not ridden yet is tapped in MY SKINS, and the next map is ridden on it.
+TEST_F(PlayThroughTest, AnOwnedSkinNotRiddenYetIsChosenInTheShopAndRidden) {
+    SaveHighestMap(5);
+    StartGame();
+    Click("Daily Bonus/Panel/Close");
+    ShopManager* shop = ShopManager::Instance();
+    const int skin = GameplayManager::Instance()->skinData->coinSkin.at(0).skinID;
+    shop->UnlockSkin(skin, false);
+    shop->SetCurrentSkinSelect(0);
+    Click("Home Screen/Content/Shop");
+    ASSERT_TRUE(CanClick("Tabs/Owned Tab")) << "the shop opens";
+    const PlayReport r = Play(Pilot(1, 5, 0.0f), 300.0);
+    EXPECT_TRUE(r.goalReached) << r.failure;
+    EXPECT_EQ(r.skinsChosen, 1);
+    EXPECT_EQ(r.ridesOnChosenSkin, 1) << "the next map is ridden on it";
+    EXPECT_NE(shop->GetSkinIdCurrent(), 0);
 }
 
 // The pilot itself: a screen with nothing to click is reported as a dead end, naming what is up.

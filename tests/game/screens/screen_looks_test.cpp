@@ -6,7 +6,10 @@
 #include <algorithm>
 
 #include "game/core/pref_keys.h"
+#include "game/replay/replay_director.h"
+#include "game/screens/reward_reel_screen.h"
 #include "game/screens/screens_fixture.h"
+#include "game/skins/skin_data.h"
 
 namespace qv {
 namespace {
@@ -18,7 +21,7 @@ struct Shape {
 
 class ScreenLooksTest : public ScreensFixture, public ::testing::WithParamInterface<Shape> {
   protected:
-    ScreenLooksTest() : ScreensFixture(GetParam().size) {}
+    ScreenLooksTest() : ScreensFixture(GetParam().size) { extraScreens = {"UI/Reel"}; }
 
     void ExpectInsideWindow(Object& screen) {
         std::vector<Button*> buttons;
@@ -127,12 +130,50 @@ TEST_P(ScreenLooksTest, EveryScreenStaysInsideTheWindow) {
     Run(0.1f);
     ASSERT_TRUE(screens->shopPanel) << "the shop did not load";
     Look(screens->shopPanel->object(), "shop");
+    screens->ShowHome();
+
+    // The popups over the home screen and the finish.
+    screens->ShowDailyBonus();
+    Run(0.1f);
+    ASSERT_TRUE(screens->dailyBonusPopup) << "the daily bonus did not load";
+    Look(*screens->dailyBonusPopup, "daily_bonus");
+    screens->dailyBonusPopup->SetActive(false);
+    // A rescue skin is got by video, a coin skin tried or bought: two sets of buttons.
+    for (int map : {10, 0}) {
+        screens->ActiveGetSkinPanel(gameplay->skinData->GetSkinUnlockByLevel(map));
+        Run(map ? 2.2f : 0.1f);  // until "continue" has come in (once: it sits in one place)
+        ASSERT_TRUE(screens->getSkinPanel) << "the skin offer did not load";
+        Look(*screens->getSkinPanel, map ? "skin_offer_rescue" : "skin_offer_coin");
+        screens->getSkinPanel->SetActive(false);
+    }
+    screens->ActiveNewSkinPanel(true, 9);
+    Run(0.1f);
+    ASSERT_TRUE(screens->newSkinPanel) << "the new-skin popup did not load";
+    Look(*screens->newSkinPanel, "new_skin");
+    screens->ActiveNewSkinPanel(false, 9);
+
+    // The screens over a ride watched again and over a reward reel.
+    ReplayDirector* replay = home->FindComponent<ReplayDirector>(true);
+    ASSERT_TRUE(replay) << "the replay screen did not load";
+    replay->object().SetActive(true);
+    if (Text* t = replay->textTitle.Get()) t->text = "REPLAY - MAP 16";
+    Run(0.1f);
+    Look(replay->object(), "replay");
+    replay->object().SetActive(false);
+    RewardReelScreen* reel = home->FindComponent<RewardReelScreen>(true);
+    ASSERT_TRUE(reel) << "the reel screen did not load";
+    reel->Play({17, "Map 17", "42 pieces in its first stretch, three stars under 40 s"}, 10.0f, nullptr,
+               [](bool) {});
+    Run(0.1f);
+    Look(reel->object(), "reel");
+    reel->OnClickClose();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenLooksTest,
                          ::testing::Values(Shape{"1920x1080", {1920, 1080}}, Shape{"1280x720", {1280, 720}},
                                            Shape{"1440x1080", {1440, 1080}}, Shape{"2560x1080", {2560, 1080}},
-                                           Shape{"480x800", {480, 800}}, Shape{"720x1280", {720, 1280}}),
+                                           Shape{"480x800", {480, 800}}, Shape{"720x1280", {720, 1280}},
+                                           Shape{"900x1000", {900, 1000}}),
                          [](const auto& info) { return std::string("w") + info.param.name; });
 
 }  // namespace

@@ -66,6 +66,7 @@ class ScreensFixture : public RideFixture {
         holder->SetActive(false);
         screens = holder->AddComponent<UIManager>();
         screens->screens = UIManager::GAME_SCREENS;
+        screens->screens.insert(screens->screens.end(), extraScreens.begin(), extraScreens.end());
         holder->SetActive(true);
         gameplay = home->CreateObject("GameplayManager")->AddComponent<GameplayManager>();
         gameplay->cam = follow->refAs<CameraFollow>();
@@ -113,6 +114,7 @@ class ScreensFixture : public RideFixture {
     }
 
     bool dailyBonusDue = false;
+    std::vector<std::string> extraScreens;  // templates built besides the game's screens (the reel's)
     Input* input = nullptr;
     UiSystem* ui = nullptr;
     ReadyVideo* video = nullptr;

@@ -10,11 +10,15 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_system.h"
 #include "engine/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
+#include "game/core/ui_manager.h"
 #include "game/home_game_fixture.h"
+#include "game/maps/back_ground_manager.h"
 #include "game/screens/reward_reel_screen.h"
+#include "game/screens/ride_intro.h"
 #include "game/services/ads_manager.h"
 #include "game/services/reel_ride.h"
 
@@ -32,9 +36,9 @@ class RewardReelTest : public HomeGameFixture {
         Log::RemoveSink(sink);
     }
 
-    void Start(const char* simulate = nullptr) {
+    void Start(const char* simulate = nullptr, const char* seconds = REEL_SECONDS) {
         sink = Log::AddSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
-        ::setenv("QV_REEL_SECONDS", REEL_SECONDS, 1);
+        ::setenv("QV_REEL_SECONDS", seconds, 1);
         if (simulate) ::setenv("QV_VIDEO_SIMULATE", simulate, 1);
         StartGame();
         if (HasFatalFailure()) return;
@@ -102,6 +106,7 @@ TEST_F(RewardReelTest, TheReelIsARideOfAMapAheadByTheAutopilotThatNeverReachesTh
                                    &RxManager::triggerTrap, &RxManager::stopTime})
         listening.push_back(channel->Subscribe([&] { ++heard; }));
     listening.push_back(RxManager::saveCheckpoint.Subscribe([&] { ++heard; }));
+    const int sceneryBefore = BackGroundManager::Instance()->currentBackGroundId();
     const int money = game->gameplay().Money();
     Ask();
     ASSERT_TRUE(reel->playing());
@@ -111,12 +116,73 @@ TEST_F(RewardReelTest, TheReelIsARideOfAMapAheadByTheAutopilotThatNeverReachesTh
     Run(1.5);
     EXPECT_GT(ride->rideSeconds(), 1.4) << "the ride runs while the game is frozen";
     EXPECT_GT(ride->distance(), 3.0f) << "the autopilot rides on";
+    // Behind it the map's own scenery, kept by a manager of the ride's world around the ride's camera.
+    BackGroundManager* scenery = ride->background();
+    ASSERT_TRUE(scenery) << "the reel shows the map's background";
+    EXPECT_NE(scenery, BackGroundManager::Instance()) << "not the game's";
+    EXPECT_EQ(&scenery->engine(), &ride->world());
+    ASSERT_TRUE(scenery->currentBg());
+    EXPECT_NEAR(scenery->object().position().x, ride->camera().object().position().x, 1e-3);
+    EXPECT_EQ(BackGroundManager::Instance()->currentBackGroundId(), sceneryBefore)
+        << "the game's background stays as it was";
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(game->gameplay().Money(), money);
     ASSERT_TRUE(RunUntil([&] { return !reel->playing(); }, 2));
     EXPECT_EQ(reel->view->ride(), nullptr);
     EXPECT_EQ(paid, 1);
     for (Disposable& d : listening) d.Dispose();
+}
+
+// The pause menu opens over a ride's opening card, and its skip asks for a reel: the card and the countdown
+// wait for the player to come back, the game stays still under the reel, and the ride gets the time it
+// wants back whether the reel is closed (the pause menu again) or watched (the next map, its own card).
+TEST_F(RewardReelTest, AReelOverTheOpeningCardKeepsTheGameStillAndGivesTheRideItsTimeBack) {
+    Start(nullptr, "8");  // longer than the card and the countdown
+    Engine& engine = game->engine();
+    RideIntro* intro = game->home().FindComponent<RideIntro>(true);
+    ASSERT_TRUE(intro);
+    auto skipOverTheCard = [&](int map) {
+        ASSERT_TRUE(
+            RunUntil([&] { return intro->running() && intro->card && intro->card->activeInHierarchy(); }, 3))
+            << "map " << map << " opens with its card";
+        ASSERT_TRUE(Click("Gameplay Screen/Pause"));
+        ASSERT_TRUE(game->screens().pausePanel->object().activeInHierarchy());
+        ASSERT_TRUE(RunUntil([&] { return Ready(); }, 5));
+        Run(7.0);  // longer than the card and the countdown
+        EXPECT_TRUE(intro->card->activeInHierarchy()) << "the card waits behind the pause menu";
+        EXPECT_EQ(engine.time().timeScale, 0.0f);
+        ASSERT_TRUE(Click("Pause Screen/Panel/Skip"));
+        ASSERT_TRUE(reel->playing());
+    };
+
+    skipOverTheCard(1);
+    const double frozenAt = engine.time().time;
+    Run(7.0);
+    EXPECT_EQ(engine.time().time, frozenAt) << "game time stands still under the reel";
+    ASSERT_TRUE(Click("Reel Screen/Close"));
+    ASSERT_FALSE(reel->playing());
+    EXPECT_EQ(game->gameplay().IsPlayingMap(), 1) << "a reel closed early skips nothing";
+    EXPECT_TRUE(game->screens().pausePanel->object().activeInHierarchy());
+    EXPECT_EQ(engine.time().timeScale, 0.0f) << "still paused";
+    ASSERT_TRUE(Click("Pause Screen/Panel/Resume"));
+    EXPECT_TRUE(intro->running()) << "the card and the countdown come back before the ride";
+    ASSERT_TRUE(game->UntilRiding());
+    const double ridingAt = engine.time().time;
+    Run(0.5);
+    EXPECT_GT(engine.time().time, ridingAt + 0.4) << "the ride runs after GO";
+
+    // Skipped by a reel watched to its end: the next map, whose card gives way to the ride as ever.
+    ASSERT_TRUE(Click("Gameplay Screen/Pause"));
+    ASSERT_TRUE(RunUntil([&] { return Ready(); }, 5));
+    ASSERT_TRUE(Click("Pause Screen/Panel/Skip"));
+    ASSERT_TRUE(RunUntil([&] { return game->gameplay().IsPlayingMap() == 2; }, 10));
+    skipOverTheCard(2);
+    ASSERT_TRUE(RunUntil([&] { return game->gameplay().IsPlayingMap() == 3; }, 10)) << "watched: skipped";
+    ASSERT_TRUE(game->UntilRiding()) << "the next map's card and countdown end in a ride";
+    const double nextAt = engine.time().time;
+    Run(0.5);
+    EXPECT_GT(engine.time().time, nextAt + 0.4);
+    EXPECT_FALSE(game->screens().pausePanel->object().activeInHierarchy());
 }
 
 TEST_F(RewardReelTest, AReelClosedEarlyPaysNothingAndTheNextIsBuilt) {
