@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace qv {
 
@@ -31,6 +32,12 @@ class PaintBackend {
     // Pixels of the current target; null turns clipping off.
     virtual void SetClip(const SDL_Rect* clip) = 0;
     virtual void Clear(SDL_Color color) = 0;
+    // The alpha of every pixel of `target` (a texture from CreateTarget, `width` × `height`), row by row
+    // from the top. False when it cannot be read back. The current target and clip stay as they were.
+    virtual bool ReadAlpha(BackendTexture /*target*/, int /*width*/, int /*height*/,
+                           std::vector<uint8_t>& /*alpha*/) {
+        return false;
+    }
     // Triangles (three indices each) blended over the target; a texture's texels are multiplied by the
     // vertex colours.
     virtual void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,

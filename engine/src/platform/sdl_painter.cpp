@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/log.h"
@@ -11,6 +12,8 @@ namespace {
 
 // A batch this large is handed over even if nothing else ends it, so the buffers stay a fixed size.
 constexpr size_t MAX_BATCH_VERTICES = 1 << 17;
+// Separate rectangles a changed frame is redrawn in at most (each one replays the frame's calls).
+constexpr size_t MAX_DAMAGE_RECTS = 8;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
@@ -59,7 +62,7 @@ void SdlPainter::Run(const Command& c, const SDL_Vertex* vertices, const int* in
                           static_cast<int>(c.indexCount));
             break;
         case Command::Kind::Clear:
-            backend_.Clear(c.color);
+            if (!c.on) backend_.Clear(c.color);
             break;
         case Command::Kind::Clip:
             backend_.SetClip(c.on ? &c.rect : nullptr);
@@ -115,13 +118,13 @@ bool SdlPainter::EndFrame() {
         linesSeen_ = text_.linesMade();
         // New textures may sit where freed ones were: calls naming them cannot be compared with the last
         // frame's, so such a frame is drawn whole.
-        SDL_Rect damage{};
-        const bool small = drawn && !redrawAll_ && !texturesMade_ && !linesMade && FindDamage(damage);
+        damage_.clear();
+        const bool small = drawn && !redrawAll_ && !texturesMade_ && !linesMade && FindDamage(damage_);
         const bool partial = small && backend_.keepsPicture();
         // A frame that changed little is kept for the next, which likely changes as little.
         backend_.KeepPicture(small);
         if (partial) {
-            RunInside(damage);
+            for (const SDL_Rect& d : damage_) RunInside(d);
         } else if (drawn) {
             for (const Command& c : commands_)
                 Run(c, frameVertices_.data() + c.firstVertex, frameIndices_.data() + c.firstIndex);
@@ -181,10 +184,12 @@ bool SameColor(const SDL_Color& a, const SDL_Color& b) {
 
 }  // namespace
 
-bool SdlPainter::FindDamage(SDL_Rect& damage) const {
+bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
     const int w = backend_.width(), h = backend_.height();
     if (lastCommands_.size() != commands_.size() || w != lastWidth_ || h != lastHeight_) return false;
-    Box changed;
+    // Each call's change on its own: an idle screen's few small animations far apart are redrawn as a few
+    // small rectangles, not as the one large rectangle round them all.
+    std::vector<Box> changes;
     bool cleared = false;  // what is drawn over the damage must start from a clear, not the old picture
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Command &now = commands_[i], &before = lastCommands_[i];
@@ -194,7 +199,8 @@ bool SdlPainter::FindDamage(SDL_Rect& damage) const {
                 return false;  // art painted into a texture: whatever shows it changes
             case Command::Kind::Clear:
                 // An opaque clear can be redone as a fill of the changed rectangle.
-                if (!SameColor(now.color, before.color) || now.color.a != 255) return false;
+                if (!SameColor(now.color, before.color) || now.color.a != 255 || now.on != before.on)
+                    return false;
                 cleared = true;
                 break;
             case Command::Kind::Clip:
@@ -210,9 +216,11 @@ bool SdlPainter::FindDamage(SDL_Rect& damage) const {
                     now.indexCount == before.indexCount &&
                     std::memcmp(ix, lastIndices_.data() + before.firstIndex, now.indexCount * sizeof(int)) ==
                         0;
+                Box changed;
                 if (!sameShape) {
                     changed.Add(v, now.vertexCount);
                     changed.Add(lv, before.vertexCount);
+                    changes.push_back(changed);
                     break;
                 }
                 // One batch holds much art; only the triangles that moved (where they were and are) count.
@@ -231,15 +239,39 @@ bool SdlPainter::FindDamage(SDL_Rect& damage) const {
                         changed.Add(&lv[i], 1);
                     }
                 }
+                if (!changed.empty()) changes.push_back(changed);
                 break;
             }
         }
     }
-    if (!changed.finite || changed.empty()) return false;
-    SDL_Rect r = changed.Pixels(), screen{0, 0, w, h};
-    if (!SDL_IntersectRect(&r, &screen, &damage)) return false;
+    const SDL_Rect screen{0, 0, w, h};
+    for (const Box& b : changes) {
+        if (!b.finite) return false;
+        SDL_Rect r = b.Pixels(), on{};
+        if (SDL_IntersectRect(&r, &screen, &on)) damage.push_back(on);
+    }
+    if (damage.empty()) return false;
+    // Rectangles that overlap, or lie so close that one round both costs little more, become one, until
+    // a few are left: each is drawn with the whole frame's calls clipped to it.
+    auto area = [](const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; };
+    for (;;) {
+        size_t bestA = 0, bestB = 0;
+        int64_t bestGrowth = INT64_MAX;
+        for (size_t a = 0; a < damage.size(); ++a)
+            for (size_t b = a + 1; b < damage.size(); ++b) {
+                SDL_Rect u{};
+                SDL_UnionRect(&damage[a], &damage[b], &u);
+                const int64_t growth = area(u) - area(damage[a]) - area(damage[b]);
+                if (growth < bestGrowth) bestGrowth = growth, bestA = a, bestB = b;
+            }
+        if (bestGrowth == INT64_MAX || (damage.size() <= MAX_DAMAGE_RECTS && bestGrowth > 0)) break;
+        SDL_UnionRect(&damage[bestA], &damage[bestB], &damage[bestA]);
+        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
+    int64_t total = 0;
+    for (const SDL_Rect& r : damage) total += area(r);
     // Past half the screen, comparing and clipping saves little over drawing it all.
-    return static_cast<int64_t>(damage.w) * damage.h * 2 <= static_cast<int64_t>(w) * h;
+    return total * 2 <= static_cast<int64_t>(w) * h;
 }
 
 void SdlPainter::RunInside(const SDL_Rect& damage) {
@@ -303,6 +335,14 @@ void SdlPainter::Clear(Color color) {
     Flush();
     Command c{Command::Kind::Clear};
     c.color = ToSdl(color);
+    Emit(c);
+}
+
+void SdlPainter::ClearCovered(Color color) {
+    Flush();
+    Command c{Command::Kind::Clear};
+    c.color = ToSdl(color);
+    c.on = true;
     Emit(c);
 }
 
@@ -456,6 +496,13 @@ bool SdlPainter::SetRenderTarget(TextureId target) {
     clipOn_ = false;
     Emit(Command{Command::Kind::Clip});
     return true;
+}
+
+bool SdlPainter::ReadTextureAlpha(TextureId texture, int width, int height, std::vector<uint8_t>& alpha) {
+    auto it = textures_.find(texture);
+    if (it == textures_.end() || !it->second.target || width <= 0 || height <= 0) return false;
+    Flush();
+    return backend_.ReadAlpha(it->second.texture, width, height, alpha);
 }
 
 void SdlPainter::DestroyTexture(TextureId texture) {

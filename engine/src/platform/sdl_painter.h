@@ -24,6 +24,7 @@ class SdlPainter : public Painter {
     int width() const override;
     int height() const override;
     void Clear(Color color) override;
+    void ClearCovered(Color color) override;
     void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount,
                        TextureId texture = kNoTexture) override;
     void FillRect(float x, float y, float w, float h, Color color) override;
@@ -34,6 +35,7 @@ class SdlPainter : public Painter {
     void DestroyTexture(TextureId texture) override;
     TextureId CreateRenderTexture(int width, int height) override;
     bool SetRenderTarget(TextureId target) override;
+    bool ReadTextureAlpha(TextureId texture, int width, int height, std::vector<uint8_t>& alpha) override;
 
     // Hands the pending batch to the backend (before pixels are read).
     void Flush();
@@ -43,8 +45,8 @@ class SdlPainter : public Painter {
     // The window's way to make a still picture cost almost nothing: the frame's calls are kept until its
     // end and handed to the backend only when they differ from the last frame's (or a texture was made, or
     // RedrawNextFrame was called); an unchanged frame is not drawn and need not be presented.
-    // A changed frame whose calls line up with the last frame's is drawn only inside the rectangle where they
-    // differ (when the backend keeps its picture): an idle screen with one small animation redraws little.
+    // A changed frame whose calls line up with the last frame's is drawn only inside the few rectangles where
+    // they differ (when the backend keeps its picture): an idle screen with small animations redraws little.
     void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
     void RedrawNextFrame() {
         lastHash_ = 0;
@@ -64,16 +66,16 @@ class SdlPainter : public Painter {
         enum class Kind { Draw, Clear, Clip, Target } kind;
         BackendTexture texture = nullptr;
         SDL_Rect rect{};
-        bool on = false;
+        bool on = false;  // a clip: clipping on; a clear: what follows covers it (left out when drawn whole)
         SDL_Color color{};
         size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     };
     void Emit(const Command& command, const SDL_Vertex* vertices = nullptr, const int* indices = nullptr);
     void Run(const Command& command, const SDL_Vertex* vertices, const int* indices);
     void Quad(BackendTexture texture, float x, float y, float w, float h, SDL_Color color);
-    // Where this frame's calls differ from the last frame's, in pixels; false when they do not line up (or
-    // differ over most of the screen) and the frame is drawn whole.
-    bool FindDamage(SDL_Rect& damage) const;
+    // Where this frame's calls differ from the last frame's, as a few rectangles of pixels; false when they
+    // do not line up (or differ over most of the screen) and the frame is drawn whole.
+    bool FindDamage(std::vector<SDL_Rect>& damage) const;
     void RunInside(const SDL_Rect& damage);
 
     PaintBackend& backend_;
@@ -101,6 +103,7 @@ class SdlPainter : public Painter {
     std::vector<int> lastIndices_;
     int lastWidth_ = 0, lastHeight_ = 0;
     bool redrawAll_ = true;
+    std::vector<SDL_Rect> damage_;
     bool startClipOn_ = false;
     SDL_Rect startClip_{};
 };

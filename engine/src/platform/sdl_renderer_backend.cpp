@@ -1,5 +1,6 @@
 #include "platform/sdl_renderer_backend.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/log.h"
@@ -116,6 +117,30 @@ void SdlRendererBackend::Clear(SDL_Color c) {
     BindScreen();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+}
+
+bool SdlRendererBackend::ReadAlpha(BackendTexture target, int width, int height,
+                                   std::vector<uint8_t>& alpha) {
+    auto* tex = static_cast<SDL_Texture*>(target);
+    if (!tex || width <= 0 || height <= 0) return false;
+    // Read in bands of rows: a layer as wide as a few screens costs no more than a band's pixels at a time.
+    constexpr int BAND_ROWS = 32;
+    std::vector<uint32_t> band(static_cast<size_t>(width) * BAND_ROWS);
+    alpha.resize(static_cast<size_t>(width) * height);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, tex);
+    bool read = true;
+    for (int y = 0; y < height && read; y += BAND_ROWS) {
+        const SDL_Rect rows{0, y, width, std::min(BAND_ROWS, height - y)};
+        read = SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, band.data(), width * 4) == 0;
+        const size_t n = static_cast<size_t>(rows.w) * rows.h;
+        for (size_t i = 0; i < n && read; ++i)
+            alpha[static_cast<size_t>(y) * width + i] = static_cast<uint8_t>(band[i] >> 24);
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    // A change of target drops the clip; the one the painter set goes back.
+    SDL_RenderSetClipRect(renderer_, clipOn_ ? &clip_ : nullptr);
+    return read;
 }
 
 void SdlRendererBackend::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,

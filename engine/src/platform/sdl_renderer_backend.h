@@ -18,6 +18,7 @@ class SdlRendererBackend : public PaintBackend {
     void SetTarget(BackendTexture target) override;
     void SetClip(const SDL_Rect* clip) override;
     void Clear(SDL_Color color) override;
+    bool ReadAlpha(BackendTexture target, int width, int height, std::vector<uint8_t>& alpha) override;
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount) override;
     void Finish() override;

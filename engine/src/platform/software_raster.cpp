@@ -133,14 +133,232 @@ void SoftwareRaster::Clear(SDL_Color c) {
     }
 }
 
+bool SoftwareRaster::ReadAlpha(BackendTexture target, int width, int height, std::vector<uint8_t>& alpha) {
+    const auto* t = static_cast<const Texture*>(target);
+    if (!t || t->width != width || t->height != height) return false;
+    alpha.resize(t->pixels.size());
+    for (size_t i = 0; i < t->pixels.size(); ++i) alpha[i] = static_cast<uint8_t>(t->pixels[i] >> 24);
+    return true;
+}
+
 void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
                           const int* indices, int indexCount) {
     const Texture* tex = static_cast<const Texture*>(texture);
+    auto valid = [&](int i) { return indices[i] >= 0 && indices[i] < vertexCount; };
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        Triangle(tex, vertices[a], vertices[b], vertices[c]);
+        if (!valid(i) || !valid(i + 1) || !valid(i + 2)) continue;
+        // A fan of one colour over a convex outline (a button, a disc) is filled row by row as one shape.
+        if (!tex) {
+            const int used = Fan(vertices, vertexCount, indices + i, indexCount - i);
+            if (used > 0) {
+                i += used - 3;
+                continue;
+            }
+        }
+        // Two triangles that make an upright rectangle (fills, blits, text) are filled row by row at once.
+        if (i + 5 < indexCount && valid(i + 3) && valid(i + 4) && valid(i + 5)) {
+            const SDL_Vertex* six[6];
+            for (int k = 0; k < 6; ++k) six[k] = &vertices[indices[i + k]];
+            if (Rectangle(tex, six)) {
+                i += 3;
+                continue;
+            }
+        }
+        Triangle(tex, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]);
     }
+}
+
+int SoftwareRaster::Fan(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    constexpr int MIN_TRIANGLES = 4;
+    constexpr int MAX_TRIANGLES = 512;
+    const int c = indices[0];
+    int m = 0;
+    bool closed = false;
+    while (m < MAX_TRIANGLES && 3 * m + 2 < indexCount && !closed) {
+        const int* t = indices + 3 * m;
+        if (t[0] != c || t[1] < 0 || t[1] >= vertexCount || t[2] < 0 || t[2] >= vertexCount) break;
+        if (m > 0 && t[1] != indices[3 * (m - 1) + 2]) break;
+        ++m;
+        closed = t[2] == indices[1];
+    }
+    if (m < MIN_TRIANGLES) return 0;
+    const SDL_Color colour = vertices[c].color;
+    const SDL_FPoint centre = vertices[c].position;
+    // The outline in order: the chain of the fan, and the centre itself when the fan does not close.
+    SDL_FPoint outline[MAX_TRIANGLES + 2];
+    int n = 0;
+    if (!closed) outline[n++] = centre;
+    outline[n++] = vertices[indices[1]].position;
+    float sign = 0.0f;
+    for (int k = 0; k < m; ++k) {
+        const SDL_Vertex &a = vertices[indices[3 * k + 1]], &b = vertices[indices[3 * k + 2]];
+        if (std::memcmp(&a.color, &colour, sizeof colour) != 0 ||
+            std::memcmp(&b.color, &colour, sizeof colour) != 0)
+            return 0;
+        // Every triangle turning the same way round the centre: they tile the outline without overlapping.
+        const float area = (a.position.x - centre.x) * (b.position.y - centre.y) -
+                           (b.position.x - centre.x) * (a.position.y - centre.y);
+        if (!(std::fabs(area) > 1e-8f)) return 0;
+        const float s = area > 0.0f ? 1.0f : -1.0f;
+        if (sign != 0.0f && s != sign) return 0;
+        sign = s;
+        if (!closed || k + 1 < m) outline[n++] = b.position;
+    }
+    if (std::memcmp(&vertices[c].color, &colour, sizeof colour) != 0) return 0;
+    // Convex, and once round: every corner turns the same way and the outline goes down and up only once.
+    int turnsOfY = 0;
+    for (int k = 0; k < n; ++k) {
+        const SDL_FPoint p0 = outline[k], p1 = outline[(k + 1) % n], p2 = outline[(k + 2) % n];
+        const float cross = (p1.x - p0.x) * (p2.y - p1.y) - (p1.y - p0.y) * (p2.x - p1.x);
+        if (cross * sign < 0.0f) return 0;
+        if ((p1.y - p0.y) * (p2.y - p1.y) < 0.0f) ++turnsOfY;
+    }
+    if (turnsOfY > 2) return 0;
+    if (sign < 0.0f) std::reverse(outline, outline + n);  // the winding the triangles are drawn in
+
+    // The outline's edges as the triangles have them: each sloped edge from its top end, with its slope; a
+    // horizontal edge decides rows on it by its direction.
+    struct Edge {
+        float x, y, bottom, slope;
+        bool leftBound;
+    };
+    Edge edges[MAX_TRIANGLES + 2];
+    int edgeCount = 0;
+    struct Flat {
+        float y, dx;
+    };
+    Flat flats[MAX_TRIANGLES + 2];
+    int flatCount = 0;
+    float minY = outline[0].y, maxY = outline[0].y;
+    for (int k = 0; k < n; ++k) {
+        const SDL_FPoint a = outline[k], b = outline[(k + 1) % n];
+        minY = std::min(minY, a.y), maxY = std::max(maxY, a.y);
+        if (a.y == b.y) {
+            flats[flatCount++] = {a.y, b.x - a.x};
+            continue;
+        }
+        const bool forward = a.y < b.y;
+        const SDL_FPoint p = forward ? a : b, q = forward ? b : a;
+        edges[edgeCount++] = {p.x, p.y, q.y, (q.x - p.x) / (q.y - p.y), b.y < a.y};
+    }
+    const int rowBegin = std::max(clipY0_, spans::CeilToInt(minY - 0.5f));
+    const int rowEnd = std::min(clipY1_, spans::CeilToInt(maxY - 0.5f));
+    const uint32_t value = Pack(255, colour.r, colour.g, colour.b);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        bool empty = false;
+        for (int k = 0; k < flatCount; ++k) {
+            if (flats[k].y != py) continue;
+            if (!(flats[k].dx > 0.0f)) empty = true;
+        }
+        if (empty) continue;
+        float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
+        for (int k = 0; k < edgeCount; ++k) {
+            const Edge& e = edges[k];
+            if (py < e.y || py > e.bottom) continue;
+            const float t = e.x + (py - e.y) * e.slope;
+            if (e.leftBound)
+                lo = std::max(lo, t);
+            else
+                hi = std::min(hi, t);
+        }
+        if (!std::isfinite(lo) || !std::isfinite(hi)) continue;
+        int xBegin = spans::CeilToInt(lo - 0.5f);
+        int xEnd = spans::FloorToInt(hi - 0.5f) + 1;
+        if (static_cast<float>(xEnd - 1) + 0.5f == hi)
+            --xEnd;  // right edges leave out what they pass through
+        xBegin = std::max(xBegin, clipX0_);
+        xEnd = std::min(xEnd, clipX1_);
+        if (xBegin >= xEnd) continue;
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
+        if (colour.a == 255)
+            spans::Fill(row, xEnd - xBegin, value);
+        else
+            spans::BlendColor(row, xEnd - xBegin, colour.a, colour.r, colour.g, colour.b);
+    }
+    return 3 * m;
+}
+
+bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6]) {
+    // Two corners x and two corners y, each triangle on three different corners, the corner each one
+    // leaves out opposite the other's: the two halves of a rectangle cut along a diagonal.
+    float xs[2] = {six[0]->position.x, six[0]->position.x}, ys[2] = {six[0]->position.y, six[0]->position.y};
+    for (int k = 1; k < 6; ++k) {
+        const float x = six[k]->position.x, y = six[k]->position.y;
+        if (x != xs[0] && x != xs[1]) {
+            if (xs[0] != xs[1]) return false;
+            xs[1] = x;
+        }
+        if (y != ys[0] && y != ys[1]) {
+            if (ys[0] != ys[1]) return false;
+            ys[1] = y;
+        }
+    }
+    if (xs[0] == xs[1] || ys[0] == ys[1]) return false;
+    if (xs[0] > xs[1]) std::swap(xs[0], xs[1]);
+    if (ys[0] > ys[1]) std::swap(ys[0], ys[1]);
+    int missing[2] = {0, 0};
+    float us[2] = {0, 0}, vs[2] = {0, 0};
+    bool uSeen[2] = {false, false}, vSeen[2] = {false, false};
+    const SDL_Color c = six[0]->color;
+    for (int t = 0; t < 2; ++t) {
+        int corners = 0;
+        for (int k = 3 * t; k < 3 * t + 3; ++k) {
+            const SDL_Vertex& v = *six[k];
+            if (std::memcmp(&v.color, &c, sizeof c) != 0) return false;
+            const int cx = v.position.x == xs[1] ? 1 : 0, cy = v.position.y == ys[1] ? 1 : 0;
+            corners |= 1 << (cx + 2 * cy);
+            if (tex) {  // texture coordinates that follow the corners: u with x alone, v with y alone
+                if (uSeen[cx] && us[cx] != v.tex_coord.x) return false;
+                if (vSeen[cy] && vs[cy] != v.tex_coord.y) return false;
+                us[cx] = v.tex_coord.x, vs[cy] = v.tex_coord.y, uSeen[cx] = vSeen[cy] = true;
+            }
+        }
+        if (__builtin_popcount(corners) != 3) return false;
+        missing[t] = __builtin_ctz(~corners & 15);
+    }
+    if ((missing[0] ^ missing[1]) != 3) return false;
+    // A pixel centre on an edge is left to the triangles' own rule for sharing edges.
+    auto onCentre = [](float v) { return v - 0.5f == std::floor(v - 0.5f); };
+    if (onCentre(xs[0]) || onCentre(xs[1]) || onCentre(ys[0]) || onCentre(ys[1])) return false;
+    const int spanBegin = spans::CeilToInt(xs[0] - 0.5f), spanEnd = spans::CeilToInt(xs[1] - 0.5f);
+    const int x0 = std::max(spanBegin, clipX0_), x1 = std::min(spanEnd, clipX1_);
+    const int y0 = std::max(spans::CeilToInt(ys[0] - 0.5f), clipY0_);
+    const int y1 = std::min(spans::CeilToInt(ys[1] - 0.5f), clipY1_);
+    if (!tex) {
+        if (c.a == 0) return true;
+        const uint32_t value = Pack(255, c.r, c.g, c.b);
+        for (int y = y0; y < y1 && x0 < x1; ++y) {
+            uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch + x0;
+            if (c.a == 255)
+                spans::Fill(row, x1 - x0, value);
+            else
+                spans::BlendColor(row, x1 - x0, c.a, c.r, c.g, c.b);
+        }
+        return true;
+    }
+    // Textures only untinted and one texel to a pixel, whole rows of texels (a cached layer, a line of text).
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    const float w = xs[1] - xs[0], h = ys[1] - ys[0];
+    const float du = (us[1] - us[0]) / w, dv = (vs[1] - vs[0]) / h;
+    if (std::fabs(du * tex->width - 1.0f) >= 1e-3f || std::fabs(dv * tex->height - 1.0f) >= 1e-3f)
+        return false;
+    if (x0 >= x1 || y0 >= y1) return true;
+    const auto texel = [&](int px) {
+        return spans::FloorToInt((us[0] + (static_cast<float>(px) + 0.5f - xs[0]) * du) * tex->width);
+    };
+    const auto texelRow = [&](int py) {
+        return spans::FloorToInt((vs[0] + (static_cast<float>(py) + 0.5f - ys[0]) * dv) * tex->height);
+    };
+    const int tx = texel(x0), n = x1 - x0;
+    if (tx < 0 || tx + n > tex->width || texel(x1 - 1) != tx + n - 1) return false;
+    if (texelRow(y0) < 0 || texelRow(y1 - 1) >= tex->height) return false;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* src = &tex->pixels[static_cast<size_t>(texelRow(y)) * tex->width + tx];
+        spans::BlitTexels(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, src, n,
+                          tex->premultiplied);
+    }
+    return true;
 }
 
 void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SDL_Vertex& vb0,
@@ -280,8 +498,18 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
             const int32_t fr = fixed(r) + skip * sr, fg = fixed(g) + skip * sg, fb = fixed(b) + skip * sb,
                           fa = fixed(a) + skip * sa;
-            if (opaque)
+            // Where a gradient's channels round to the same byte at both ends of the row's span, they do so
+            // all along it (they step evenly): one colour there, filled or blended at the cost of a fill.
+            const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
+            const int32_t last = n - 1;
+            const bool level = byte(fr) == byte(fr + last * sr) && byte(fg) == byte(fg + last * sg) &&
+                               byte(fb) == byte(fb + last * sb);
+            if (opaque && level)
+                spans::Fill(row + xBegin, n, Pack(255, byte(fr), byte(fg), byte(fb)));
+            else if (opaque)
                 spans::FillGradient(row + xBegin, n, fr, fg, fb, sr, sg, sb);
+            else if (level && byte(fa) == byte(fa + last * sa))
+                spans::BlendColor(row + xBegin, n, byte(fa), byte(fr), byte(fg), byte(fb));
             else
                 spans::BlendGradient(row + xBegin, n, fa, fr, fg, fb, sa, sr, sg, sb);
             continue;

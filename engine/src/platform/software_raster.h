@@ -29,6 +29,7 @@ class SoftwareRaster : public PaintBackend {
     void SetTarget(BackendTexture target) override;
     void SetClip(const SDL_Rect* clip) override;
     void Clear(SDL_Color color) override;
+    bool ReadAlpha(BackendTexture target, int width, int height, std::vector<uint8_t>& alpha) override;
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount) override;
     bool keepsPicture() const override { return true; }
@@ -43,6 +44,13 @@ class SoftwareRaster : public PaintBackend {
         int pitch = 0;  // in pixels
     };
     void Triangle(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    // Two triangles (six vertices) drawn at once when they make an upright rectangle of one colour, or an
+    // untinted texture one texel to a pixel; false, and nothing drawn, otherwise.
+    bool Rectangle(const Texture* texture, const SDL_Vertex* const six[6]);
+    // Untextured triangles from `indices` on that share their first corner and chain round it (c, p0, p1),
+    // (c, p1, p2)... in one colour over a convex outline, drawn as one shape: the indices used, or 0 (and
+    // nothing drawn) when they are no such fan.
+    int Fan(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
     Surface screen_;
     Surface target_;

@@ -1,5 +1,7 @@
 #include "engine/render/art_cache.h"
 
+#include <algorithm>
+
 namespace qv {
 
 ArtCache::~ArtCache() {
@@ -21,8 +23,50 @@ TextureId ArtCache::Get(uint64_t key, int width, int height, const std::function
     painter_.SetRenderTarget(texture);
     draw(painter_);
     painter_.SetRenderTarget(kNoTexture);
-    entries_[key] = {texture, width, height, frame_};
+    Entry& e = entries_[key];
+    e.texture = texture;
+    e.width = width;
+    e.height = height;
+    e.lastUsed = e.made = frame_;
     return texture;
+}
+
+TextureId ArtCache::Find(uint64_t key, int width, int height) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || it->second.width != width || it->second.height != height) return kNoTexture;
+    return it->second.texture;
+}
+
+const ArtOpacity* ArtCache::Opacity(uint64_t key) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return nullptr;
+    Entry& e = it->second;
+    if (e.read || e.made == frame_) return e.opacity.get();
+    e.read = true;
+    std::vector<uint8_t> alpha;
+    if (!painter_.ReadTextureAlpha(e.texture, e.width, e.height, alpha)) return nullptr;
+    auto o = std::make_unique<ArtOpacity>();
+    const int w = e.width, h = e.height;
+    o->inkTop.assign(w, 0);
+    o->inkBottom.assign(w, 0);
+    o->solidTop.assign(w, 0);
+    o->solidBottom.assign(w, 0);
+    for (int x = 0; x < w; ++x) {
+        int first = h, last = -1, runTop = 0, bestTop = 0, bestBottom = 0;
+        for (int y = 0; y < h; ++y) {
+            const uint8_t a = alpha[static_cast<size_t>(y) * w + x];
+            if (a != 0) first = std::min(first, y), last = y;
+            if (a != 255) {
+                runTop = y + 1;
+            } else if (y + 1 - runTop > bestBottom - bestTop) {
+                bestTop = runTop, bestBottom = y + 1;
+            }
+        }
+        if (last >= first) o->inkTop[x] = first, o->inkBottom[x] = last + 1;
+        o->solidTop[x] = bestTop, o->solidBottom[x] = bestBottom;
+    }
+    e.opacity = std::move(o);
+    return e.opacity.get();
 }
 
 void ArtCache::EndFrame() {

@@ -47,14 +47,34 @@ void RenderSystem::Render(Engine& engine) {
 
 void RenderSystem::DrawCamera(Engine& engine, Camera& camera) {
     camera.SetScreenSize(painter_.width(), painter_.height());
-    if (camera.clearBackground) {
-        painter_.Clear(camera.backgroundColor);
-        if (camera.backgroundGradient)
-            FillSky(camera, {{0.0f, 0.0f},
-                             {static_cast<float>(painter_.width()), static_cast<float>(painter_.height())}});
+    GatherRenderers(engine, camera);
+    const float w = static_cast<float>(painter_.width()), h = static_cast<float>(painter_.height());
+    if (!skipHidden) {
+        if (camera.clearBackground) {
+            painter_.Clear(camera.backgroundColor);
+            if (camera.backgroundGradient) FillSky(camera, {{0.0f, 0.0f}, {w, h}}, h);
+        }
+        DrawRenderers(camera, {}, false);
+        return;
     }
-
-    DrawRenderers(engine, camera, {});
+    RenderContext ctx{painter_, canvas_, textures_, camera, camera.WorldToScreen(), camera.VisibleWorldRect(),
+                      art_};
+    FindCover(ctx);
+    if (camera.clearBackground) {
+        // Only the rows above what covers every column are cleared and filled with the sky.
+        const int below = cover_.CoveredBelow();
+        if (below >= painter_.height()) {
+            painter_.Clear(camera.backgroundColor);
+        } else {
+            painter_.ClearCovered(camera.backgroundColor);
+            if (below > 0 && !camera.backgroundGradient)
+                painter_.FillRect(0.0f, 0.0f, w, static_cast<float>(below),
+                                  camera.backgroundColor.WithAlpha(1.0f));
+        }
+        if (camera.backgroundGradient && below > 0)
+            FillSky(camera, {{0.0f, 0.0f}, {w, h}}, static_cast<float>(below));
+    }
+    DrawRenderers(camera, {}, true);
 }
 
 void RenderSystem::DrawView(const Engine& world, Camera& camera, const Rect2& screenRect) {
@@ -67,16 +87,18 @@ void RenderSystem::DrawView(const Engine& world, Camera& camera, const Rect2& sc
     if (camera.clearBackground) {
         painter_.FillRect(screenRect.min.x, screenRect.min.y, screenRect.width(), screenRect.height(),
                           camera.backgroundColor.WithAlpha(1.0f));
-        if (camera.backgroundGradient) FillSky(camera, screenRect);
+        if (camera.backgroundGradient) FillSky(camera, screenRect, screenRect.height());
     }
-    DrawRenderers(world, camera, Affine2::Translate(screenRect.min));
+    GatherRenderers(world, camera);
+    DrawRenderers(camera, Affine2::Translate(screenRect.min), false);
     painter_.SetClip(0, 0, 0, 0);
 }
 
-void RenderSystem::FillSky(const Camera& camera, const Rect2& area) {
+void RenderSystem::FillSky(const Camera& camera, const Rect2& area, float rowsBelow) {
     // Bands a few pixels high: finer than the colour steps of a sky, and one rectangle fill each.
     const int h = static_cast<int>(area.height()), band = 3;
-    for (int y = 0; y < h; y += band) {
+    const int shown = std::min(h, static_cast<int>(std::ceil(rowsBelow)));
+    for (int y = 0; y < shown; y += band) {
         const float t = (y + band * 0.5f) / static_cast<float>(h);
         painter_.FillRect(area.min.x, area.min.y + static_cast<float>(y), area.width(),
                           static_cast<float>(std::min(band, h - y)),
@@ -84,7 +106,7 @@ void RenderSystem::FillSky(const Camera& camera, const Rect2& area) {
     }
 }
 
-void RenderSystem::DrawRenderers(const Engine& world, const Camera& camera, const Affine2& place) {
+void RenderSystem::GatherRenderers(const Engine& world, const Camera& camera) {
     entries_.clear();
     int sequence = 0;
     const Rect2 view = camera.VisibleWorldRect();
@@ -108,10 +130,31 @@ void RenderSystem::DrawRenderers(const Engine& world, const Camera& camera, cons
         if (a.order != b.order) return a.order < b.order;
         return a.sequence < b.sequence;
     });
+}
 
-    RenderContext ctx{painter_, canvas_, textures_, camera, place * camera.WorldToScreen(), view, art_};
-    for (const Entry& e : entries_) {
-        e.renderer->Draw(ctx);
+void RenderSystem::FindCover(RenderContext& ctx) {
+    cover_.Reset(painter_.width(), painter_.height());
+    hiddenOf_.assign(entries_.size(), -1);
+    size_t used = 0;
+    for (size_t i = entries_.size(); i-- > 0;) {
+        WorldRenderer* r = entries_[i].renderer;
+        if (r->SkipsHidden()) {
+            if (used == hidden_.size()) hidden_.emplace_back();
+            hidden_[used] = cover_;
+            hiddenOf_[i] = static_cast<int>(used++);
+        }
+        r->AddCover(ctx, cover_);
+    }
+}
+
+void RenderSystem::DrawRenderers(const Camera& camera, const Affine2& place, bool withCover) {
+    RenderContext ctx{
+        painter_, canvas_, textures_, camera, place * camera.WorldToScreen(), camera.VisibleWorldRect(),
+        art_};
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const int hidden = withCover ? hiddenOf_[i] : -1;
+        ctx.hidden = hidden >= 0 ? &hidden_[hidden] : nullptr;
+        entries_[i].renderer->Draw(ctx);
         ++drawn_;
     }
     canvas_.SetTransform({});

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "engine/render/art_cache.h"
+#include "engine/render/screen_cover.h"
 #include "engine/render/vector_canvas.h"
+#include "render/art_blit.h"
 
 namespace qv {
 namespace {
@@ -77,7 +79,7 @@ void ShapeRenderer::Draw(RenderContext& ctx) {
     DrawShapes(*this, shapes, ctx);
 }
 
-bool ShapeRenderer::DrawCached(RenderContext& ctx) {
+bool ShapeRenderer::Place(const RenderContext& ctx, Placement& p) const {
     const Affine2 m = ctx.worldToScreen * LocalToWorld();
     if (std::fabs(m.b) > 1e-6f || std::fabs(m.c) > 1e-6f || m.a <= 0.0f || m.d >= 0.0f) return false;
     Rect2 local;
@@ -91,18 +93,42 @@ bool ShapeRenderer::DrawCached(RenderContext& ctx) {
     const int rowTop = static_cast<int>(std::floor(std::max(top, static_cast<float>(-CACHE_MARGIN_PIXELS))));
     const int rowBottom =
         static_cast<int>(std::ceil(std::min(bottom, static_cast<float>(screenH + CACHE_MARGIN_PIXELS))));
-    const int width = static_cast<int>(std::ceil(m.a * (local.max.x - local.min.x))) + 1;
-    const int height = rowBottom - rowTop;
-    if (height <= 0 || width <= 0) return true;  // nothing of it on the screen
-    if (width > 8192 || height > 8192) return false;
+    p.width = static_cast<int>(std::ceil(m.a * (local.max.x - local.min.x))) + 1;
+    p.height = std::max(0, rowBottom - rowTop);
+    if (p.width > 8192 || p.height > 8192) return false;
+    p.toScreen = m;
+    p.local = local;
     // On whole pixels: tiles of the same art at any x share the texture, and blits stay sharp.
-    const float originY = std::round(m.ty) - static_cast<float>(rowTop);
-    uint64_t key = HashShapes(shapes);
-    Mix(key, color), Mix(key, m.a), Mix(key, m.d), Mix(key, originY), Mix(key, local.min.x);
-    Mix(key, &height, sizeof height);
+    p.originY = std::round(m.ty) - static_cast<float>(rowTop);
+    p.key = HashShapes(shapes);
+    Mix(p.key, color), Mix(p.key, m.a), Mix(p.key, m.d), Mix(p.key, p.originY), Mix(p.key, local.min.x);
+    Mix(p.key, &p.height, sizeof p.height);
+    p.x = static_cast<int>(std::lround(left));
+    p.y = rowTop;
+    return true;
+}
+
+void ShapeRenderer::AddCover(RenderContext& ctx, ScreenCover& cover) {
+    Placement p;
+    if (!cacheAsTexture || !Place(ctx, p) || p.height <= 0 || p.width <= 0) return;
+    if (ctx.art.Find(p.key, p.width, p.height) == kNoTexture) return;
+    const ArtOpacity* o = ctx.art.Opacity(p.key);
+    if (!o) return;
+    const int x0 = std::max(0, p.x), x1 = std::min(cover.width(), p.x + p.width);
+    for (int x = x0; x < x1; ++x) {
+        const int c = x - p.x;
+        cover.Add(x, p.y + o->solidTop[c], p.y + o->solidBottom[c]);
+    }
+}
+
+bool ShapeRenderer::DrawCached(RenderContext& ctx) {
+    Placement p;
+    if (!Place(ctx, p)) return false;
+    if (p.height <= 0 || p.width <= 0) return true;  // nothing of it on the screen
     ctx.canvas.Flush();
-    const TextureId texture = ctx.art.Get(key, width, height, [&](Painter&) {
-        const Affine2 inTexture{m.a, 0.0f, 0.0f, m.d, -m.a * local.min.x, originY};
+    const TextureId texture = ctx.art.Get(p.key, p.width, p.height, [&](Painter&) {
+        const Affine2& m = p.toScreen;
+        const Affine2 inTexture{m.a, 0.0f, 0.0f, m.d, -m.a * p.local.min.x, p.originY};
         ctx.canvas.SetTransform(inTexture);
         ctx.canvas.SetTint(color);
         for (const Shape& shape : shapes) ctx.canvas.DrawShape(shape);
@@ -110,15 +136,9 @@ bool ShapeRenderer::DrawCached(RenderContext& ctx) {
         ctx.canvas.Flush();
     });
     if (texture == kNoTexture) return false;
-    const float x = std::round(left), y = static_cast<float>(rowTop);
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const Color white = Color::White();
-    const PaintVertex quad[4] = {{{x, y}, white, {0, 0}},
-                                 {{x + w, y}, white, {1, 0}},
-                                 {{x + w, y + h}, white, {1, 1}},
-                                 {{x, y + h}, white, {0, 1}}};
-    const int idx[6] = {0, 1, 3, 1, 2, 3};
-    ctx.canvas.DrawTexturedTriangles(quad, 4, idx, 6, texture);
+    // Blits trimmed to what shows only when the render system leaves hidden art out.
+    const ArtOpacity* opacity = ctx.hidden ? ctx.art.Opacity(p.key) : nullptr;
+    BlitVisible(ctx, texture, p.x, p.y, p.width, p.height, opacity, ctx.hidden);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/color_gradient.h"
+#include "engine/render/screen_cover.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/vector_canvas.h"
 
@@ -135,19 +136,14 @@ bool StripRenderer::LocalBounds(Rect2& out) const {
     return true;
 }
 
-void StripRenderer::Draw(RenderContext& ctx) {
+bool StripRenderer::VisibleSegments(const Rect2& view, float& lowest, float& floorY, int& first,
+                                    int& last) const {
     const int n = static_cast<int>(points.size());
-    if (n < 2 || tileLength <= 0.0f) return;
-    const Affine2 toWorld = LocalToWorld();
-    const Affine2 toPixels = ctx.worldToScreen * toWorld;
-    const Rect2 view = ctx.visibleWorld.Transformed(toWorld.Inverse()).Expanded(thickness + 0.01f);
-
-    float lowest = points[0].y;
+    lowest = points[0].y;
     for (const Vec2& p : points) lowest = std::min(lowest, p.y);
-    const float floorY = lowest - thickness - fillDepth;
-
+    floorY = lowest - thickness - fillDepth;
     // The first and last segments that reach into the view, by their bounding boxes.
-    int first = -1, last = -1;
+    first = last = -1;
     for (int i = 0; i + 1 < n; ++i) {
         Vec2 a = points[i], b = points[i + 1];
         Rect2 seg{{std::min(a.x, b.x), std::min(a.y, b.y) - thickness},
@@ -157,7 +153,50 @@ void StripRenderer::Draw(RenderContext& ctx) {
         if (first < 0) first = i;
         last = i;
     }
-    if (first < 0) return;
+    return first >= 0;
+}
+
+void StripRenderer::AddCover(RenderContext& ctx, ScreenCover& cover) {
+    // The earth below the surface is opaque from the surface down to the floor, when its colours are.
+    const Color fillTop = Multiply(fillColor, color), fillBottom = Multiply(fillColor2, color);
+    if (points.size() < 2 || tileLength <= 0.0f || fillDepth <= 0.0f || fillTop.a < 1.0f ||
+        fillBottom.a < 1.0f)
+        return;
+    const Affine2 toWorld = LocalToWorld();
+    const Affine2 toPixels = ctx.worldToScreen * toWorld;
+    // Only an upright strip, whose earth hangs straight down the screen.
+    if (std::fabs(toPixels.b) > 1e-6f || std::fabs(toPixels.c) > 1e-6f || toPixels.d >= 0.0f) return;
+    const Rect2 view = ctx.visibleWorld.Transformed(toWorld.Inverse()).Expanded(thickness + 0.01f);
+    float lowest = 0.0f, floorY = 0.0f;
+    int first = -1, last = -1;
+    if (!VisibleSegments(view, lowest, floorY, first, last)) return;
+    const int bottom = static_cast<int>(std::floor(toPixels.Apply({0.0f, floorY}).y));
+    for (int i = first; i <= last; ++i) {
+        Vec2 a = toPixels.Apply(points[i]), b = toPixels.Apply(points[i + 1]);
+        if (a.x > b.x) std::swap(a, b);
+        if (!(b.x - a.x > 1e-4f)) continue;
+        // Columns whose centres the segment spans; the surface is taken a pixel and a half lower than it is,
+        // so no rim the rasteriser may leave open counts as covered.
+        const int x0 = std::max(0, static_cast<int>(std::ceil(a.x - 0.5f)));
+        const int x1 = std::min(cover.width(), static_cast<int>(std::ceil(b.x - 0.5f)));
+        for (int x = x0; x < x1; ++x) {
+            const float t = (static_cast<float>(x) + 0.5f - a.x) / (b.x - a.x);
+            const float surface = a.y + (b.y - a.y) * Clamp01(t);
+            cover.Add(x, static_cast<int>(std::floor(surface)) + 2, bottom);
+        }
+    }
+}
+
+void StripRenderer::Draw(RenderContext& ctx) {
+    const int n = static_cast<int>(points.size());
+    if (n < 2 || tileLength <= 0.0f) return;
+    const Affine2 toWorld = LocalToWorld();
+    const Affine2 toPixels = ctx.worldToScreen * toWorld;
+    const Rect2 view = ctx.visibleWorld.Transformed(toWorld.Inverse()).Expanded(thickness + 0.01f);
+
+    float lowest = 0.0f, floorY = 0.0f;
+    int first = -1, last = -1;
+    if (!VisibleSegments(view, lowest, floorY, first, last)) return;
 
     // Arc length up to the first drawn point keeps the pattern fixed to the ground as the view scrolls.
     double arc = 0.0;

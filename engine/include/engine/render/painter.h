@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -48,6 +49,9 @@ class Painter {
     virtual int height() const = 0;
 
     virtual void Clear(Color color) = 0;
+    // A clear of a screen that what is drawn next covers whole with opaque art: nothing of it shows, so a
+    // painter may leave it out, but a frame redrawn only where it changed still starts from it.
+    virtual void ClearCovered(Color color) { Clear(color); }
     // Triangles, three indices each; colours blend with straight alpha.
     virtual void DrawTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
                                int indexCount, TextureId texture = kNoTexture) = 0;
@@ -85,6 +89,13 @@ class Painter {
     // Every following draw goes into `target` (a render texture), or the screen with kNoTexture. Clipping is
     // off after a change. False, and nothing changes, for a texture that is not a render texture.
     virtual bool SetRenderTarget(TextureId target) { return target == kNoTexture; }
+    // The alpha of every pixel of a render texture `width` × `height`, row by row from the top, as it was
+    // drawn by the end of the last frame (what this frame draws into it may not be there yet). False when
+    // the painter cannot read it back.
+    virtual bool ReadTextureAlpha(TextureId /*texture*/, int /*width*/, int /*height*/,
+                                  std::vector<uint8_t>& /*alpha*/) {
+        return false;
+    }
 
     // Counted by the painter as it draws; the render system resets them at the start of every frame.
     const PaintStats& stats() const { return stats_; }

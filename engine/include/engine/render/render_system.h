@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/render/art_cache.h"
 #include "engine/render/geometry.h"
+#include "engine/render/screen_cover.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/vector_canvas.h"
 
@@ -17,6 +18,7 @@ namespace qv {
 class Camera;
 class Painter;
 class WorldRenderer;
+struct RenderContext;
 
 class RenderSystem : public EngineSystem {
   public:
@@ -42,6 +44,9 @@ class RenderSystem : public EngineSystem {
     // Off: frames are not drawn (headless rides and tools that want no picture); cameras still learn the
     // screen size, so everything that maps world and screen points behaves as when drawing.
     bool drawing = true;
+    // Art hidden under opaque art in front is left out (cached background layers blit only what shows, the
+    // screen is cleared only where nothing covers it). The picture is the same either way.
+    bool skipHidden = true;
 
   private:
     struct Entry {
@@ -51,10 +56,15 @@ class RenderSystem : public EngineSystem {
         WorldRenderer* renderer;
     };
     void DrawCamera(Engine& engine, Camera& camera);
-    // The camera's sky gradient over `area` (pixels).
-    void FillSky(const Camera& camera, const Rect2& area);
-    // The world renderers of `world` that `camera` sees, drawn with the camera's map followed by `place`.
-    void DrawRenderers(const Engine& world, const Camera& camera, const Affine2& place);
+    // The camera's sky gradient over `area` (pixels), its rows from `rowsBelow` down left out.
+    void FillSky(const Camera& camera, const Rect2& area, float rowsBelow);
+    // The world renderers of `world` that `camera` sees, in drawing order, into entries_.
+    void GatherRenderers(const Engine& world, const Camera& camera);
+    // For each gathered renderer that leaves out hidden art, what the ones after it cover (hidden_), and
+    // what all of them cover (cover_).
+    void FindCover(RenderContext& ctx);
+    // The gathered renderers drawn with the camera's map followed by `place`.
+    void DrawRenderers(const Camera& camera, const Affine2& place, bool withCover);
 
     Painter& painter_;
     TextureCache textures_;
@@ -62,6 +72,9 @@ class RenderSystem : public EngineSystem {
     VectorCanvas canvas_;
     std::vector<Entry> entries_;
     std::vector<WorldRenderer*> found_;
+    ScreenCover cover_;
+    std::vector<ScreenCover> hidden_;  // one for each renderer that skips hidden art, in drawing order
+    std::vector<int> hiddenOf_;        // per entry, its index in hidden_ or -1
     int drawn_ = 0;
     int culled_ = 0;
 };

@@ -24,9 +24,23 @@ class ShapeRenderer : public WorldRenderer {
     }
 
     void Draw(RenderContext& ctx) override;
+    void AddCover(RenderContext& ctx, ScreenCover& cover) override;
+    bool SkipsHidden() const override { return cacheAsTexture; }
     bool LocalBounds(Rect2& out) const override;
 
   private:
+    // Where the cached picture goes this frame: its texture's key and size, and its top-left pixel.
+    struct Placement {
+        Affine2 toScreen;
+        Rect2 local;
+        uint64_t key = 0;
+        int width = 0, height = 0;
+        int x = 0, y = 0;
+        float originY = 0.0f;
+    };
+    // False when the art cannot be cached this frame (turned, flipped, too large): it is drawn directly.
+    // A placement of no height has nothing on the screen.
+    bool Place(const RenderContext& ctx, Placement& out) const;
     bool DrawCached(RenderContext& ctx);
 };
 

@@ -70,9 +70,13 @@ class StripRenderer : public WorldRenderer {
     }
 
     void Draw(RenderContext& ctx) override;
+    void AddCover(RenderContext& ctx, ScreenCover& cover) override;
     bool LocalBounds(Rect2& out) const override;
 
   private:
+    // The segments reaching into `view` (local units), first to last; false when none do. Also the lowest
+    // point of the chain and the floor the earth is filled down to.
+    bool VisibleSegments(const Rect2& view, float& lowest, float& floorY, int& first, int& last) const;
     std::vector<PaintVertex> vertices_;
     std::vector<int> indices_;
 };

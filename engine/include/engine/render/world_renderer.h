@@ -14,6 +14,7 @@ namespace qv {
 class ArtCache;
 class Camera;
 class Painter;
+class ScreenCover;
 class TextureCache;
 class VectorCanvas;
 
@@ -25,6 +26,9 @@ struct RenderContext {
     Affine2 worldToScreen;
     Rect2 visibleWorld;
     ArtCache& art;
+    // What the renderers drawn after this one paint opaque (null when unknown): a renderer may leave out
+    // what lies under it.
+    const ScreenCover* hidden = nullptr;
 };
 
 class WorldRenderer : public Component {
@@ -47,6 +51,11 @@ class WorldRenderer : public Component {
 
     // Draws through ctx.canvas (batched) or ctx.painter (after flushing the canvas).
     virtual void Draw(RenderContext& ctx) = 0;
+    // Adds to `cover` the pixels this renderer paints wholly opaque this frame, where it knows them (it may
+    // add less than it paints, never more).
+    virtual void AddCover(RenderContext& /*ctx*/, ScreenCover& /*cover*/) {}
+    // Whether the renderer leaves out what ctx.hidden covers (the render system gathers it only for those).
+    virtual bool SkipsHidden() const { return false; }
     // The local rectangle the renderer paints; false when unknown (never culled).
     virtual bool LocalBounds(Rect2& /*out*/) const { return false; }
 

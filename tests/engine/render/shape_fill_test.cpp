@@ -1,0 +1,128 @@
+// The headless twin fills some runs of triangles as one shape: a fan of one colour round a convex outline
+// (buttons, discs), two triangles making an upright rectangle (fills, blits). Either way each pixel must
+// come out as drawing the triangles one by one leaves it, edges and corners included, translucent colours
+// blended once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/render/display.h"
+#include "engine/render/painter.h"
+
+namespace qv {
+namespace {
+
+constexpr int W = 72, H = 64;
+
+struct Shape {
+    const char* name;
+    std::vector<PaintVertex> vertices;
+    std::vector<int> indices;
+};
+
+std::vector<Vec2> Round(Vec2 centre, float radius, int corners, float spikes = 0.0f, float turn = 0.3f) {
+    std::vector<Vec2> points;
+    for (int i = 0; i < corners; ++i) {
+        const float a = turn + 6.2831853f * static_cast<float>(i) / static_cast<float>(corners);
+        const float r = radius * (i % 2 ? 1.0f - spikes : 1.0f);
+        points.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+    }
+    return points;
+}
+
+// A fan from `centre` round `outline`, closed or not, as the interface draws its shapes.
+Shape MakeFan(const char* name, Vec2 centre, const std::vector<Vec2>& outline, bool closed, Color colour) {
+    Shape s{name, {{centre, colour, {}}}, {}};
+    for (Vec2 p : outline) s.vertices.push_back({p, colour, {}});
+    const int n = static_cast<int>(outline.size());
+    for (int i = 0; i + (closed ? 0 : 1) < n; ++i)
+        s.indices.insert(s.indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    return s;
+}
+
+Shape MakeRect(const char* name, float x0, float y0, float x1, float y1, Color colour) {
+    return {name,
+            {{{x0, y0}, colour, {}}, {{x1, y0}, colour, {}}, {{x1, y1}, colour, {}}, {{x0, y1}, colour, {}}},
+            {0, 1, 3, 1, 2, 3}};
+}
+
+class ShapeFill : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string error;
+        auto opened = Display::Open({true, W, H}, error);
+        ASSERT_TRUE(opened) << error;
+        display = opened.get();
+        Display::Install(engine, std::move(opened));
+    }
+    // The shape drawn after a pattern of stripes; `oneByOne` turns every triangle's corners round and puts a
+    // triangle of no area between them, so nothing sees a fan or a rectangle.
+    std::vector<Color> Draw(const Shape& s, bool oneByOne) {
+        Painter& p = display->painter();
+        p.Clear({0.1f, 0.2f, 0.3f, 1.0f});
+        for (int x = 0; x < W; x += 6) p.FillRect(static_cast<float>(x), 0, 3, H, {0.9f, 0.8f, 0.1f, 1.0f});
+        std::vector<int> indices = s.indices;
+        if (oneByOne) {
+            indices.clear();
+            for (size_t t = 0; t + 2 < s.indices.size(); t += 3)
+                indices.insert(indices.end(), {s.indices[t + 1], s.indices[t + 2], s.indices[t], s.indices[t],
+                                               s.indices[t], s.indices[t]});
+        }
+        p.DrawTriangles(s.vertices.data(), static_cast<int>(s.vertices.size()), indices.data(),
+                        static_cast<int>(indices.size()));
+        display->EndFrame(engine);
+        std::vector<Color> pixels;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) pixels.push_back(display->ReadPixel(x, y));
+        return pixels;
+    }
+
+    Engine engine;
+    Display* display = nullptr;
+};
+
+TEST_F(ShapeFill, FansAndRectanglesCoverWhatTheirTrianglesCover) {
+    const Color glass{0.8f, 0.3f, 0.6f, 0.5f}, solid{0.2f, 0.7f, 0.4f, 1.0f};
+    std::vector<Vec2> onCentres;  // an octagon with every corner on a pixel centre
+    for (Vec2 p :
+         std::vector<Vec2>{{20, 4}, {40, 4}, {54, 18}, {54, 38}, {40, 52}, {20, 52}, {6, 38}, {6, 18}})
+        onCentres.push_back({p.x + 0.5f, p.y + 0.5f});
+    const Shape shapes[] = {
+        MakeFan("translucent disc", {35.3f, 31.7f}, Round({35.3f, 31.7f}, 24.6f, 48), true, glass),
+        MakeFan("solid disc", {35.3f, 31.7f}, Round({35.3f, 31.7f}, 24.6f, 48), true, solid),
+        MakeFan("disc centred off its middle", {30.0f, 25.0f}, Round({35.3f, 31.7f}, 24.6f, 40), true, glass),
+        MakeFan("corners on pixel centres", {30.5f, 28.5f}, onCentres, true, glass),
+        MakeFan("open sector", {4.2f, 60.1f}, Round({4.2f, 60.1f}, 55.0f, 64, 0.0f, -1.5f), false, glass),
+        MakeFan("star (not convex)", {35.3f, 31.7f}, Round({35.3f, 31.7f}, 28.0f, 16, 0.6f), true, glass),
+        MakeFan(
+            "outline round twice", {35.3f, 31.7f},
+            [] {
+                auto once = Round({35.3f, 31.7f}, 24.6f, 12);
+                auto twice = once;
+                twice.insert(twice.end(), once.begin(), once.end());
+                return twice;
+            }(),
+            false, glass),
+        MakeRect("rectangle", 3.3f, 5.8f, 61.7f, 40.2f, glass),
+        MakeRect("rectangle with edges through pixel centres", 3.5f, 5.0f, 61.5f, 40.5f, glass),
+        MakeRect("rectangle past the edges", -10.0f, -3.7f, 90.2f, 30.0f, glass),
+    };
+    for (const Shape& s : shapes) {
+        const std::vector<Color> together = Draw(s, false), apart = Draw(s, true);
+        int differing = 0, first = -1;
+        for (size_t i = 0; i < together.size(); ++i) {
+            const Color a = together[i], b = apart[i];
+            if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                if (first < 0) first = static_cast<int>(i);
+                ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << s.name << ": first at " << first % W << "," << first / W;
+    }
+}
+
+}  // namespace
+}  // namespace qv
