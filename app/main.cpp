@@ -21,6 +21,7 @@
 #include "play_command.h"
 #include "replay_command.h"
 #include "ride_command.h"
+#include "shared_options.h"
 
 namespace {
 
@@ -29,14 +30,10 @@ constexpr const char* HOME_SCENE = "Scenes/Home";
 // Every renderer and widget of the engine in one picture, for looking at the engine's drawing.
 constexpr const char* GALLERY_SCENE = "Scenes/Gallery";
 
-struct Options {
-    bool headless = false;
+struct Options : qv::SharedOptions {
     int frames = -1;
     double seconds = -1;
-    std::string profile;
     std::string screenshot;
-    int width = 1280;
-    int height = 720;
     bool fullscreen = false;
     bool vsync = true;
     bool gallery = false;
@@ -96,10 +93,6 @@ bool ParseSeconds(const char* text, double& out) {
     return true;
 }
 
-bool ParseSize(const char* text, int& w, int& h) {
-    return std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
-}
-
 bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -110,6 +103,14 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
             }
             return argv[++i];
         };
+        std::string error;
+        const qv::SharedRead shared = qv::ReadSharedOption(
+            argc, argv, i, qv::HEADLESS_OPTION | qv::SIZE_OPTION | qv::PROFILE_OPTION, o, error);
+        if (shared == qv::SharedRead::Refused) {
+            std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+            return false;
+        }
+        if (shared == qv::SharedRead::Read) continue;
         if (a == "--help" || a == "-h") {
             PrintHelp();
             exitCode = 0;
@@ -118,8 +119,6 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
             std::printf("quorvane %s\n", QV_VERSION);
             exitCode = 0;
             return false;
-        } else if (a == "--headless") {
-            o.headless = true;
         } else if (a == "--frames") {
             const char* v = next("a number of frames");
             if (!v) return false;
@@ -135,21 +134,10 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
                              "quorvane: --seconds wants a number of seconds (0 to a million), not '%s'\n", v);
                 return false;
             }
-        } else if (a == "--profile") {
-            const char* v = next("a directory");
-            if (!v) return false;
-            o.profile = v;
         } else if (a == "--screenshot") {
             const char* v = next("a file name");
             if (!v) return false;
             o.screenshot = v;
-        } else if (a == "--size") {
-            const char* v = next("a size such as 1920x1080");
-            if (!v) return false;
-            if (!ParseSize(v, o.width, o.height)) {
-                std::fprintf(stderr, "quorvane: --size wants WIDTHxHEIGHT, such as 1920x1080, not '%s'\n", v);
-                return false;
-            }
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--no-vsync") {

@@ -13,23 +13,19 @@
 #include "game/core/gameplay_manager.h"
 #include "game/pilot/play_pilot.h"
 #include "scenarios/home_game.h"
+#include "shared_options.h"
 #include "terminal_log.h"
 
 namespace qv {
 namespace {
 
-struct PlayOptions {
+struct PlayOptions : SharedOptions {
     bool autopilot = false;
     int maps = 0;  // 0: the whole game
     bool json = false;
-    std::string profile;
-    std::string data;
     double maxMinutes = 240.0;  // of game time
     uint64_t seed = 0x91a7ULL;
-    bool headless = false;
     bool straight = false;  // no whims: straight on through every screen
-    int width = 1280;
-    int height = 720;
     std::string deadEndShot;
 };
 
@@ -50,6 +46,11 @@ std::optional<int> Parse(int argc, char** argv, PlayOptions& o) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         long long n = 0;
+        std::string error;
+        const SharedRead shared = ReadSharedOption(
+            argc, argv, i, HEADLESS_OPTION | SIZE_OPTION | DATA_OPTION | PROFILE_OPTION, o, error);
+        if (shared == SharedRead::Refused) return Fail(error);
+        if (shared == SharedRead::Read) continue;
         if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--maps") {
@@ -60,14 +61,6 @@ std::optional<int> Parse(int argc, char** argv, PlayOptions& o) {
             o.maps = static_cast<int>(n);
         } else if (a == "--json") {
             o.json = true;
-        } else if (a == "--profile") {
-            const char* v = value();
-            if (!v || !*v) return Fail("--profile needs a directory");
-            o.profile = v;
-        } else if (a == "--data") {
-            const char* v = value();
-            if (!v || !*v) return Fail("--data needs the game's data directory");
-            o.data = v;
         } else if (a == "--max-minutes") {
             const char* v = value();
             char* end = nullptr;
@@ -81,13 +74,6 @@ std::optional<int> Parse(int argc, char** argv, PlayOptions& o) {
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--straight") {
             o.straight = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--size") {
-            const char* v = value();
-            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0 ||
-                o.width > 16384 || o.height > 16384)
-                return Fail("--size wants WIDTHxHEIGHT, such as 1920x1080");
         } else if (a == "--dead-end-shot") {
             const char* v = value();
             if (!v || !*v) return Fail("--dead-end-shot needs a file name");
@@ -102,12 +88,6 @@ std::optional<int> Parse(int argc, char** argv, PlayOptions& o) {
     if (!o.autopilot)
         return Fail("play needs --autopilot (to play yourself, start quorvane without a command)");
     return std::nullopt;
-}
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
 }
 
 double Round(double value, double perUnit) {

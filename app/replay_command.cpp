@@ -11,30 +11,21 @@
 #include "game/replay/replay_director.h"
 #include "game/replay/ride_recording.h"
 #include "scenarios/home_game.h"
+#include "shared_options.h"
 #include "terminal_log.h"
 
 namespace qv {
 namespace {
 
-struct ReplayOptions {
+struct ReplayOptions : SharedOptions {
     std::string file;
     std::string screenshot;
     double at = -1.0;  // seconds into the replay; negative: its end
-    bool headless = false;
-    int width = 1280;
-    int height = 720;
-    std::string data;
 };
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "quorvane replay: %s\n", message.c_str());
     return 2;
-}
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
 }
 
 }  // namespace
@@ -52,6 +43,11 @@ int RunReplayCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        std::string error;
+        const SharedRead shared =
+            ReadSharedOption(argc, argv, i, HEADLESS_OPTION | SIZE_OPTION | DATA_OPTION, o, error);
+        if (shared == SharedRead::Refused) return Fail(error);
+        if (shared == SharedRead::Read) continue;
         if (a == "--screenshot") {
             const char* v = value();
             if (!v || !*v) return Fail("--screenshot needs a file name");
@@ -62,17 +58,6 @@ int RunReplayCommand(int argc, char** argv) {
             o.at = v ? std::strtod(v, &end) : -1.0;
             if (!v || end == v || *end != '\0' || !std::isfinite(o.at) || o.at < 0.0)
                 return Fail("--at needs a number of seconds, 0 or more");
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--size") {
-            const char* v = value();
-            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width <= 0 || o.height <= 0 ||
-                o.width > 16384 || o.height > 16384)
-                return Fail("--size wants WIDTHxHEIGHT, such as 1920x1080");
-        } else if (a == "--data") {
-            const char* v = value();
-            if (!v || !*v) return Fail("--data needs the game's data directory");
-            o.data = v;
         } else if (a == "--help" || a == "-h") {
             std::puts(ReplayCommandHelp());
             return 0;

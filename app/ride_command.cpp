@@ -18,12 +18,14 @@
 #include "game/core/gameplay_manager.h"
 #include "scenarios/input_script.h"
 #include "scenarios/map_ride.h"
+#include "shared_options.h"
 #include "terminal_log.h"
 
 namespace qv {
 namespace {
 
-struct RideOptions {
+// A ride is always headless: of the shared options it takes the profile and the data.
+struct RideOptions : SharedOptions {
     int map = 0;
     int lastMap = 0;
     bool several = false;  // --maps A-B or --all: maps `map` to `lastMap` with the autopilot
@@ -32,10 +34,8 @@ struct RideOptions {
     bool flips = false;  // the autopilot back-flips the long flights
     bool json = false;
     double maxSeconds = 300.0;
-    std::string profile;
     std::string record;
     std::string recordAudio;
-    std::string data;
 };
 
 // Eleven and a half days of riding: more than any test needs, and a count of frames that stays exact.
@@ -83,6 +83,10 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        std::string error;
+        const SharedRead shared = ReadSharedOption(argc, argv, i, DATA_OPTION | PROFILE_OPTION, o, error);
+        if (shared == SharedRead::Refused) return Fail(error);
+        if (shared == SharedRead::Read) continue;
         if (a == "--map") {
             const char* v = value();
             long long n = 0;
@@ -117,14 +121,6 @@ std::optional<int> Parse(int argc, char** argv, RideOptions& o) {
             const char* v = value();
             if (!v || !ParseNumber(v, o.maxSeconds) || o.maxSeconds <= 0 || o.maxSeconds > MAX_RIDE_SECONDS)
                 return Fail("--max-seconds needs a number of seconds above 0 (at most a million)");
-        } else if (a == "--profile") {
-            const char* v = value();
-            if (!v) return Fail("--profile needs a directory");
-            o.profile = v;
-        } else if (a == "--data") {
-            const char* v = value();
-            if (!v) return Fail("--data needs the game's data directory");
-            o.data = v;
         } else if (a == "--record") {
             const char* v = value();
             if (!v) return Fail("--record needs a file to write the inputs to");

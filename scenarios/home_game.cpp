@@ -16,6 +16,7 @@
 #include "game/core/pref_keys.h"
 #include "game/core/ui_manager.h"
 #include "game/game_components.h"
+#include "game/pilot/screen_buttons.h"
 #include "game/screens/ride_intro.h"
 #include "game/services/reward_reel.h"
 #include "game/tools/cheat_panel_install.h"
@@ -170,6 +171,14 @@ void HomeGame::Tap(GamepadButton button) {
     if (!input().hasGamepad()) input().GamepadAdded(GAMEPAD_ID, "test pad");
     input().GamepadButtonChanged(GAMEPAD_ID, button, true);
     input().GamepadButtonChanged(GAMEPAD_ID, button, false);
+    Frame();
+}
+
+void HomeGame::Click(Vec2 at) {
+    Tapper tapper;
+    tapper.Tap(input(), at);
+    Frame();
+    tapper.Step(input());
     Frame();
 }
 

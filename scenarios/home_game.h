@@ -86,6 +86,9 @@ class HomeGame {
     void Hold(Key key, int frames);
     // The same for a button of the gamepad.
     void Tap(GamepadButton button);
+    // A player's click at a window point: pressed on one frame, let go on the next (the click lands as the
+    // button is let go).
+    void Click(Vec2 at);
 
     // Frames drawn from now on or not.
     void SetDrawing(bool drawing);

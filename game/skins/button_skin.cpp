@@ -24,8 +24,6 @@ void ButtonSkin::OnEnabled() {
 
 void ButtonSkin::OnDisabled() {
     selectSubscription_.Dispose();
-    // Leaving the game tears the screens down after the managers: nothing to show then.
-    if (ShopManager::applicationIsQuitting) return;
     if (SkeletonGraphic* preview = animation.Get())
         if (ShopManager* shop = ShopManager::Instance()) {
             preview->SetSkeletonData(shop->GetSkeletonCurrent());
@@ -68,7 +66,7 @@ void ButtonSkin::OnSelectSkinId(int id) {
 }
 
 void ButtonSkin::Despan() {
-    if (SmartPool* pool = SmartPool::applicationIsQuitting ? nullptr : SmartPool::Instance())
+    if (SmartPool* pool = SmartPool::Instance())
         pool->Despawn(object());
     else
         object().SetActive(false);

@@ -144,8 +144,7 @@ void Melody(Band& band, ClipSynth& lead, const std::vector<std::vector<Note>>& b
 
 // --- home: F major, relaxed --------------------------------------------------------------------------------
 
-const Chord F{53}, Dm{50, Quality::Minor}, Bb{46}, C{48}, Am{45, Quality::Minor}, Gm{43, Quality::Minor},
-    Csus{48, Quality::Sus4};
+const Chord F{53}, Dm{50, Quality::Minor}, Bb{46}, C{48}, Am{45, Quality::Minor}, Csus{48, Quality::Sus4};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "lifecycle.h"
 
 namespace qv {
 namespace {
@@ -16,7 +17,14 @@ Engine::Engine(uint64_t seed) : random_(seed), previous_(gCurrent) {
 }
 
 Engine::~Engine() {
-    // The game is shutting down: every object is destroyed with its callbacks, then the memory goes.
+    // The game is shutting down. Every component of every scene is disabled before any is destroyed: what a
+    // screen does as it closes (give its pooled buttons back, put its previews away) still finds the
+    // managers it closes against, although the managers made on first use are the last roots and so the
+    // first destroyed. Then every object is destroyed with its callbacks, and the memory goes.
+    std::vector<Object*> objects;
+    for (auto& scene : scenes_)
+        for (auto& root : scene->roots_) Lifecycle::CollectTree(*root, objects);
+    Lifecycle::DisableForDestruction(objects);
     for (auto& scene : scenes_)
         while (!scene->roots_.empty()) scene->DestroyImmediate(*scene->roots_.back());
     for (auto& r : routines_)

@@ -16,11 +16,6 @@ void CollectActive(Object& object, std::vector<Object*>& out) {
     for (auto& child : object.children()) CollectActive(*child, out);
 }
 
-void CollectAll(Object& object, std::vector<Object*>& out) {
-    out.push_back(&object);
-    for (auto& child : object.children()) CollectAll(*child, out);
-}
-
 std::vector<Component*> ComponentsOf(const Object& object) {
     std::vector<Component*> out;
     out.reserve(object.components().size());
@@ -59,9 +54,26 @@ void Lifecycle::Activate(Object& root) {
     }
 }
 
+void Lifecycle::CollectTree(Object& root, std::vector<Object*>& out) {
+    out.push_back(&root);
+    for (auto& child : root.children()) CollectTree(*child, out);
+}
+
+void Lifecycle::DisableForDestruction(const std::vector<Object*>& objects) {
+    for (Object* o : objects)
+        // By index: a component added by an OnDisabled of the same object is disabled too.
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->isEnabled_) continue;
+            c->isEnabled_ = false;
+            o->scene().engine().TreeChanged();
+            c->OnDisabled();
+        }
+}
+
 void Lifecycle::Deactivate(Object& root) {
     std::vector<Object*> objects;
-    CollectAll(root, objects);
+    CollectTree(root, objects);
     for (Object* o : objects) {
         for (Component* c : ComponentsOf(*o)) {
             if (!c->isEnabled_) continue;
@@ -88,7 +100,7 @@ void Lifecycle::ActivateComponent(Component& c) {
 
 void Lifecycle::NotifySceneChanged(Object& root, Scene& from, Scene& to) {
     std::vector<Object*> objects;
-    CollectAll(root, objects);
+    CollectTree(root, objects);
     for (Object* o : objects)
         for (Component* c : ComponentsOf(*o)) c->OnSceneChanged(from, to);
 }

@@ -1,6 +1,8 @@
 // The lifecycle rules in one place: what runs when a tree becomes active or inactive, or moves scenes.
 #pragma once
 
+#include <vector>
+
 namespace qv {
 class Object;
 class Component;
@@ -13,6 +15,10 @@ class Lifecycle {
     static void Activate(Object& root);
     // The object just became inactive: OnDisabled below, and every routine of the objects below ends.
     static void Deactivate(Object& root);
+    // Objects on their way out: OnDisabled for every component of theirs still enabled, which stays so.
+    static void DisableForDestruction(const std::vector<Object*>& objects);
+    // `root` and every object below it, each parent before its children.
+    static void CollectTree(Object& root, std::vector<Object*>& out);
     static void ActivateComponent(Component& component);
     static void NotifySceneChanged(Object& root, Scene& from, Scene& to);
 };

@@ -69,14 +69,7 @@ void Scene::DestroyImmediate(Object& object) {
         objects.push_back(o);
         for (auto& child : o->children_) stack.push_back(child.get());
     }
-    for (Object* o : objects)
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!c->isEnabled_) continue;
-            c->isEnabled_ = false;
-            engine_.TreeChanged();
-            c->OnDisabled();
-        }
+    Lifecycle::DisableForDestruction(objects);
     for (Object* o : objects) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();

@@ -65,9 +65,70 @@ class PrivateSessionBus {
     bool answers_ = false;
 };
 
+// A service of the test's own on the bus: owns `name` there and answers every message that arrives on a
+// thread of its own, until it is destroyed.
+class BusStandIn {
+  public:
+    virtual ~BusStandIn() { Close(); }
+    BusStandIn(const BusStandIn&) = delete;
+    BusStandIn& operator=(const BusStandIn&) = delete;
+
+    bool serving() const { return thread_.joinable(); }
+
+  protected:
+    BusStandIn() = default;
+
+    // Connects, takes the name and starts answering. The last line of a stand-in's constructor: messages are
+    // answered from then on.
+    void Serve(const std::string& address, const char* name) {
+        DBusError e;
+        dbus_error_init(&e);
+        bus_ = dbus_connection_open_private(address.c_str(), &e);
+        if (bus_ && dbus_bus_register(bus_, &e) &&
+            dbus_bus_request_name(bus_, name, DBUS_NAME_FLAG_DO_NOT_QUEUE, &e) ==
+                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
+            thread_ = std::thread([this] { Loop(); });
+        dbus_error_free(&e);
+    }
+    // Stops answering and hangs up. The first line of a stand-in's destructor: no message may reach Answer
+    // while the stand-in's own members are going.
+    void Close() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (bus_) {
+            dbus_connection_close(bus_);
+            dbus_connection_unref(bus_);
+            bus_ = nullptr;
+        }
+    }
+    // One message that arrived; the stand-in replies with Reply where it answers.
+    virtual void Answer(DBusMessage* m) = 0;
+    // Sends a reply the stand-in has built, and lets it go.
+    void Reply(DBusMessage* reply) {
+        dbus_connection_send(bus_, reply, nullptr);
+        dbus_message_unref(reply);
+    }
+
+  private:
+    void Loop() {
+        while (!stop_) {
+            dbus_connection_read_write(bus_, 20);
+            while (DBusMessage* m = dbus_connection_pop_message(bus_)) {
+                Answer(m);
+                dbus_connection_flush(bus_);
+                dbus_message_unref(m);
+            }
+        }
+    }
+
+    DBusConnection* bus_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+};
+
 // org.freedesktop.Notifications on the bus: answers Notify with a new id and CloseNotification with
 // nothing, and keeps what it was sent.
-class RecordingNotificationDaemon {
+class RecordingNotificationDaemon : public BusStandIn {
   public:
     struct Shown {
         uint32_t id;
@@ -76,24 +137,9 @@ class RecordingNotificationDaemon {
     };
 
     explicit RecordingNotificationDaemon(const std::string& address) {
-        DBusError e;
-        dbus_error_init(&e);
-        bus_ = dbus_connection_open_private(address.c_str(), &e);
-        if (bus_ && dbus_bus_register(bus_, &e) &&
-            dbus_bus_request_name(bus_, "org.freedesktop.Notifications", DBUS_NAME_FLAG_DO_NOT_QUEUE, &e) ==
-                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
-            thread_ = std::thread([this] { Serve(); });
-        dbus_error_free(&e);
+        Serve(address, "org.freedesktop.Notifications");
     }
-    ~RecordingNotificationDaemon() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (bus_) {
-            dbus_connection_close(bus_);
-            dbus_connection_unref(bus_);
-        }
-    }
-    bool serving() const { return thread_.joinable(); }
+    ~RecordingNotificationDaemon() override { Close(); }
     std::vector<Shown> shown() {
         std::lock_guard lock(mutex_);
         return shown_;
@@ -104,16 +150,7 @@ class RecordingNotificationDaemon {
     }
 
   private:
-    void Serve() {
-        while (!stop_) {
-            dbus_connection_read_write(bus_, 20);
-            while (DBusMessage* m = dbus_connection_pop_message(bus_)) {
-                Answer(m);
-                dbus_message_unref(m);
-            }
-        }
-    }
-    void Answer(DBusMessage* m) {
+    void Answer(DBusMessage* m) override {
         const char* face = "org.freedesktop.Notifications";
         if (dbus_message_is_method_call(m, face, "Notify")) {
             DBusMessageIter args;
@@ -135,8 +172,7 @@ class RecordingNotificationDaemon {
             }
             DBusMessage* reply = dbus_message_new_method_return(m);
             dbus_message_append_args(reply, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
-            dbus_connection_send(bus_, reply, nullptr);
-            dbus_message_unref(reply);
+            Reply(reply);
         } else if (dbus_message_is_method_call(m, face, "CloseNotification")) {
             dbus_uint32_t id = 0;
             dbus_message_get_args(m, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
@@ -144,16 +180,10 @@ class RecordingNotificationDaemon {
                 std::lock_guard lock(mutex_);
                 closed_.push_back(id);
             }
-            DBusMessage* reply = dbus_message_new_method_return(m);
-            dbus_connection_send(bus_, reply, nullptr);
-            dbus_message_unref(reply);
+            Reply(dbus_message_new_method_return(m));
         }
-        dbus_connection_flush(bus_);
     }
 
-    DBusConnection* bus_ = nullptr;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
     std::mutex mutex_;
     uint32_t next_ = 0;
     std::vector<Shown> shown_;
@@ -163,27 +193,10 @@ class RecordingNotificationDaemon {
 // org.freedesktop.systemd1 on the bus: answers the manager's Reload, EnableUnitFiles, DisableUnitFiles,
 // StartUnit and StopUnit as systemd does, and keeps each call as "Method arg arg...", the unit names
 // spelled out.
-class RecordingUserSystemd {
+class RecordingUserSystemd : public BusStandIn {
   public:
-    explicit RecordingUserSystemd(const std::string& address) {
-        DBusError e;
-        dbus_error_init(&e);
-        bus_ = dbus_connection_open_private(address.c_str(), &e);
-        if (bus_ && dbus_bus_register(bus_, &e) &&
-            dbus_bus_request_name(bus_, "org.freedesktop.systemd1", DBUS_NAME_FLAG_DO_NOT_QUEUE, &e) ==
-                DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER)
-            thread_ = std::thread([this] { Serve(); });
-        dbus_error_free(&e);
-    }
-    ~RecordingUserSystemd() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (bus_) {
-            dbus_connection_close(bus_);
-            dbus_connection_unref(bus_);
-        }
-    }
-    bool serving() const { return thread_.joinable(); }
+    explicit RecordingUserSystemd(const std::string& address) { Serve(address, "org.freedesktop.systemd1"); }
+    ~RecordingUserSystemd() override { Close(); }
     std::vector<std::string> calls() {
         std::lock_guard lock(mutex_);
         return calls_;
@@ -194,15 +207,6 @@ class RecordingUserSystemd {
     }
 
   private:
-    void Serve() {
-        while (!stop_) {
-            dbus_connection_read_write(bus_, 20);
-            while (DBusMessage* m = dbus_connection_pop_message(bus_)) {
-                Answer(m);
-                dbus_message_unref(m);
-            }
-        }
-    }
     static void Words(DBusMessageIter& it, std::string& out) {
         do {
             const int type = dbus_message_iter_get_arg_type(&it);
@@ -217,7 +221,7 @@ class RecordingUserSystemd {
             }
         } while (dbus_message_iter_next(&it));
     }
-    void Answer(DBusMessage* m) {
+    void Answer(DBusMessage* m) override {
         if (dbus_message_get_type(m) != DBUS_MESSAGE_TYPE_METHOD_CALL) return;
         const std::string method = dbus_message_get_member(m);
         std::string call = method;
@@ -241,14 +245,9 @@ class RecordingUserSystemd {
             dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "(sss)", &changes);
             dbus_message_iter_close_container(&out, &changes);
         }
-        dbus_connection_send(bus_, reply, nullptr);
-        dbus_message_unref(reply);
-        dbus_connection_flush(bus_);
+        Reply(reply);
     }
 
-    DBusConnection* bus_ = nullptr;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::vector<std::string> calls_;
 };

@@ -13,19 +13,15 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "game/core/gameplay_manager.h"
+#include "game/home_game_fixture.h"
 #include "game/pilot/screen_buttons.h"
-#include "scenarios/home_game.h"
 
 namespace qv {
 namespace {
 
-class GameSoundTest : public ::testing::Test {
+class GameSoundTest : public HomeGameFixture {
   protected:
-    void SetUp() override {
-        Log::SetStderr(false);
-        std::string error;
-        ASSERT_TRUE(game.Start(error)) << error;
-    }
+    void SetUp() override { StartGame({.highestMap = 3, .recordAudio = true}); }
     void TearDown() override {
         // To listen to what the test heard: QV_RECORDING_DIR=/tmp/sound quorvane_tests --gtest_filter=...
         if (const char* dir = std::getenv("QV_RECORDING_DIR")) {
@@ -33,10 +29,9 @@ class GameSoundTest : public ::testing::Test {
             const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
             EXPECT_TRUE(audio().SaveRecording(std::string(dir) + "/" + name + ".wav", error)) << error;
         }
-        Log::SetStderr(true);
     }
 
-    AudioSystem& audio() { return *AudioSystem::Of(game.engine()); }
+    AudioSystem& audio() { return *AudioSystem::Of(game->engine()); }
     const std::vector<float>& mix() { return *audio().recording(); }
     int rate() { return audio().mixer().sampleRate(); }
     // Seconds of sound recorded so far.
@@ -59,19 +54,6 @@ class GameSoundTest : public ::testing::Test {
     float Gain(const char* group) {
         AudioMixer& mixer = audio().mixer();
         return mixer.GroupGain(mixer.FindGroup(group));
-    }
-
-    // A player's click on the button whose path ends with `suffix`; returns when the press is over (the
-    // click lands as the button is let go).
-    void Press(const std::string& suffix) {
-        auto buttons = PressableButtons(game.engine());
-        const ScreenButton* button = FindButton(buttons, suffix);
-        ASSERT_NE(button, nullptr) << "no pressable " << suffix;
-        Tapper tapper;
-        tapper.Tap(game.input(), button->at);
-        game.Frame();
-        tapper.Step(game.input());
-        game.Frame();
     }
 
     // The engine's firing frequency in a stretch of the mix, from the autocorrelation of its low end: the
@@ -107,64 +89,62 @@ class GameSoundTest : public ::testing::Test {
                 best = lag;
         return best > 0 ? static_cast<double>(rate()) / best : 0.0;
     }
-
-    HomeGame game{{.highestMap = 3, .recordAudio = true}};
 };
 
 TEST_F(GameSoundTest, MusicClicksEngineAndSettingsAsAPlayerHearsThem) {
     // Home: its own music, full.
-    game.Seconds(1.0);
+    game->Seconds(1.0);
     EXPECT_GT(Rms(Now() - 0.8, Now()), 0.03) << "music on the home screen";
     EXPECT_GT(Gain("MusicHome"), 0.9f);
     EXPECT_EQ(Gain("MusicRide"), 0.0f);
 
     // Into a ride (past the day's bonus, which a new profile is shown first): the ride's music takes over
     // through the snapshots.
-    if (FindButton(PressableButtons(game.engine()), "Daily Bonus/Panel/Close"))
-        Press("Daily Bonus/Panel/Close");
-    game.Seconds(0.3);
-    Press("Home Screen/Content/Play");
-    game.Seconds(0.3);
-    Press("Map Screen/Play");
-    ASSERT_TRUE(game.UntilUncovered());
-    ASSERT_TRUE(game.UntilRiding());
-    game.Seconds(0.5);
-    ASSERT_TRUE(game.gameplay().IsPlayingMap());
+    if (FindButton(PressableButtons(game->engine()), "Daily Bonus/Panel/Close"))
+        Click("Daily Bonus/Panel/Close");
+    game->Seconds(0.3);
+    Click("Home Screen/Content/Play");
+    game->Seconds(0.3);
+    Click("Map Screen/Play");
+    ASSERT_TRUE(game->UntilUncovered());
+    ASSERT_TRUE(game->UntilRiding());
+    game->Seconds(0.5);
+    ASSERT_TRUE(game->gameplay().IsPlayingMap());
     EXPECT_EQ(Gain("MusicHome"), 0.0f);
     EXPECT_GT(Gain("MusicRide"), 0.3f);
     EXPECT_GT(Rms(Now() - 0.8, Now()), 0.01) << "music in the ride";
 
     // Pause, music off: the music is gone at once, and a button's click stands out of what is left.
-    game.Tap(Key::Escape);
-    game.Seconds(1.2);
-    Press("Pause Screen/Panel/Settings/Music/Button");
+    game->Tap(Key::Escape);
+    game->Seconds(1.2);
+    Click("Pause Screen/Panel/Settings/Music/Button");
     EXPECT_EQ(Gain("Music"), 0.0f) << "off is silence";
-    game.Seconds(0.5);
+    game->Seconds(0.5);
     const double quiet = Peak(Now() - 0.4, Now());
     const double pressed = Now();
-    Press("Pause Screen/Panel/Settings/Vibration/Button");
-    game.Seconds(0.1);
+    Click("Pause Screen/Panel/Settings/Vibration/Button");
+    game->Seconds(0.1);
     EXPECT_GT(Peak(pressed, Now()), 4.0 * quiet + 0.05) << "the click of a press";
-    Press("Pause Screen/Panel/Resume");
+    Click("Pause Screen/Panel/Resume");
 
     // Idling, then gas held: the engine's note climbs as the engine speeds up.
-    game.Seconds(0.6);
+    game->Seconds(0.6);
     const double idle = Pitch(Now() - 0.4, Now());
-    game.input().KeyDown(Key::Up);
-    game.Seconds(2.6);
+    game->input().KeyDown(Key::Up);
+    game->Seconds(2.6);
     const double revving = Pitch(Now() - 0.4, Now());
-    game.input().KeyUp(Key::Up);
+    game->input().KeyUp(Key::Up);
     // A twin at its 900 rpm idle fires 15 times a second; 2.6 s of gas take it to about 3500 rpm (58 Hz).
     EXPECT_NEAR(idle, 15.0, 1.5);
     EXPECT_GT(revving, 3.0 * idle) << "engine note idling " << idle << " Hz, after 2.6 s of gas " << revving
                                    << " Hz";
 
     // Sound off too: nothing at all comes out, not even faintly.
-    game.Tap(Key::Escape);
-    game.Seconds(0.3);
-    Press("Pause Screen/Panel/Settings/Sound/Button");
-    Press("Pause Screen/Panel/Resume");
-    game.Seconds(0.5);
+    game->Tap(Key::Escape);
+    game->Seconds(0.3);
+    Click("Pause Screen/Panel/Settings/Sound/Button");
+    Click("Pause Screen/Panel/Resume");
+    game->Seconds(0.5);
     EXPECT_EQ(Peak(Now() - 0.4, Now()), 0.0f);
 }
 

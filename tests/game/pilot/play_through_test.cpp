@@ -3,41 +3,24 @@
 // button that cannot be clicked or a run that cannot go on.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <string>
 
-#include "engine/input/input.h"
-#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/prefs/preference_store.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/ui_manager.h"
+#include "game/home_game_fixture.h"
 #include "game/pilot/play_pilot.h"
-#include "game/pilot/screen_buttons.h"
 #include "game/skins/shop_manager.h"
 #include "game/skins/skin_data.h"
-#include "scenarios/home_game.h"
 
 namespace qv {
 namespace {
 
-class PlayThroughTest : public ::testing::Test {
+class PlayThroughTest : public HomeGameFixture {
   protected:
-    std::filesystem::path profile = std::filesystem::temp_directory_path() /
-                                    ("quorvane-play-test-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-    PlayThroughTest() {
-        Log::SetStderr(false);
-        std::filesystem::remove_all(profile);
-    }
-    ~PlayThroughTest() override {
-        game.reset();
-        std::filesystem::remove_all(profile);
-        Log::SetStderr(true);
-    }
+    PlayThroughTest() { framesAfterClick = 39; }  // a second for the screens to change
 
     // A returning player: the highest map reached saved before the game starts.
     void SaveHighestMap(int map) {
@@ -45,38 +28,10 @@ class PlayThroughTest : public ::testing::Test {
         prefs.SetInt(PrefKeys::MAP, map);
         prefs.Save();
     }
-
     void StartGame() {
-        HomeGameOptions options;
-        options.profileDir = profile.string();
-        game = std::make_unique<HomeGame>(options);
-        std::string error;
-        ASSERT_TRUE(game->Start(error)) << error;
-        Frames(10);
+        HomeGameFixture::StartGame();
+        if (!HasFatalFailure()) Frames(10);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) game->Frame();
-    }
-    // Clicks the button as a player would, where it is drawn; fails the test if it cannot be clicked.
-    void Click(const std::string& suffix) {
-        const auto buttons = PressableButtons(game->engine());
-        const ScreenButton* b = FindButton(buttons, suffix);
-        ASSERT_NE(b, nullptr) << "'" << suffix << "' cannot be clicked; " << Describe(buttons);
-        Tapper tap;
-        tap.Tap(input(), b->at);
-        game->Frame();
-        tap.Step(input());
-        Frames(40);  // a second for the screens to change
-    }
-    bool CanClick(const std::string& suffix) {
-        return FindButton(PressableButtons(game->engine()), suffix) != nullptr;
-    }
-    static std::string Describe(const std::vector<ScreenButton>& buttons) {
-        std::string out = "buttons that can be clicked:";
-        for (const ScreenButton& b : buttons) out += " '" + b.path + "'";
-        return out;
-    }
-    Input& input() { return *game->engine().GetSystem<Input>(); }
 
     static PlayPilotOptions Pilot(int maps, uint64_t seed = 0x91a7ULL, float whims = 1.0f) {
         PlayPilotOptions options;
@@ -93,8 +48,6 @@ class PlayThroughTest : public ::testing::Test {
         }
         return pilot.report();
     }
-
-    std::unique_ptr<HomeGame> game;
 };
 
 // Home is where every sitting after the first starts, and where pause, victory and map selection lead back.

@@ -4,17 +4,12 @@
 // replay's map gone.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 
-#include "engine/input/input.h"
-#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
@@ -23,63 +18,28 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/home_game_fixture.h"
 #include "game/maps/map_manager.h"
-#include "game/pilot/screen_buttons.h"
 #include "game/replay/ghost_rider.h"
 #include "game/replay/replay_director.h"
 #include "game/replay/ride_poses.h"
 #include "game/replay/ride_recorder.h"
 #include "game/screens/ride_intro.h"
 #include "game/screens/winner_panel.h"
-#include "scenarios/home_game.h"
 #include "scenarios/map_ride.h"
 #include "scenarios/scripted_ride.h"
 
 namespace qv {
 namespace {
 
-namespace fs = std::filesystem;
-
 int Key(float seconds) {
     return static_cast<int>(std::lround(seconds * 1000.0f));
 }
 
-class ReplayTest : public ::testing::Test {
-  protected:
-    fs::path profile = fs::temp_directory_path() / ("quorvane-replay-" + std::to_string(::getpid()));
-    ReplayTest() {
-        Log::SetStderr(false);
-        fs::remove_all(profile);
-    }
-    ~ReplayTest() override {
-        game.reset();
-        fs::remove_all(profile);
-        Log::SetStderr(true);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) game->Frame();
-    }
-    bool Click(const std::string& suffix) {
-        const auto buttons = PressableButtons(game->engine());
-        const ScreenButton* b = FindButton(buttons, suffix);
-        if (!b) return false;
-        Input& input = *game->engine().GetSystem<Input>();
-        Tapper tap;
-        tap.Tap(input, b->at);
-        game->Frame();
-        tap.Step(input);
-        game->Frame();
-        return true;
-    }
-    std::unique_ptr<HomeGame> game;
-};
+using ReplayTest = HomeGameFixture;
 
 TEST_F(ReplayTest, TheVictoryScreenReplaysTheRideJustFinishedWhereItWentAndComesBack) {
-    HomeGameOptions options;
-    options.profileDir = profile.string();
-    game = std::make_unique<HomeGame>(options);
-    std::string error;
-    ASSERT_TRUE(game->Start(error)) << error;
+    StartGame();
     ASSERT_TRUE(game->UntilUncovered());
     // Map 9: a lift that carries the bike up and a plank that drops away, pieces for the replay to show.
     GameplayManager& gameplay = *GameplayManager::Instance();

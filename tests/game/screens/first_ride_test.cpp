@@ -2,12 +2,8 @@
 // region, star times) and the countdown, and map 1 teaches a new player the gas, the lean and the flip, once.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
-#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/physics_world.h"
@@ -22,44 +18,24 @@
 #include "game/core/pref_keys.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/home_game_fixture.h"
 #include "game/maps/map_manager.h"
 #include "game/screens/ride_intro.h"
 #include "game/screens/ride_tutorial.h"
 #include "game/screens/star_target_label.h"
-#include "scenarios/home_game.h"
 
 namespace qv {
 namespace {
 
-class FirstRideTest : public ::testing::Test {
+class FirstRideTest : public HomeGameFixture {
   protected:
-    std::filesystem::path profile = std::filesystem::temp_directory_path() /
-                                    ("quorvane-first-ride-" + std::to_string(::getpid()) + "-" +
-                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-    FirstRideTest() {
-        Log::SetStderr(false);
-        std::filesystem::remove_all(profile);
-    }
-    ~FirstRideTest() override {
-        game.reset();
-        std::filesystem::remove_all(profile);
-        Log::SetStderr(true);
-    }
-
     void StartGame() {
-        HomeGameOptions options;
-        options.profileDir = profile.string();
-        game = std::make_unique<HomeGame>(options);
-        std::string error;
-        ASSERT_TRUE(game->Start(error)) << error;
+        HomeGameFixture::StartGame();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(game->UntilUncovered());
         intro = game->home().FindComponent<RideIntro>(true);
         tutorial = game->home().FindComponent<RideTutorial>(true);
         ASSERT_TRUE(intro && tutorial);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) game->Frame();
     }
     void PastTheIntro() {
         for (int i = 0; i < 20 * 40 && intro->running(); ++i) game->Frame();
@@ -70,12 +46,11 @@ class FirstRideTest : public ::testing::Test {
         auto* rider = dynamic_cast<PlayerManager*>(GameplayManager::Instance()->player.Get());
         return rider ? rider->motoControl.Get() : nullptr;
     }
-    UiSystem& ui() { return *game->engine().GetSystem<UiSystem>(); }
+    UiSystem& ui() { return game->ui(); }
     static Vec2 Centre(const Component* c) { return c->object().GetComponent<Rect>()->ScreenBox().center(); }
     bool HasKey(std::string_view key) { return game->engine().GetSystem<PreferenceStore>()->HasKey(key); }
     bool LessonShown() { return tutorial->tutorial->tutorialPanel->activeInHierarchy(); }
 
-    std::unique_ptr<HomeGame> game;
     RideIntro* intro = nullptr;
     RideTutorial* tutorial = nullptr;
 };

@@ -24,25 +24,22 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/home_game_fixture.h"
 #include "game/screens/button_select_map_script.h"
 #include "game/screens/game_over_panel.h"
 #include "game/screens/rate_panel.h"
 #include "game/screens/winner_panel.h"
-#include "scenarios/home_game.h"
 
 namespace qv {
 namespace {
 
 using Main = UIManager::MainScreen;
 
-class MenuKeysTest : public ::testing::Test {
+class MenuKeysTest : public HomeGameFixture {
   protected:
-    MenuKeysTest() { Log::SetStderr(false); }
-
     void Start(int highestMap = 3) {
-        game = std::make_unique<HomeGame>(HomeGameOptions{.highestMap = highestMap});
-        std::string error;
-        ASSERT_TRUE(game->Start(error)) << error;
+        StartGame({.highestMap = highestMap});
+        if (HasFatalFailure()) return;
         // The day's bonus was granted at the first home; its popup is put away to reach home's own keys.
         if (Object* daily = Screens().dailyBonusPopup.Get()) daily->SetActive(false);
     }
@@ -108,8 +105,6 @@ class MenuKeysTest : public ::testing::Test {
             if (o == &screen->object()) return true;
         return false;
     }
-
-    std::unique_ptr<HomeGame> game;
 };
 
 TEST_F(MenuKeysTest, KeysAloneRideFromHomeThroughThePauseMenuAndBack) {

@@ -15,47 +15,36 @@
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
+#include "game/home_game_fixture.h"
 #include "game/maps/back_ground_manager.h"
-#include "game/pilot/screen_buttons.h"
 #include "game/screens/reward_reel_screen.h"
 #include "game/screens/ride_intro.h"
 #include "game/services/ads_manager.h"
 #include "game/services/reel_ride.h"
-#include "scenarios/home_game.h"
 
 namespace qv {
 namespace {
 
 constexpr const char* REEL_SECONDS = "2";
 
-class RewardReelTest : public ::testing::Test {
+class RewardReelTest : public HomeGameFixture {
   protected:
     ~RewardReelTest() override {
         game.reset();
         ::unsetenv("QV_REEL_SECONDS");
         ::unsetenv("QV_VIDEO_SIMULATE");
         Log::RemoveSink(sink);
-        Log::SetStderr(true);
     }
 
     void Start(const char* simulate = nullptr, const char* seconds = REEL_SECONDS) {
-        Log::SetStderr(false);
         sink = Log::AddSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
         ::setenv("QV_REEL_SECONDS", seconds, 1);
         if (simulate) ::setenv("QV_VIDEO_SIMULATE", simulate, 1);
-        game = std::make_unique<HomeGame>(HomeGameOptions{});
-        std::string error;
-        ASSERT_TRUE(game->Start(error)) << error;
+        StartGame();
+        if (HasFatalFailure()) return;
         ads = AdsManager::Instance();
         reel = game->home().FindComponent<RewardReelScreen>(true);
         ASSERT_TRUE(ads && reel);
-    }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 40); ++i) {
-            if (done()) return true;
-            game->Frame();
-        }
-        return done();
     }
     void Run(double seconds) {
         RunUntil([] { return false; }, seconds);
@@ -69,20 +58,7 @@ class RewardReelTest : public ::testing::Test {
         return false;
     }
     bool Ready() const { return ads->IsRewardedAdReady(); }
-    // A click on the button whose path ends with `suffix`, where the player sees it.
-    bool Click(const std::string& suffix) {
-        const auto buttons = PressableButtons(game->engine());
-        const ScreenButton* b = FindButton(buttons, suffix);
-        if (!b) return false;
-        Tapper tap;
-        tap.Tap(game->input(), b->at);
-        game->Frame();
-        tap.Step(game->input());
-        game->Frame();
-        return true;
-    }
 
-    std::unique_ptr<HomeGame> game;
     AdsManager* ads = nullptr;
     RewardReelScreen* reel = nullptr;
     int paid = 0;

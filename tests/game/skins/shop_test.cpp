@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/rx_manager.h"
 #include "game/core/ui_manager.h"
-#include "game/pilot/screen_buttons.h"
+#include "game/home_game_fixture.h"
 #include "game/rewards/add_coin_animation.h"
 #include "game/rewards/coin_button.h"
 #include "game/screens/reward_reel_screen.h"
@@ -31,22 +30,20 @@
 #include "game/skins/shop_panel.h"
 #include "game/skins/shop_rescue_skin.h"
 #include "game/skins/skin_data.h"
-#include "scenarios/home_game.h"
 
 namespace qv {
 namespace {
 
-class SkinShopTest : public ::testing::Test {
+class SkinShopTest : public HomeGameFixture {
   protected:
     SkinShopTest() {
-        Log::SetStderr(false);
         ::setenv("QV_REEL_SECONDS", "1", 1);
+        framesAfterClick = 3;
     }
     ~SkinShopTest() override {
         notices.Dispose();
         game.reset();
         ::unsetenv("QV_REEL_SECONDS");
-        Log::SetStderr(true);
     }
 
     // A returning player on home with `coins`, the day's bonus put away.
@@ -55,9 +52,8 @@ class SkinShopTest : public ::testing::Test {
         // Pictures to look at are taken at the size asked for ("1920x1080").
         if (const char* size = std::getenv("QV_SCREENSHOT_SIZE"))
             std::sscanf(size, "%dx%d", &options.width, &options.height);
-        game = std::make_unique<HomeGame>(options);
-        std::string error;
-        ASSERT_TRUE(game->Start(error)) << error;
+        StartGame(options);
+        if (HasFatalFailure()) return;
         Click("Daily Bonus/Panel/Close");
         Frames(40);  // the bonus's coins have flown
         game->gameplay().SetMoney(coins);
@@ -71,38 +67,12 @@ class SkinShopTest : public ::testing::Test {
         std::string error;
         EXPECT_TRUE(game->Screenshot(std::string(dir) + "/" + name + ".png", error)) << error;
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) game->Frame();
-    }
-    // Clicks where the player sees the button; fails the test if it cannot be clicked.
-    void Click(const std::string& suffix) {
-        const auto buttons = PressableButtons(game->engine());
-        const ScreenButton* b = FindButton(buttons, suffix);
-        ASSERT_NE(b, nullptr) << "'" << suffix << "' cannot be clicked";
-        Press(b->at);
-    }
+    using HomeGameFixture::Click;
     void Click(const ButtonSkin* skin) {
         ASSERT_NE(skin, nullptr);
         for (const ScreenButton& b : PressableButtons(game->engine()))
-            if (b.button.Get() == skin->button.Get()) return Press(b.at);
+            if (b.button.Get() == skin->button.Get()) return ClickAt(b.at);
         FAIL() << "the button of skin " << skin->skinId() << " cannot be clicked";
-    }
-    void Press(Vec2 at) {
-        Tapper tap;
-        tap.Tap(*game->engine().GetSystem<Input>(), at);
-        game->Frame();
-        tap.Step(*game->engine().GetSystem<Input>());
-        Frames(4);
-    }
-    bool CanClick(const std::string& suffix) {
-        return FindButton(PressableButtons(game->engine()), suffix) != nullptr;
-    }
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 40); ++i) {
-            if (done()) return true;
-            game->Frame();
-        }
-        return done();
     }
     void WaitForVideo() {
         ASSERT_TRUE(RunUntil([] { return AdsManager::Instance()->IsRewardedAdReady(); }, 8));
@@ -137,7 +107,6 @@ class SkinShopTest : public ::testing::Test {
         return std::find(said.begin(), said.end(), text) != said.end();
     }
 
-    std::unique_ptr<HomeGame> game;
     Disposable notices;
     std::vector<std::string> said;
 };

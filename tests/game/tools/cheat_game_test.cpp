@@ -5,18 +5,16 @@
 #include <string>
 
 #include "engine/data/resources.h"
-#include "engine/input/input.h"
-#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/gameplay_manager.h"
+#include "game/home_game_fixture.h"
 #include "game/pilot/screen_buttons.h"
 #include "game/skins/shop_manager.h"
 #include "game/skins/skin_data.h"
 #include "game/tools/cheat_game.h"
-#include "scenarios/home_game.h"
 
 namespace qv {
 namespace {
@@ -42,51 +40,38 @@ TEST(CheatGameTest, MapFieldReadsAStrictWholeNumberClampedToTheMaps) {
     }
 }
 
-class CheatPanelTest : public ::testing::Test {
+class CheatPanelTest : public HomeGameFixture {
   protected:
-    void SetUp() override { Log::SetStderr(false); }
-    void TearDown() override { Log::SetStderr(true); }
     static bool AnyButtonOn(Engine& engine, const std::string& part) {
         for (const ScreenButton& b : PressableButtons(engine))
             if (b.path.find(part) != std::string::npos) return true;
         return false;
     }
-    static void Press(HomeGame& game, const ScreenButton& button) {
-        Tapper tapper;
-        tapper.Tap(game.input(), button.at);
-        game.Frame();
-        tapper.Step(game.input());
-        game.Frame();
-    }
 };
 
 TEST_F(CheatPanelTest, ANormalStartHasNoPanelAnywhere) {
-    HomeGame game({.highestMap = 3});
-    std::string error;
-    ASSERT_TRUE(game.Start(error)) << error;
-    game.Seconds(0.5);
-    EXPECT_EQ(game.home().FindComponent<CheatGame>(true), nullptr);
-    EXPECT_FALSE(Resources::Of(game.engine()).IsLoaded("UI/Cheat"));
-    EXPECT_FALSE(AnyButtonOn(game.engine(), "Cheat"));
+    StartGame({.highestMap = 3});
+    game->Seconds(0.5);
+    EXPECT_EQ(game->home().FindComponent<CheatGame>(true), nullptr);
+    EXPECT_FALSE(Resources::Of(game->engine()).IsLoaded("UI/Cheat"));
+    EXPECT_FALSE(AnyButtonOn(game->engine(), "Cheat"));
 }
 
 TEST_F(CheatPanelTest, WithCheatsTheHomeScreenUnlocksEverySkinAndSetsTheMap) {
-    HomeGame game({.highestMap = 3, .cheats = true});
-    std::string error;
-    ASSERT_TRUE(game.Start(error)) << error;
-    game.Seconds(0.5);
-    auto buttons = PressableButtons(game.engine());
+    StartGame({.highestMap = 3, .cheats = true});
+    game->Seconds(0.5);
+    auto buttons = PressableButtons(game->engine());
     if (const ScreenButton* close = FindButton(buttons, "Daily Bonus/Panel/Close")) {
-        Press(game, *close);
-        game.Seconds(0.3);
-        buttons = PressableButtons(game.engine());
+        ClickAt(close->at);
+        game->Seconds(0.3);
+        buttons = PressableButtons(game->engine());
     }
     const ScreenButton* skins = FindButton(buttons, "Home Screen/Cheat Panel/All Skins");
     ASSERT_NE(skins, nullptr);
-    Press(game, *skins);
-    Press(game, *skins);  // twice changes nothing more
+    ClickAt(skins->at);
+    ClickAt(skins->at);  // twice changes nothing more
 
-    const SkinData& catalogue = *game.gameplay().skinData;
+    const SkinData& catalogue = *game->gameplay().skinData;
     ASSERT_FALSE(catalogue.rescueSkin.empty());
     ShopManager& shop = *ShopManager::Instance();
     for (const auto& s : catalogue.coinSkin) EXPECT_TRUE(shop.IsOwnSkin(s.skinID)) << s.skinID;
@@ -95,34 +80,30 @@ TEST_F(CheatPanelTest, WithCheatsTheHomeScreenUnlocksEverySkinAndSetsTheMap) {
     EXPECT_EQ(shop.GetSkinIdCurrent(), catalogue.rescueSkin.back().skinID);
 
     // The map field: a tester taps it, clears it, types and confirms; bad text changes nothing.
-    InputField* field = game.home().FindComponent<CheatGame>(true)->inputMap.Get();
+    InputField* field = game->home().FindComponent<CheatGame>(true)->inputMap.Get();
     ASSERT_NE(field, nullptr);
     auto type = [&](const std::string& text) {
-        game.Seconds(0.2);
+        game->Seconds(0.2);
         // The purchases announced their skins; the popup goes first.
-        const std::vector<ScreenButton> buttons = PressableButtons(game.engine());
-        if (const ScreenButton* close = FindButton(buttons, "New Skin/Panel/Close")) Press(game, *close);
+        const std::vector<ScreenButton> buttons = PressableButtons(game->engine());
+        if (const ScreenButton* close = FindButton(buttons, "New Skin/Panel/Close")) ClickAt(close->at);
         const Vec2 at = field->object().GetComponent<Rect>()->ScreenBox().center();
-        ASSERT_EQ(game.ui().HandlerAt(at), field) << "the field is where the tester taps";
-        Tapper tapper;
-        tapper.Tap(game.input(), at);
-        game.Frame();
-        tapper.Step(game.input());
-        game.Frame();
+        ASSERT_EQ(game->ui().HandlerAt(at), field) << "the field is where the tester taps";
+        game->Click(at);
         ASSERT_TRUE(field->isFocused());
-        for (size_t i = 0; i < 16; ++i) game.Tap(Key::Backspace);
-        game.input().TextInput(text);
-        game.Frame();
-        game.Tap(Key::Enter);
+        for (size_t i = 0; i < 16; ++i) game->Tap(Key::Backspace);
+        game->input().TextInput(text);
+        game->Frame();
+        game->Tap(Key::Enter);
     };
     type("200");
-    EXPECT_EQ(game.gameplay().Map(), 80);
+    EXPECT_EQ(game->gameplay().Map(), 80);
     type("12");
-    EXPECT_EQ(game.gameplay().Map(), 12);
+    EXPECT_EQ(game->gameplay().Map(), 12);
     type("twelve");
-    EXPECT_EQ(game.gameplay().Map(), 12);
+    EXPECT_EQ(game->gameplay().Map(), 12);
     type("0");
-    EXPECT_EQ(game.gameplay().Map(), 1) << "there is no map 0 to save";
+    EXPECT_EQ(game->gameplay().Map(), 1) << "there is no map 0 to save";
 }
 
 }  // namespace
