@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/pixel_spans.h"
 
 namespace qv {
@@ -55,6 +59,31 @@ uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
     const uint32_t* row0 = &t.pixels[static_cast<size_t>(y0) * t.width];
     const uint32_t* row1 = &t.pixels[static_cast<size_t>(y1) * t.width];
     const uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
+    // Each channel is (sum of texel * (256 - wx or wx) * (256 - wy or wy) + 2^15) >> 16: an exact integer sum
+    // under 2^24, so it comes out the same whichever way it is added up.
+#ifdef __SSE2__
+    // The four channels side by side: the texels along x weighed in 16-bit pairs, then the two rows mixed in
+    // floats, exact for integers under 2^24.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsX = _mm_set1_epi32(static_cast<int>((wx << 16) | (256 - wx)));
+    const __m128i top =
+        _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                           _mm_cvtsi32_si128(static_cast<int>(p10))),
+                                         zero),
+                       weightsX);
+    const __m128i bottom =
+        _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p01)),
+                                                           _mm_cvtsi32_si128(static_cast<int>(p11))),
+                                         zero),
+                       weightsX);
+    const __m128 mixed =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(top), _mm_set1_ps(static_cast<float>(256 - wy))),
+                              _mm_mul_ps(_mm_cvtepi32_ps(bottom), _mm_set1_ps(static_cast<float>(wy)))),
+                   _mm_set1_ps(32768.0f));
+    const __m128i channels = _mm_srli_epi32(_mm_cvttps_epi32(mixed), 16);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(channels, zero), zero);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+#else
     // Two channels at a time, each in a 32-bit half of a 64-bit word: every sum stays below 2^32, so the
     // halves never carry into each other and each channel comes out as it would alone.
     const auto low = [](uint32_t p) { return (p & 255u) | (static_cast<uint64_t>((p >> 16) & 255u) << 32); };
@@ -67,6 +96,7 @@ uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
     const uint64_t hi = mix(high(p00), high(p10), high(p01), high(p11));
     return static_cast<uint32_t>(lo & 255u) | static_cast<uint32_t>(lo >> 32) << 16 |
            static_cast<uint32_t>(hi & 255u) << 8 | static_cast<uint32_t>(hi >> 32) << 24;
+#endif
 }
 
 }  // namespace
@@ -545,6 +575,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             continue;
         }
         const uint32_t flatA = ToByte(a), flatR = ToByte(r), flatG = ToByte(g), flatB = ToByte(b);
+        const bool untinted = flat && (flatA & flatR & flatG & flatB) == 255;
         for (int i = 0; i < n; ++i) {
             // Each pixel's values straight from the planes: the same whatever the clip.
             const float px = px0 + static_cast<float>(i);
@@ -554,6 +585,13 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                 a = pa.At(px, py, x0, y0);
             const uint32_t s = tex->linear ? SampleLinear(*tex, u, v) : SampleNearest(*tex, u, v);
             if (s == 0) continue;  // a clear texel leaves the pixel as it is
+            if (untinted) {        // x * 255 / 255 is x again: the texel as it is
+                if (premultiplied)
+                    BlendPremultiplied(row[xBegin + i], s >> 24, (s >> 16) & 255, (s >> 8) & 255, s & 255);
+                else
+                    BlendStraight(row[xBegin + i], s >> 24, (s >> 16) & 255, (s >> 8) & 255, s & 255);
+                continue;
+            }
             const uint32_t ma = flat ? flatA : ToByte(a);
             uint32_t sa = Div255((s >> 24) * ma);
             uint32_t sr = Div255(((s >> 16) & 255) * (flat ? flatR : ToByte(r))),
