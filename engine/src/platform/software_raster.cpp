@@ -522,8 +522,10 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const int spanN = spanEnd - spanBegin;
             // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
             auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
+            // A channel level along the row (a rim's colour, a gradient from top to bottom) steps by 0:
+            // no division for it.
             auto step = [&](float v0, float dv) {
-                return spanN > 1 ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
+                return spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
             };
             const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
             const int32_t fr = fixed(r) + skip * sr, fg = fixed(g) + skip * sg, fb = fixed(b) + skip * sb,
