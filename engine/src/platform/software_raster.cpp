@@ -48,14 +48,29 @@ uint32_t SampleNearest(const SoftwareRaster::Texture& t, float u, float v) {
     return t.pixels[static_cast<size_t>(y) * t.width + x];
 }
 
+// The texel cell a bilinear sample at (u, v) starts from: its lower texel on each axis.
+inline int CellX(const SoftwareRaster::Texture& t, float u) {
+    return spans::FloorToInt(u * t.width - 0.5f);
+}
+inline int CellY(const SoftwareRaster::Texture& t, float v) {
+    return spans::FloorToInt(v * t.height - 0.5f);
+}
+
+// `inside`: the caller knows the sample's whole cell lies in the texture (0 <= cell < size - 1 on both
+// axes), so no edge is clamped and the floor is a plain truncation of a value that is not negative.
+template <bool inside = false>
 uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
     float fx = u * t.width - 0.5f, fy = v * t.height - 0.5f;
-    int x0 = spans::FloorToInt(fx), y0 = spans::FloorToInt(fy);
+    int x0 = inside ? static_cast<int>(fx) : spans::FloorToInt(fx);
+    int y0 = inside ? static_cast<int>(fy) : spans::FloorToInt(fy);
     const float flx = static_cast<float>(x0), fly = static_cast<float>(y0);
     uint32_t wx = static_cast<uint32_t>((fx - flx) * 256.0f), wy = static_cast<uint32_t>((fy - fly) * 256.0f);
-    int x1 = std::clamp(x0 + 1, 0, t.width - 1), y1 = std::clamp(y0 + 1, 0, t.height - 1);
-    x0 = std::clamp(x0, 0, t.width - 1);
-    y0 = std::clamp(y0, 0, t.height - 1);
+    int x1 = x0 + 1, y1 = y0 + 1;
+    if (!inside) {
+        x1 = std::clamp(x1, 0, t.width - 1), y1 = std::clamp(y1, 0, t.height - 1);
+        x0 = std::clamp(x0, 0, t.width - 1);
+        y0 = std::clamp(y0, 0, t.height - 1);
+    }
     const uint32_t* row0 = &t.pixels[static_cast<size_t>(y0) * t.width];
     const uint32_t* row1 = &t.pixels[static_cast<size_t>(y1) * t.width];
     const uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
@@ -578,6 +593,16 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         }
         const uint32_t flatA = ToByte(a), flatR = ToByte(r), flatG = ToByte(g), flatB = ToByte(b);
         const bool untinted = flat && (flatA & flatR & flatG & flatB) == 255;
+        // u and v are monotonic along the row (every step of the plane's sum rounds monotonically), so when
+        // the cells of its two end pixels lie inside the texture, every cell between them does too.
+        bool inside = false;
+        if (tex->linear) {
+            const float pxLast = px0 + static_cast<float>(n - 1);
+            const int cx0 = CellX(*tex, pu.At(px0, py, x0, y0)), cx1 = CellX(*tex, pu.At(pxLast, py, x0, y0));
+            const int cy0 = CellY(*tex, pv.At(px0, py, x0, y0)), cy1 = CellY(*tex, pv.At(pxLast, py, x0, y0));
+            inside = std::min(cx0, cx1) >= 0 && std::max(cx0, cx1) < tex->width - 1 &&
+                     std::min(cy0, cy1) >= 0 && std::max(cy0, cy1) < tex->height - 1;
+        }
         for (int i = 0; i < n; ++i) {
             // Each pixel's values straight from the planes: the same whatever the clip.
             const float px = px0 + static_cast<float>(i);
@@ -585,7 +610,9 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             if (!flat)
                 r = pr.At(px, py, x0, y0), g = pg.At(px, py, x0, y0), b = pb.At(px, py, x0, y0),
                 a = pa.At(px, py, x0, y0);
-            const uint32_t s = tex->linear ? SampleLinear(*tex, u, v) : SampleNearest(*tex, u, v);
+            const uint32_t s = inside        ? SampleLinear<true>(*tex, u, v)
+                               : tex->linear ? SampleLinear(*tex, u, v)
+                                             : SampleNearest(*tex, u, v);
             if (s == 0) continue;  // a clear texel leaves the pixel as it is
             if (untinted) {        // x * 255 / 255 is x again: the texel as it is
                 if (premultiplied)
