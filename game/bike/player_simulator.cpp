@@ -41,7 +41,7 @@ void PlayerSimulator::FixedStep() {
     }
     if (!physicsPlayer_) return;
     float half = time().fixedDeltaTime * 0.5f;
-    for (int i = 0; i < SUBSTEPS; ++i) physicsPlayer_->Step(half);
+    physicsPlayer_->Step(half, SUBSTEPS);
 }
 
 void PlayerSimulator::PlayerDie() {

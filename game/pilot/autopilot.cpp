@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_area.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene.h"
 #include "game/bike/moto_controller.h"
@@ -31,27 +32,114 @@ float Wrap180(float deg) {
 }
 
 // Whether a ray's hit is the underside of a ceiling: a chain written right to left there, solid below, as the
-// rock of a tunnel's roof shows.
-bool IsCeiling(const RaycastHit& hit) {
-    const auto* chain = dynamic_cast<const ChainCollider*>(hit.collider);
-    if (!chain || chain->loop || chain->points.size() < 2) return false;
-    const Vec2 p = chain->object().InverseTransformPoint(hit.point) - chain->offset;
-    size_t best = 0;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i + 1 < chain->points.size(); ++i) {
-        const Vec2 a = chain->points[i], b = chain->points[i + 1];
-        if (std::min(a.x, b.x) > p.x + 0.01f || std::max(a.x, b.x) < p.x - 0.01f) continue;
-        const Vec2 ab = b - a;
-        const float length2 = ab.LengthSquared();
-        const float t = length2 > 0.0f ? std::clamp(Dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
-        const float distance = (a + ab * t - p).LengthSquared();
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
+// rock of a tunnel's roof shows. The segment that tells is the nearest of those spanning the hit's x (the
+// first of equals); each chain's segments are sorted into columns by x once a look, as a look asks about the
+// same few chains a hundred times.
+class CeilingTest {
+  public:
+    bool IsCeiling(const RaycastHit& hit) {
+        const Chain* found = Find(hit.collider);
+        if (!found) return false;
+        const Chain& c = *found;
+        const ChainCollider* chain = c.collider;
+        // The chain's local frame, as Object::InverseTransformPoint works it out.
+        Vec2 p = Rotate(hit.point - c.position, -c.angle);
+        p = Vec2{c.scale.x != 0.0f ? p.x / c.scale.x : 0.0f, c.scale.y != 0.0f ? p.y / c.scale.y : 0.0f} -
+            chain->offset;
+        const std::vector<Vec2>& points = chain->points;
+        size_t best = 0;
+        float bestDistance = std::numeric_limits<float>::infinity();
+        const float f = std::floor((p.x - c.x0) / COLUMN);
+        if (f >= 0.0f && f < static_cast<float>(c.starts.size() - 1)) {
+            const size_t k = static_cast<size_t>(f);
+            for (int m = c.starts[k]; m < c.starts[k + 1]; ++m) {
+                const size_t i = static_cast<size_t>(c.members[static_cast<size_t>(m)]);
+                const Vec2 a = points[i], b = points[i + 1];
+                if (std::min(a.x, b.x) > p.x + SLACK || std::max(a.x, b.x) < p.x - SLACK) continue;
+                const Vec2 ab = b - a;
+                const float length2 = ab.LengthSquared();
+                const float t = length2 > 0.0f ? std::clamp(Dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+                const float distance = (a + ab * t - p).LengthSquared();
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = i;
+                }
+            }
         }
+        return points[best + 1].x < points[best].x;
     }
-    return chain->points[best + 1].x < chain->points[best].x;
-}
+
+  private:
+    static constexpr float SLACK = 0.01f;  // m either side of the hit's x a segment may end
+    static constexpr float COLUMN = 1.0f;  // m
+
+    struct Chain {
+        const Collider* seen = nullptr;
+        const ChainCollider* collider = nullptr;  // nullptr: what was seen is no open chain
+        Vec2 position;
+        float angle = 0.0f;
+        Vec3 scale;
+        float x0 = 0.0f;
+        // The segments (by their first point) of each column in ascending order: column k holds
+        // members[starts[k]] up to members[starts[k + 1]].
+        std::vector<int> starts;
+        std::vector<int> members;
+    };
+
+    // The chain's index, or nullptr for a collider that is no open chain.
+    const Chain* Find(const Collider* collider) {
+        for (const Chain& c : chains_)
+            if (c.seen == collider) return c.collider ? &c : nullptr;
+        const auto* chain = dynamic_cast<const ChainCollider*>(collider);
+        if (!chain || chain->loop || chain->points.size() < 2) {
+            chains_.emplace_back().seen = collider;
+            return nullptr;
+        }
+        return &Index(*chain);
+    }
+
+    const Chain& Index(const ChainCollider& chain) {
+        Chain& c = chains_.emplace_back();
+        c.seen = &chain;
+        c.collider = &chain;
+        const Object& o = chain.object();
+        c.position = o.position().xy();
+        c.angle = o.angle();
+        c.scale = o.lossyScale();
+        const std::vector<Vec2>& points = chain.points;
+        float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+        for (const Vec2& q : points) {
+            lo = std::min(lo, q.x);
+            hi = std::max(hi, q.x);
+        }
+        c.x0 = lo - 2.0f * SLACK;
+        const size_t columns = static_cast<size_t>(std::ceil((hi + 2.0f * SLACK - c.x0) / COLUMN)) + 1;
+        auto column = [&](float x) {
+            const float f = std::floor((x - c.x0) / COLUMN);
+            return std::min(columns - 1, static_cast<size_t>(std::max(0.0f, f)));
+        };
+        c.starts.assign(columns + 1, 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<int> fill(c.starts.begin(), c.starts.end() - 1);
+            if (pass == 1) c.members.resize(static_cast<size_t>(c.starts.back()));
+            for (size_t i = 0; i + 1 < points.size(); ++i) {
+                const float a = std::min(points[i].x, points[i + 1].x) - 2.0f * SLACK;
+                const float b = std::max(points[i].x, points[i + 1].x) + 2.0f * SLACK;
+                for (size_t k = column(a), end = column(b); k <= end; ++k) {
+                    if (pass == 0)
+                        ++c.starts[k + 1];
+                    else
+                        c.members[static_cast<size_t>(fill[k]++)] = static_cast<int>(i);
+                }
+            }
+            if (pass == 0)
+                for (size_t k = 1; k < c.starts.size(); ++k) c.starts[k] += c.starts[k - 1];
+        }
+        return c;
+    }
+
+    std::vector<Chain> chains_;
+};
 
 // Whether the wheel is on something, as a player sees it: the tyre against the track. The wheel's own contact
 // flag only holds between the world step and the controller's step, which a frame boundary never falls in.
@@ -110,23 +198,33 @@ AutopilotView Autopilot::Look(const PlayerManager& rider) {
     view.backDown = Touches(controller->wheel1.Get(), *world, track);
     view.frontDown = Touches(controller->wheel2.Get(), *world, track);
 
+    // Every ray of the look starts and ends inside this box but for a feeler along a steep slope, which the
+    // area hands to the world.
+    // Only what any of them looks for: the track, what stands in the way, water.
+    RaycastArea area;
+    area.Gather(
+        *world, view.position + Vec2{-SAMPLE_BEHIND - 1.0f, -RAY_LENGTH + RAY_ABOVE - 1.0f},
+        view.position + Vec2{SAMPLE_AHEAD + 1.0f, RAY_ABOVE + CEILING_REACH + 1.0f},
+        world->layers().GetMask({"Ground", "Platform", "Breakable", "Props", "Trap", "Saw", "Water"}));
+    CeilingTest ceilings;
+
     view.groundX0 = view.position.x - SAMPLE_BEHIND;
     const int samples = static_cast<int>((SAMPLE_BEHIND + SAMPLE_AHEAD) / SAMPLE_STEP) + 1;
     view.ground.reserve(samples);
     for (int i = 0; i < samples; ++i) {
         Vec2 from{view.groundX0 + i * SAMPLE_STEP, view.position.y + RAY_ABOVE};
         float left = RAY_LENGTH;
-        auto hit = world->Raycast(from, Vec2{0.0f, -1.0f}, left, track);
+        auto hit = area.Raycast(from, Vec2{0.0f, -1.0f}, left, track);
         if (!hit) {
             // A ray straight through a vertex of the ground can slip between its two edges.
             from.x += RAY_NUDGE;
-            hit = world->Raycast(from, Vec2{0.0f, -1.0f}, left, track);
+            hit = area.Raycast(from, Vec2{0.0f, -1.0f}, left, track);
         }
         // Look past the rock of a ceiling to the ground below it.
-        for (int pass = 0; hit && IsCeiling(*hit) && pass < 3; ++pass) {
+        for (int pass = 0; hit && ceilings.IsCeiling(*hit) && pass < 3; ++pass) {
             left -= from.y - hit->point.y + 0.02f;
             from.y = hit->point.y - 0.02f;
-            hit = left > 0.0f ? world->Raycast(from, Vec2{0.0f, -1.0f}, left, track) : std::nullopt;
+            hit = left > 0.0f ? area.Raycast(from, Vec2{0.0f, -1.0f}, left, track) : std::nullopt;
         }
         view.ground.push_back(hit ? hit->point.y : NaN);
     }
@@ -138,10 +236,10 @@ AutopilotView Autopilot::Look(const PlayerManager& rider) {
         const float x = view.groundX0 + i * SAMPLE_STEP;
         std::optional<RaycastHit> hit;
         if (!std::isnan(g) && x < view.position.x + CEILING_AHEAD)
-            hit = world->Raycast(Vec2{x, g + 0.05f}, Vec2{0.0f, 1.0f}, CEILING_REACH, overhead);
+            hit = area.Raycast(Vec2{x, g + 0.05f}, Vec2{0.0f, 1.0f}, CEILING_REACH, overhead);
         view.ceiling.push_back(hit ? hit->point.y : NaN);
     }
-    LookForBlocks(view, *world);
+    LookForBlocks(view, *world, area);
     return view;
 }
 
@@ -153,7 +251,7 @@ static bool IsRideableStep(const AutopilotView& view, float x) {
     return !std::isnan(below) && !std::isnan(above) && above - below < Autopilot::MAX_STEP;
 }
 
-void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world) {
+void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world, const RaycastArea& area) {
     const PhysicsLayers& layers = world.layers();
     const uint32_t solid = layers.GetMask({"Ground", "Platform", "Breakable", "Props", "Trap", "Saw"});
     const uint32_t blades = layers.GetMask({"Trap", "Saw"});
@@ -173,7 +271,7 @@ void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world) {
     // lowest one is ridden over.
     for (float h = 0.45f; h < 2.5f; h += 0.3f) {
         const Vec2 from{x, here + h};
-        auto hit = world.Raycast(from, along, BLOCK_LOOK, solid);
+        auto hit = area.Raycast(from, along, BLOCK_LOOK, solid);
         if (!hit || !hit->collider) continue;
         const bool blade = (blades >> (hit->collider->object().layer() & 31)) & 1u;
         const bool terrain = (ground >> (hit->collider->object().layer() & 31)) & 1u;
@@ -192,7 +290,7 @@ void Autopilot::LookForBlocks(AutopilotView& view, const PhysicsWorld& world) {
         }
         if (prev - g > POND_DROP) {
             auto wet =
-                world.Raycast(Vec2{x + d + 0.5f, prev}, Vec2{0.0f, -1.0f}, prev - g + 1.0f, water, true);
+                area.Raycast(Vec2{x + d + 0.5f, prev}, Vec2{0.0f, -1.0f}, prev - g + 1.0f, water, true);
             if (wet) consider(d - SAMPLE_STEP - FRONT_REACH);
             break;
         }
@@ -355,6 +453,13 @@ float Autopilot::JumpSpeed(const AutopilotView& view, float lipX) {
     if (std::isnan(lip) || std::isnan(before) || std::isnan(standing)) return NaN;
     const float takeOff = std::atan2(lip - before, 1.0f);
     const float height = std::clamp(standing, 0.3f, 1.2f);
+    // A flight higher than the highest ground in sight has not come down yet, and one past the last sample
+    // never will in sight (it only goes on forward): neither needs the ground looked up.
+    float top = -std::numeric_limits<float>::infinity();
+    for (float g : view.ground)
+        if (!std::isnan(g)) top = std::max(top, g);
+    const float above = top + height + 0.01f + 1e-4f * std::fabs(top);
+    const float sampled = static_cast<float>(view.ground.size());
     float best = NaN, bestScore = std::numeric_limits<float>::infinity();
     for (float v = JUMP_SPEED_MIN; v <= JUMP_SPEED_MAX + 1e-3f; v += 0.5f) {
         Vec2 p{lipX, lip + height};
@@ -364,8 +469,10 @@ float Autopilot::JumpSpeed(const AutopilotView& view, float lipX) {
             p.x += vel.x * dt;
             p.y += vel.y * dt;
             vel.y -= GRAVITY * dt;
+            if (p.x < lipX + 0.5f || p.y > above) continue;
+            if ((p.x - view.groundX0) / SAMPLE_STEP >= sampled) break;
             const float g = view.GroundAt(p.x);
-            if (p.x < lipX + 0.5f || std::isnan(g) || p.y > g + height) continue;
+            if (std::isnan(g) || p.y > g + height) continue;
             if (GoodFooting(view, p.x)) {
                 // The softest landing: the least speed into the ground, then the slower take-off.
                 const float slope = view.SlopeAt(p.x) * 3.14159265f / 180.0f;

@@ -22,6 +22,7 @@ namespace qv {
 
 class PlayerManager;
 class PhysicsWorld;
+class RaycastArea;
 
 // The controls to hold for the next frame. lean: 1 back, -1 forward, 0 none.
 struct AutopilotControls {
@@ -142,7 +143,7 @@ class Autopilot {
 
     // Fills view.blockedAhead: feelers along the ground ahead from wheel to head height, and a look for
     // water below a sudden drop.
-    static void LookForBlocks(AutopilotView& view, const PhysicsWorld& world);
+    static void LookForBlocks(AutopilotView& view, const PhysicsWorld& world, const RaycastArea& area);
     // Eases off and brakes for what blockedAhead reports, whatever the rest of the ride asks for.
     static AutopilotControls Hold(const AutopilotView& view, AutopilotControls c);
 

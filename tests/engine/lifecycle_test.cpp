@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,45 @@ TEST_F(LifecycleTest, TreeIsCreatedWholeThenEnabledThenStartedBeforeItsFirstStep
     engine.Frame(0.02f);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.started", "b.started", "c.started", "a.fixed", "b.fixed",
                                                 "c.fixed", "a.frame", "b.frame", "c.frame"}));
+}
+
+// Changes made by a callback reach the next phase, in tree order, and never the phase under way: what is
+// destroyed or disabled is skipped at once, what is added or enabled starts before the next phase calls it.
+TEST_F(LifecycleTest, ChangesMadeDuringAPhaseReachTheNextPhaseInTreeOrder) {
+    struct Meddler : Component {
+        std::function<void()> act;
+        void FixedStep() override {
+            gCalls.push_back("m.fixed");
+            if (auto once = std::move(act)) once();
+            act = nullptr;
+        }
+    };
+    Object* m = scene.CreateObject("m");
+    auto* meddler = m->AddComponent<Meddler>();
+    Object* gone = scene.Adopt(Node("gone"));
+    Object* off = scene.Adopt(Node("off"));
+    Object* later = scene.Adopt(Node("later"));
+    later->GetComponent<Probe>()->SetEnabled(false);
+    Object* moved = scene.Adopt(Node("moved"));
+    engine.Frame(0.02f);
+    gCalls.clear();
+
+    meddler->act = [&] {
+        scene.DestroyImmediate(*gone);
+        off->GetComponent<Probe>()->SetEnabled(false);
+        later->GetComponent<Probe>()->SetEnabled(true);
+        moved->SetParent(m);  // first in tree order now
+        scene.Adopt(Node("new"));
+    };
+    engine.Frame(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"m.fixed", "gone.disabled", "gone.destroyed", "off.disabled",
+                                                "later.enabled", "new.created", "new.enabled", "moved.fixed",
+                                                "later.started", "new.started", "moved.frame", "later.frame",
+                                                "new.frame"}));
+    gCalls.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"m.fixed", "moved.fixed", "later.fixed", "new.fixed",
+                                                "moved.frame", "later.frame", "new.frame"}));
 }
 
 TEST_F(LifecycleTest, InactiveBranchWaitsForActivationAndDeactivationFollowsTheHierarchy) {

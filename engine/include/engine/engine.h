@@ -106,6 +106,12 @@ class Engine {
     template <class F>
     void ForEachActiveComponent(F&& call);
     void CollectComponents(Object& object, std::vector<Component*>& out);
+    // Something changed what a phase calls or its order: an object or component was added, destroyed,
+    // activated, deactivated, enabled, disabled or started, or an object moved in its tree or between scenes.
+    void TreeChanged() {
+        activeStale_ = true;
+        treeChangedThisFrame_ = true;
+    }
     void TickRoutines(Phase phase);
     void TickRoutine(std::coroutine_handle<Routine::promise_type> h, Phase phase);
     void RunUntilWait(std::coroutine_handle<Routine::promise_type> h);
@@ -117,7 +123,7 @@ class Engine {
     void FlushDestroys();
     void Bury(std::unique_ptr<Object> object);
 #ifdef QV_INVARIANTS
-    void CheckInvariants() const;
+    void CheckInvariants();
 #endif
 
     Time time_;
@@ -129,7 +135,11 @@ class Engine {
     std::vector<std::unique_ptr<Object>> graveyard_;
     std::list<RunningRoutine> routines_;  // stable addresses: routines start routines
     RunningRoutine* running_ = nullptr;
-    std::vector<Component*> scratch_;
+    // The components a phase calls, in tree order, kept until the tree changes.
+    std::vector<Component*> active_;
+    bool activeStale_ = true;
+    int walking_ = 0;  // phases under way over active_
+    bool treeChangedThisFrame_ = true;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;

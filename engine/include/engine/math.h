@@ -59,10 +59,17 @@ inline float Distance(Vec2 a, Vec2 b) {
 constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) {
     return a + (b - a) * t;
 }
+// A counter-clockwise turn by an angle in degrees, its cosine and sine worked out once for many points.
+struct Turn {
+    float c = 1.0f, s = 0.0f;
+    Turn() = default;
+    explicit Turn(float degrees) : c(std::cos(degrees * kDegToRad)), s(std::sin(degrees * kDegToRad)) {}
+    Vec2 Apply(Vec2 v) const { return {c * v.x - s * v.y, s * v.x + c * v.y}; }
+};
+
 // Rotates counter-clockwise by an angle in degrees.
 inline Vec2 Rotate(Vec2 v, float degrees) {
-    float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
-    return {c * v.x - s * v.y, s * v.x + c * v.y};
+    return Turn(degrees).Apply(v);
 }
 
 struct Vec3 {

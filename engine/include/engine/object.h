@@ -127,6 +127,14 @@ class Object {
     void SetSceneRecursive(Scene* scene);
     void MarkTransformChanged();
 
+    // The world transform as the functions above work it out, kept until transformVersion_ moves on (which
+    // a change of this object's or any ancestor's local transform, or of its parent, makes it do).
+    static constexpr uint64_t kNotWorkedOut = ~uint64_t{0};
+    mutable uint64_t positionVersion_ = kNotWorkedOut, rotationVersion_ = kNotWorkedOut,
+                     scaleVersion_ = kNotWorkedOut, turnVersion_ = kNotWorkedOut;
+    mutable Vec3 position_, rotation_, scale_;
+    mutable Turn turn_;
+
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

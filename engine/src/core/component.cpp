@@ -30,6 +30,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    if (object_ && object_->scene_) object_->scene_->engine().TreeChanged();
     if (!object_ || !object_->scene_ || isDestroyed() || object_->isDestroyed() ||
         !object_->activeInHierarchy())
         return;
@@ -37,6 +38,7 @@ void Component::SetEnabled(bool enabled) {
         Lifecycle::ActivateComponent(*this);
     } else if (isEnabled_) {
         isEnabled_ = false;
+        object_->scene_->engine().TreeChanged();
         OnDisabled();
     }
 }

@@ -42,6 +42,7 @@ CurrentEngineScope::~CurrentEngineScope() {
 
 Scene& Engine::CreateScene(const std::string& name, bool withPhysics) {
     scenes_.push_back(std::make_unique<Scene>(*this, name, withPhysics));
+    TreeChanged();
     return *scenes_.back();
 }
 
@@ -60,15 +61,28 @@ void Engine::CollectComponents(Object& object, std::vector<Component*>& out) {
 
 template <class F>
 void Engine::ForEachActiveComponent(F&& call) {
-    // A snapshot, so that callbacks may create and destroy freely; destroyed memory outlives the frame.
-    std::vector<Component*> list;
-    list.swap(scratch_);
-    list.clear();
-    for (auto& scene : scenes_)
-        for (auto& root : scene->roots_) CollectComponents(*root, list);
-    for (Component* c : list)
-        if (c->isActiveAndEnabled()) call(*c);
-    list.swap(scratch_);
+    // A snapshot, so that callbacks may create and destroy freely: what they add waits for the next phase,
+    // what they disable or destroy is skipped, and destroyed memory outlives the frame. The snapshot is kept
+    // from phase to phase until the tree changes; a phase run from inside another's callback (an
+    // application event) takes a snapshot of its own.
+    if (walking_ > 0) {
+        std::vector<Component*> list;
+        for (auto& scene : scenes_)
+            for (auto& root : scene->roots_) CollectComponents(*root, list);
+        for (Component* c : list)
+            if (c->isActiveAndEnabled()) call(*c);
+        return;
+    }
+    if (activeStale_) {
+        active_.clear();
+        for (auto& scene : scenes_)
+            for (auto& root : scene->roots_) CollectComponents(*root, active_);
+        activeStale_ = false;
+    }
+    ++walking_;
+    for (size_t i = 0; i < active_.size(); ++i)
+        if (active_[i]->isActiveAndEnabled()) call(*active_[i]);
+    --walking_;
 }
 
 void Engine::QueueStart(Component& component) {
@@ -87,6 +101,7 @@ void Engine::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again on its next enable
             c->started_ = true;
+            TreeChanged();
             c->OnStarted();
         }
     }
@@ -132,6 +147,7 @@ void Engine::Frame(float realDeltaSeconds) {
 #ifdef QV_INVARIANTS
     CheckInvariants();
 #endif
+    treeChangedThisFrame_ = false;
 }
 
 #ifdef QV_INVARIANTS
@@ -158,10 +174,19 @@ void CheckTree(const Object& o, const Scene& scene, const Object* parent, bool a
 }
 }  // namespace
 
-// Switched on in test builds: the structural promises every frame relies on, checked after each frame.
-void Engine::CheckInvariants() const {
+// Switched on in test builds: the structural promises every frame relies on. Only a change to the tree can
+// break them, so they are checked after each frame that changed it (and every sixteenth frame besides);
+// after every frame, the kept snapshot of components must be what a fresh walk finds.
+void Engine::CheckInvariants() {
+    if (treeChangedThisFrame_ || time_.frameCount % 16 == 0)
+        for (auto& scene : scenes_)
+            for (auto& root : scene->roots_) CheckTree(*root, *scene, nullptr, true);
+    if (activeStale_) return;
+    std::vector<Component*> fresh;
     for (auto& scene : scenes_)
-        for (auto& root : scene->roots_) CheckTree(*root, *scene, nullptr, true);
+        for (auto& root : scene->roots_) CollectComponents(*root, fresh);
+    if (fresh != active_)
+        Broken("the components a phase calls changed without the tree being marked changed");
 }
 #endif
 

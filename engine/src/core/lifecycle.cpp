@@ -52,6 +52,7 @@ void Lifecycle::Activate(Object& root) {
                 c->OnCreated();
             }
             c->isEnabled_ = true;
+            o->scene().engine().TreeChanged();
             c->OnEnabled();
             if (!c->started_) o->scene().engine().QueueStart(*c);
         }
@@ -65,6 +66,7 @@ void Lifecycle::Deactivate(Object& root) {
         for (Component* c : ComponentsOf(*o)) {
             if (!c->isEnabled_) continue;
             c->isEnabled_ = false;
+            o->scene().engine().TreeChanged();
             c->OnDisabled();
         }
         o->scene().engine().StopRoutines(*o);
@@ -78,6 +80,7 @@ void Lifecycle::ActivateComponent(Component& c) {
     }
     if (c.enabled_ && !c.isEnabled_ && !c.isDestroyed() && c.object().activeInHierarchy()) {
         c.isEnabled_ = true;
+        c.scene().engine().TreeChanged();
         c.OnEnabled();
         if (!c.started_) c.scene().engine().QueueStart(c);
     }

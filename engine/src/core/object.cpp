@@ -38,6 +38,7 @@ void Object::SetActive(bool active) {
     bool was = activeInHierarchy();
     activeSelf_ = active;
     bool now = activeInHierarchy();
+    if (scene_) scene_->engine().TreeChanged();
     if (!scene_ || isDestroyed() || was == now) return;
     if (now)
         Lifecycle::Activate(*this);
@@ -84,6 +85,7 @@ void Object::Reparent(Object* newParent, Scene* newScene) {
         self = scene_->DetachRoot(*this);
     }
     if (!self) return;  // not owned by a tree: nothing to move
+    if (scene_) scene_->engine().TreeChanged();
     Scene* oldScene = scene_;
     parent_ = newParent;
     if (newParent)
@@ -151,8 +153,12 @@ void Object::SetLocalScale(Vec3 s) {
 
 Vec3 Object::position() const {
     if (!parent_) return local_.position;
-    Vec2 xy = parent_->TransformPoint(local_.position.xy());
-    return {xy.x, xy.y, parent_->position().z + local_.position.z};
+    if (positionVersion_ != transformVersion_) {
+        Vec2 xy = parent_->TransformPoint(local_.position.xy());
+        position_ = {xy.x, xy.y, parent_->position().z + local_.position.z};
+        positionVersion_ = transformVersion_;
+    }
+    return position_;
 }
 
 void Object::SetPosition(Vec3 world) {
@@ -165,9 +171,13 @@ void Object::SetPosition(Vec3 world) {
 }
 
 Vec3 Object::rotation() const {
-    Vec3 r = local_.rotation;
-    for (const Object* o = parent_; o; o = o->parent_) r = r + o->local_.rotation;
-    return r;
+    if (rotationVersion_ != transformVersion_) {
+        Vec3 r = local_.rotation;
+        for (const Object* o = parent_; o; o = o->parent_) r = r + o->local_.rotation;
+        rotation_ = r;
+        rotationVersion_ = transformVersion_;
+    }
+    return rotation_;
 }
 
 float Object::angle() const {
@@ -186,16 +196,24 @@ void Object::SetAngle(float worldDegrees) {
 }
 
 Vec3 Object::lossyScale() const {
-    Vec3 s = local_.scale;
-    for (const Object* o = parent_; o; o = o->parent_)
-        s = {s.x * o->local_.scale.x, s.y * o->local_.scale.y, s.z * o->local_.scale.z};
-    return s;
+    if (scaleVersion_ != transformVersion_) {
+        Vec3 s = local_.scale;
+        for (const Object* o = parent_; o; o = o->parent_)
+            s = {s.x * o->local_.scale.x, s.y * o->local_.scale.y, s.z * o->local_.scale.z};
+        scale_ = s;
+        scaleVersion_ = transformVersion_;
+    }
+    return scale_;
 }
 
 Vec2 Object::TransformPoint(Vec2 p) const {
     Vec3 s = lossyScale();
     Vec2 scaled{p.x * s.x, p.y * s.y};
-    return position().xy() + Rotate(scaled, angle());
+    if (turnVersion_ != transformVersion_) {
+        turn_ = Turn(angle());
+        turnVersion_ = transformVersion_;
+    }
+    return position().xy() + turn_.Apply(scaled);
 }
 
 Vec2 Object::InverseTransformPoint(Vec2 w) const {
@@ -210,6 +228,7 @@ Component* Object::AttachComponent(std::unique_ptr<Component> component, bool ru
     if (raw->typeName_.empty())
         if (auto* type = ComponentRegistry::Global().Find(typeid(*raw))) raw->typeName_ = type->name;
     components_.push_back(std::move(component));
+    if (scene_) scene_->engine().TreeChanged();
     if (runLifecycle && scene_ && !isDestroyed() && activeInHierarchy()) Lifecycle::ActivateComponent(*raw);
     return raw;
 }

@@ -31,6 +31,7 @@ Object* Scene::Adopt(std::unique_ptr<Object> root, Object* parent) {
         return nullptr;
     }
     Object* raw = root.get();
+    engine_.TreeChanged();
     raw->SetSceneRecursive(this);
     raw->parent_ = parent;
     if (parent)
@@ -47,6 +48,7 @@ void Scene::MoveToScene(Object& root, Scene& target) {
     if (root.parent()) root.SetParent(nullptr, true);
     auto owned = DetachRoot(root);
     if (!owned) return;
+    engine_.TreeChanged();
     root.SetSceneRecursive(&target);
     target.AddRoot(std::move(owned));
     Lifecycle::NotifySceneChanged(root, *this, target);
@@ -58,6 +60,7 @@ void Scene::Destroy(Object& object) {
 
 void Scene::DestroyImmediate(Object& object) {
     if (object.isDestroyed()) return;
+    engine_.TreeChanged();
     std::vector<Object*> objects;
     std::vector<Object*> stack{&object};
     while (!stack.empty()) {
@@ -71,6 +74,7 @@ void Scene::DestroyImmediate(Object& object) {
             Component* c = o->components_[i].get();
             if (!c->isEnabled_) continue;
             c->isEnabled_ = false;
+            engine_.TreeChanged();
             c->OnDisabled();
         }
     for (Object* o : objects) {
@@ -82,6 +86,7 @@ void Scene::DestroyImmediate(Object& object) {
         engine_.StopRoutines(*o);
     }
     for (Object* o : objects) o->life_->alive = false;
+    engine_.TreeChanged();
 
     std::unique_ptr<Object> owned;
     if (Object* parent = object.parent_) {
@@ -132,11 +137,13 @@ std::unique_ptr<Object> Scene::DetachRoot(Object& root) {
     if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
+    engine_.TreeChanged();
     owned->parent_ = nullptr;
     return owned;
 }
 
 void Scene::AddRoot(std::unique_ptr<Object> root) {
+    engine_.TreeChanged();
     root->parent_ = nullptr;
     roots_.push_back(std::move(root));
 }

@@ -62,6 +62,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     void AddStatic(Collider& collider);
     void RemoveStatic(Collider& collider);
     void QueueJoint(Joint& joint);
+    // Whether some body's object lies below another body's object: writing the outer pose moves the inner
+    // object, so such a world writes every pose after every step.
+    bool NestedBodies() const;
+    // Writes the poses the bodies took in steps whose writing was put off.
+    void WritePendingPoses();
     void Deliver();
     void DeliverSide(int kind, Collider& self, Collider& other, const Collision* data);
     // Whether a component on the objects a report to this collider goes to overrides OnCollisionStay;
@@ -73,6 +78,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter, b2DestructionLis
     b2Body* ground = nullptr;  // static body at the origin, the "world" end of joints
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> statics;
+    std::vector<Rigidbody*> pendingPoses;
     std::vector<Ref<Joint>> pendingJoints;
     std::vector<PhysicsEvent> events;
     std::vector<PhysicsEvent> delivering;

@@ -128,6 +128,8 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::Impl::RemoveBody(Rigidbody& body) {
+    if (body.posePending) pendingPoses.erase(std::find(pendingPoses.begin(), pendingPoses.end(), &body));
+    body.posePending = false;
     int i = body.registryIndex;
     if (i < 0 || i >= static_cast<int>(bodies.size()) || bodies[static_cast<size_t>(i)] != &body) return;
     // Keeps the order of the others: the step order reaches the simulation (determinism).
@@ -149,6 +151,18 @@ void PhysicsWorld::Impl::RemoveStatic(Collider& c) {
     for (size_t k = static_cast<size_t>(i); k < statics.size(); ++k)
         statics[k]->staticIndex = static_cast<int>(k);
     c.staticIndex = -1;
+}
+
+bool PhysicsWorld::Impl::NestedBodies() const {
+    for (const Rigidbody* body : bodies)
+        for (const Object* o = body->object().parent(); o; o = o->parent())
+            if (o->GetComponent<Rigidbody>()) return true;
+    return false;
+}
+
+void PhysicsWorld::Impl::WritePendingPoses() {
+    for (Rigidbody* body : pendingPoses) body->WritePendingPose();
+    pendingPoses.clear();
 }
 
 void PhysicsWorld::Impl::QueueJoint(Joint& joint) {
@@ -245,6 +259,8 @@ void PhysicsWorld::Impl::Deliver() {
         FillCollision(*c, *a, *b, stays.back().data);
     }
     staySeen.clear();
+    // Callbacks read the objects' poses.
+    if (!events.empty() || !stays.empty()) WritePendingPoses();
     // Begin/end reports in the order they happened; reports raised by the callbacks themselves (a body
     // destroyed ends its contacts) follow in further rounds.
     for (int round = 0; round < 16 && !events.empty(); ++round) {
@@ -314,12 +330,23 @@ void PhysicsWorld::SetLayers(const PhysicsLayers& layers) {
 }
 
 void PhysicsWorld::Step(float seconds) {
+    Step(seconds, 1);
+}
+
+void PhysicsWorld::Step(float seconds, int count) {
     Impl& im = *impl_;
     if (im.inStep || im.inDelivery) {
         Log::Error("PhysicsWorld of scene '" + scene_.name() +
                    "': Step called from inside its own step or callbacks; ignored");
         return;
     }
+    const bool putOffPoses = count > 1 && !im.NestedBodies();
+    for (int i = 0; i < count; ++i) StepOnce(seconds, putOffPoses);
+    im.WritePendingPoses();
+}
+
+void PhysicsWorld::StepOnce(float seconds, bool putOffPoses) {
+    Impl& im = *impl_;
     im.inStep = true;
     ++stepCount_;
     simulatedSeconds_ += seconds;
@@ -331,6 +358,7 @@ void PhysicsWorld::Step(float seconds) {
         im.statics[i]->CheckLayer();
     }
     if (!im.pendingJoints.empty()) {
+        im.WritePendingPoses();  // a joint is built where its objects are
         std::vector<Ref<Joint>> pending;
         pending.swap(im.pendingJoints);
         for (auto& ref : pending)
@@ -343,7 +371,7 @@ void PhysicsWorld::Step(float seconds) {
     im.world.SetWarmStarting(settings_.warmStarting);
     im.world.SetContinuousPhysics(settings_.continuous);
     im.world.Step(dt, settings_.velocityIterations, settings_.positionIterations);
-    for (size_t i = 0; i < im.bodies.size(); ++i) im.bodies[i]->PostStep();
+    for (size_t i = 0; i < im.bodies.size(); ++i) im.bodies[i]->PostStep(putOffPoses);
     im.inStep = false;
     im.Deliver();
 }

@@ -24,9 +24,8 @@ b2BodyType ToB2(RigidbodyType t) {
 }
 
 // Writes the body's pose into a root object's transform, or through the parent for a child.
-void WritePose(Object& o, const b2Body& body) {
-    const b2Vec2& p = body.GetPosition();
-    float deg = body.GetAngle() * kRadToDeg;
+void WritePose(Object& o, b2Vec2 p, float radians) {
+    float deg = radians * kRadToDeg;
     if (!o.parent()) {
         // Each write bumps the transform version of the whole subtree: a body that is awake but has not
         // moved (resting, or just woken) leaves its object alone.
@@ -233,7 +232,7 @@ void Rigidbody::PreStep(float dt) {
     moveQueued_ = rotateQueued_ = false;
 }
 
-void Rigidbody::PostStep() {
+void Rigidbody::PostStep(bool putOffPose) {
     if (!body_) return;
     if (restoreVelocity_) {
         restoreVelocity_ = false;
@@ -241,7 +240,23 @@ void Rigidbody::PostStep() {
         body_->SetAngularVelocity(savedAngular_);
     }
     if (!body_->IsAwake() || !body_->IsEnabled() || body_->GetType() == b2_staticBody) return;
-    WritePose(object(), *body_);
+    if (putOffPose) {
+        pendingPosition_ = FromB2(body_->GetPosition());
+        pendingAngle_ = body_->GetAngle();
+        if (!posePending) {
+            posePending = true;
+            world_->impl().pendingPoses.push_back(this);
+        }
+        return;
+    }
+    WritePose(object(), body_->GetPosition(), body_->GetAngle());
+    MarkSynced();
+}
+
+void Rigidbody::WritePendingPose() {
+    if (!posePending) return;
+    posePending = false;
+    WritePose(object(), qv::ToB2(pendingPosition_), pendingAngle_);
     MarkSynced();
 }
 
@@ -258,7 +273,7 @@ void Rigidbody::SetPosition(Vec2 p) {
     }
     body_->SetTransform(qv::ToB2(p), body_->GetAngle());
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
-    WritePose(object(), *body_);
+    WritePose(object(), body_->GetPosition(), body_->GetAngle());
     MarkSynced();
 }
 
@@ -273,7 +288,7 @@ void Rigidbody::SetRotation(float degrees) {
     }
     body_->SetTransform(body_->GetPosition(), degrees * kDegToRad);
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
-    WritePose(object(), *body_);
+    WritePose(object(), body_->GetPosition(), body_->GetAngle());
     MarkSynced();
 }
 

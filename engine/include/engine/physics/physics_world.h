@@ -62,6 +62,10 @@ class PhysicsWorld {
     // Advances the world by `seconds` and then delivers the buffered callbacks. Calling it from inside its
     // own delivery is refused with an error.
     void Step(float seconds);
+    // `count` steps of `seconds` each, as that many calls of Step make them; the objects take their bodies'
+    // poses once, after the last step, unless a report or a joint waiting for its bodies needs them sooner
+    // (the rider's world runs eight steps to each of the level's).
+    void Step(float seconds, int count);
     // Steps taken and seconds simulated since the world was made: lets the owner of a world check its pace.
     uint64_t stepCount() const { return stepCount_; }
     double simulatedSeconds() const { return simulatedSeconds_; }
@@ -82,6 +86,8 @@ class PhysicsWorld {
     Impl& impl() const { return *impl_; }
 
   private:
+    void StepOnce(float seconds, bool putOffPoses);
+
     Scene& scene_;
     PhysicsSettings settings_;
     PhysicsLayers layers_;

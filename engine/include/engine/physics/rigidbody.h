@@ -113,11 +113,15 @@ class Rigidbody : public Component {
     // Bridge internals (src/physics).
     b2Body* body() const { return body_; }
     void PreStep(float dt);
-    void PostStep();
+    // After a step: the velocity a kinematic move lent the body is given back, and the object takes the
+    // body's pose (or keeps it for WritePendingPose).
+    void PostStep(bool putOffPose = false);
+    void WritePendingPose();
     void AttachCollider(Collider& collider);
     void DetachCollider(Collider& collider);
     void UpdateMass();
     int registryIndex = -1;
+    bool posePending = false;
 
   private:
     void CreateBody(PhysicsWorld& world, bool fromObject);
@@ -139,6 +143,8 @@ class Rigidbody : public Component {
     bool restoreVelocity_ = false;
     Vec2 savedVelocity_;
     float savedAngular_ = 0.0f;
+    Vec2 pendingPosition_;
+    float pendingAngle_ = 0.0f;  // rad
 };
 
 }  // namespace qv
