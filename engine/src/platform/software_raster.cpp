@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/pixel_spans.h"
 
 namespace qv {
@@ -44,17 +48,57 @@ uint32_t SampleNearest(const SoftwareRaster::Texture& t, float u, float v) {
     return t.pixels[static_cast<size_t>(y) * t.width + x];
 }
 
+// The texel cell a bilinear sample at (u, v) starts from: its lower texel on each axis.
+inline int CellX(const SoftwareRaster::Texture& t, float u) {
+    return spans::FloorToInt(u * t.width - 0.5f);
+}
+inline int CellY(const SoftwareRaster::Texture& t, float v) {
+    return spans::FloorToInt(v * t.height - 0.5f);
+}
+
+// `inside`: the caller knows the sample's whole cell lies in the texture (0 <= cell < size - 1 on both
+// axes), so no edge is clamped and the floor is a plain truncation of a value that is not negative.
+template <bool inside = false>
 uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
     float fx = u * t.width - 0.5f, fy = v * t.height - 0.5f;
-    int x0 = spans::FloorToInt(fx), y0 = spans::FloorToInt(fy);
+    int x0 = inside ? static_cast<int>(fx) : spans::FloorToInt(fx);
+    int y0 = inside ? static_cast<int>(fy) : spans::FloorToInt(fy);
     const float flx = static_cast<float>(x0), fly = static_cast<float>(y0);
     uint32_t wx = static_cast<uint32_t>((fx - flx) * 256.0f), wy = static_cast<uint32_t>((fy - fly) * 256.0f);
-    int x1 = std::clamp(x0 + 1, 0, t.width - 1), y1 = std::clamp(y0 + 1, 0, t.height - 1);
-    x0 = std::clamp(x0, 0, t.width - 1);
-    y0 = std::clamp(y0, 0, t.height - 1);
+    int x1 = x0 + 1, y1 = y0 + 1;
+    if (!inside) {
+        x1 = std::clamp(x1, 0, t.width - 1), y1 = std::clamp(y1, 0, t.height - 1);
+        x0 = std::clamp(x0, 0, t.width - 1);
+        y0 = std::clamp(y0, 0, t.height - 1);
+    }
     const uint32_t* row0 = &t.pixels[static_cast<size_t>(y0) * t.width];
     const uint32_t* row1 = &t.pixels[static_cast<size_t>(y1) * t.width];
     const uint32_t p00 = row0[x0], p10 = row0[x1], p01 = row1[x0], p11 = row1[x1];
+    // Each channel is (sum of texel * (256 - wx or wx) * (256 - wy or wy) + 2^15) >> 16: an exact integer sum
+    // under 2^24, so it comes out the same whichever way it is added up.
+#ifdef __SSE2__
+    // The four channels side by side: the texels along x weighed in 16-bit pairs, then the two rows mixed in
+    // floats, exact for integers under 2^24.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weightsX = _mm_set1_epi32(static_cast<int>((wx << 16) | (256 - wx)));
+    const __m128i top =
+        _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                           _mm_cvtsi32_si128(static_cast<int>(p10))),
+                                         zero),
+                       weightsX);
+    const __m128i bottom =
+        _mm_madd_epi16(_mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p01)),
+                                                           _mm_cvtsi32_si128(static_cast<int>(p11))),
+                                         zero),
+                       weightsX);
+    const __m128 mixed =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(top), _mm_set1_ps(static_cast<float>(256 - wy))),
+                              _mm_mul_ps(_mm_cvtepi32_ps(bottom), _mm_set1_ps(static_cast<float>(wy)))),
+                   _mm_set1_ps(32768.0f));
+    const __m128i channels = _mm_srli_epi32(_mm_cvttps_epi32(mixed), 16);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(channels, zero), zero);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+#else
     // Two channels at a time, each in a 32-bit half of a 64-bit word: every sum stays below 2^32, so the
     // halves never carry into each other and each channel comes out as it would alone.
     const auto low = [](uint32_t p) { return (p & 255u) | (static_cast<uint64_t>((p >> 16) & 255u) << 32); };
@@ -67,6 +111,7 @@ uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
     const uint64_t hi = mix(high(p00), high(p10), high(p01), high(p11));
     return static_cast<uint32_t>(lo & 255u) | static_cast<uint32_t>(lo >> 32) << 16 |
            static_cast<uint32_t>(hi & 255u) << 8 | static_cast<uint32_t>(hi >> 32) << 24;
+#endif
 }
 
 }  // namespace
@@ -492,8 +537,10 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const int spanN = spanEnd - spanBegin;
             // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
             auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
+            // A channel level along the row (a rim's colour, a gradient from top to bottom) steps by 0:
+            // no division for it.
             auto step = [&](float v0, float dv) {
-                return spanN > 1 ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
+                return spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
             };
             const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
             const int32_t fr = fixed(r) + skip * sr, fg = fixed(g) + skip * sg, fb = fixed(b) + skip * sb,
@@ -545,6 +592,17 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             continue;
         }
         const uint32_t flatA = ToByte(a), flatR = ToByte(r), flatG = ToByte(g), flatB = ToByte(b);
+        const bool untinted = flat && (flatA & flatR & flatG & flatB) == 255;
+        // u and v are monotonic along the row (every step of the plane's sum rounds monotonically), so when
+        // the cells of its two end pixels lie inside the texture, every cell between them does too.
+        bool inside = false;
+        if (tex->linear) {
+            const float pxLast = px0 + static_cast<float>(n - 1);
+            const int cx0 = CellX(*tex, pu.At(px0, py, x0, y0)), cx1 = CellX(*tex, pu.At(pxLast, py, x0, y0));
+            const int cy0 = CellY(*tex, pv.At(px0, py, x0, y0)), cy1 = CellY(*tex, pv.At(pxLast, py, x0, y0));
+            inside = std::min(cx0, cx1) >= 0 && std::max(cx0, cx1) < tex->width - 1 &&
+                     std::min(cy0, cy1) >= 0 && std::max(cy0, cy1) < tex->height - 1;
+        }
         for (int i = 0; i < n; ++i) {
             // Each pixel's values straight from the planes: the same whatever the clip.
             const float px = px0 + static_cast<float>(i);
@@ -552,8 +610,17 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             if (!flat)
                 r = pr.At(px, py, x0, y0), g = pg.At(px, py, x0, y0), b = pb.At(px, py, x0, y0),
                 a = pa.At(px, py, x0, y0);
-            const uint32_t s = tex->linear ? SampleLinear(*tex, u, v) : SampleNearest(*tex, u, v);
+            const uint32_t s = inside        ? SampleLinear<true>(*tex, u, v)
+                               : tex->linear ? SampleLinear(*tex, u, v)
+                                             : SampleNearest(*tex, u, v);
             if (s == 0) continue;  // a clear texel leaves the pixel as it is
+            if (untinted) {        // x * 255 / 255 is x again: the texel as it is
+                if (premultiplied)
+                    BlendPremultiplied(row[xBegin + i], s >> 24, (s >> 16) & 255, (s >> 8) & 255, s & 255);
+                else
+                    BlendStraight(row[xBegin + i], s >> 24, (s >> 16) & 255, (s >> 8) & 255, s & 255);
+                continue;
+            }
             const uint32_t ma = flat ? flatA : ToByte(a);
             uint32_t sa = Div255((s >> 24) * ma);
             uint32_t sr = Div255(((s >> 16) & 255) * (flat ? flatR : ToByte(r))),

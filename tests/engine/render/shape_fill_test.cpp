@@ -124,5 +124,51 @@ TEST_F(ShapeFill, FansAndRectanglesCoverWhatTheirTrianglesCover) {
     }
 }
 
+// A filtered texture drawn turned and stretched (the ground's strip), whole and again through clips one
+// column wide: rows whose texels all lie inside the texture take a quicker path than rows reaching its
+// edges, and a clip changes which rows those are, so equal pixels show both paths sample alike.
+TEST_F(ShapeFill, TurnedTextureSamplesAlikeWholeAndClippedToColumns) {
+    constexpr int TW = 16, TH = 8;
+    std::vector<uint8_t> rgba(TW * TH * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>((i * 97 + (i >> 2) * 31) & 255);
+    for (int k = 3; k < TW * TH * 4; k += 4) rgba[k] = k % 3 ? 255 : static_cast<uint8_t>(rgba[k] | 128);
+    Painter& p = display->painter();
+    const TextureId tex = p.CreateTexture(TW, TH, rgba.data());
+    ASSERT_NE(tex, kNoTexture);
+    const Color tints[] = {{1, 1, 1, 1}, {0.9f, 0.6f, 0.3f, 0.8f}};
+    for (const Color tint : tints) {
+        // Corners beyond the texture's edges (u, v outside 0..1) and a slope, so rows cross the edges.
+        const PaintVertex quad[] = {{{4.3f, 14.2f}, tint, {-0.1f, 0.0f}},
+                                    {{66.8f, 3.1f}, tint, {1.05f, 0.0f}},
+                                    {{69.2f, 47.6f}, tint, {1.05f, 1.1f}},
+                                    {{2.7f, 60.4f}, tint, {-0.1f, 1.1f}}};
+        const int indices[] = {0, 1, 2, 0, 2, 3};
+        auto draw = [&](bool columns) {
+            p.Clear({0.1f, 0.2f, 0.3f, 1.0f});
+            for (int x = 0; x < (columns ? W : 1); ++x) {
+                if (columns) p.SetClip(static_cast<float>(x), 0, 1, H);
+                p.DrawTriangles(quad, 4, indices, 6, tex);
+            }
+            p.SetClip(0, 0, 0, 0);
+            display->EndFrame(engine);
+            std::vector<Color> pixels;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) pixels.push_back(display->ReadPixel(x, y));
+            return pixels;
+        };
+        const std::vector<Color> whole = draw(false), columns = draw(true);
+        int differing = 0, first = -1;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            const Color a = whole[i], b = columns[i];
+            if (a.r != b.r || a.g != b.g || a.b != b.b) {
+                if (first < 0) first = static_cast<int>(i);
+                ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "tint alpha " << tint.a << ": first at " << first % W << "," << first / W;
+    }
+    p.DestroyTexture(tex);
+}
+
 }  // namespace
 }  // namespace qv
