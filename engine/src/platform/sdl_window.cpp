@@ -33,6 +33,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    // A window drawn in software shows its picture through the window system's own framebuffer: SDL's
+    // GPU-backed one (made when the software renderer asks for the window's surface) stays blank after a
+    // resize. An environment setting still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
     SDL_RendererInfo info;
