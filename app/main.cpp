@@ -195,6 +195,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvane: %s\n", error.c_str());
         return 1;
     }
+    // The scene and its screens are read and parsed on the loading thread while the window and its renderer
+    // are made, which takes the main thread most of the start.
+    const char* sceneName = options.gallery ? GALLERY_SCENE : HOME_SCENE;
+    qv::Resources::Of(engine).ParseAhead({sceneName});
     if (!qv::InstallPlatform(engine, platform, error)) {
         if (options.headless) {
             std::fprintf(stderr, "quorvane: cannot draw headless: %s\n", error.c_str());
@@ -210,7 +214,6 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty()) display.SetKeepFrames(true);
 
     qv::Scene& home = engine.CreateScene("Home", true);
-    const char* sceneName = options.gallery ? GALLERY_SCENE : HOME_SCENE;
     if (!qv::Resources::Of(engine).LoadSceneDocument(home, sceneName, nullptr)) {
         // The loader has logged what is wrong and where; the game cannot run without its scene.
         std::fprintf(stderr, "quorvane: the %s scene did not load (see the log)\n", sceneName);
