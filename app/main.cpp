@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_system.h"
@@ -213,6 +214,10 @@ int main(int argc, char** argv) {
     qv::Display& display = *engine.GetSystem<qv::Display>();
     if (!options.screenshot.empty()) display.SetKeepFrames(true);
 
+    // What the start saves (the count of starts) is committed once the first frame is on the screen: a
+    // commit waits for the disk, and the player should not wait for it to see the game.
+    std::optional<qv::PreferenceStore::SaveTogether> startSaves;
+    startSaves.emplace(engine.GetSystem<qv::PreferenceStore>());
     qv::Scene& home = engine.CreateScene("Home", true);
     if (!qv::Resources::Of(engine).LoadSceneDocument(home, sceneName, nullptr)) {
         // The loader has logged what is wrong and where; the game cannot run without its scene.
@@ -233,7 +238,9 @@ int main(int argc, char** argv) {
         if (frames >= 0 && engine.frameCount() >= static_cast<uint64_t>(frames)) break;
         if (!options.headless && options.seconds >= 0 && engine.time().time >= options.seconds) break;
         engine.Frame(display.WaitForNextFrame(engine));
+        startSaves.reset();
     }
+    startSaves.reset();
     engine.SendApplicationQuit();
 
     if (!options.screenshot.empty()) {
