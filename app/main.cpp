@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/audio/audio_system.h"
@@ -195,6 +196,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvane: %s\n", error.c_str());
         return 1;
     }
+    // The scene and its screens are read and parsed on the loading thread while the window and its renderer
+    // are made, which takes the main thread most of the start.
+    const char* sceneName = options.gallery ? GALLERY_SCENE : HOME_SCENE;
+    qv::Resources::Of(engine).ParseAhead({sceneName});
     if (!qv::InstallPlatform(engine, platform, error)) {
         if (options.headless) {
             std::fprintf(stderr, "quorvane: cannot draw headless: %s\n", error.c_str());
@@ -209,8 +214,11 @@ int main(int argc, char** argv) {
     qv::Display& display = *engine.GetSystem<qv::Display>();
     if (!options.screenshot.empty()) display.SetKeepFrames(true);
 
+    // What the start saves (the count of starts) is committed once the first frame is on the screen: a
+    // commit waits for the disk, and the player should not wait for it to see the game.
+    std::optional<qv::PreferenceStore::SaveTogether> startSaves;
+    startSaves.emplace(engine.GetSystem<qv::PreferenceStore>());
     qv::Scene& home = engine.CreateScene("Home", true);
-    const char* sceneName = options.gallery ? GALLERY_SCENE : HOME_SCENE;
     if (!qv::Resources::Of(engine).LoadSceneDocument(home, sceneName, nullptr)) {
         // The loader has logged what is wrong and where; the game cannot run without its scene.
         std::fprintf(stderr, "quorvane: the %s scene did not load (see the log)\n", sceneName);
@@ -230,7 +238,9 @@ int main(int argc, char** argv) {
         if (frames >= 0 && engine.frameCount() >= static_cast<uint64_t>(frames)) break;
         if (!options.headless && options.seconds >= 0 && engine.time().time >= options.seconds) break;
         engine.Frame(display.WaitForNextFrame(engine));
+        startSaves.reset();
     }
+    startSaves.reset();
     engine.SendApplicationQuit();
 
     if (!options.screenshot.empty()) {

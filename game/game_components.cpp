@@ -158,6 +158,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Add<PhysicSetting>("PhysicSetting");
     registry.Add<GameplayManager>("GameplayManager");
     registry.Add<UIManager>("UIManager");
+    // The screens are built as the manager is created: the Home scene read ahead reads them too.
+    registry.AddContentField("UIManager", "screens");
     // maps
     registry.Add<MapManager>("MapManager");
     registry.Add<StartPoint>("StartPoint");

@@ -51,6 +51,12 @@ class ComponentRegistry {
     // The companions of a type, in the order added (empty for none).
     const std::vector<std::string>& CompanionsOf(const std::string& type) const;
     const std::map<std::string, ComponentType>& types() const { return byName_; }
+    // A field of `type` that names templates (one path or a list of them) which the component loads as soon
+    // as it is created, such as the screens of the interface: a scene parsed ahead of time (see
+    // Resources::ParseAhead) has them parsed with it.
+    void AddContentField(const std::string& type, const std::string& field);
+    // Those fields of a type, in the order added (empty for none).
+    const std::vector<std::string>& ContentFieldsOf(const std::string& type) const;
 
     // Creates a component of a registered type, or nullptr for an unknown name.
     std::unique_ptr<Component> Create(const std::string& name) const;
@@ -62,6 +68,7 @@ class ComponentRegistry {
     std::map<std::string, ComponentType> byName_;
     std::map<std::type_index, std::string> byType_;
     std::map<std::string, std::vector<std::string>> companions_;
+    std::map<std::string, std::vector<std::string>> contentFields_;
 };
 
 // The engine's own component types.

@@ -1,5 +1,7 @@
 #include "engine/component_registry.h"
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace qv {
@@ -42,6 +44,17 @@ const std::vector<std::string>& ComponentRegistry::CompanionsOf(const std::strin
     static const std::vector<std::string> none;
     auto it = companions_.find(type);
     return it == companions_.end() ? none : it->second;
+}
+
+void ComponentRegistry::AddContentField(const std::string& type, const std::string& field) {
+    auto& list = contentFields_[type];
+    if (std::find(list.begin(), list.end(), field) == list.end()) list.push_back(field);
+}
+
+const std::vector<std::string>& ComponentRegistry::ContentFieldsOf(const std::string& type) const {
+    static const std::vector<std::string> none;
+    auto it = contentFields_.find(type);
+    return it == contentFields_.end() ? none : it->second;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/component_registry.h"
 #include "engine/data/resource_path.h"
 #include "engine/log.h"
 #include "template_loader.h"
@@ -23,7 +24,41 @@ struct Resources::Job {
     // Written by the loading thread, read by the main thread once `ready` (both under the mutex).
     std::map<std::string, ParsedDocument> docs;
     bool ready = false;
+    bool withContent = false;  // a parse ahead: the content its components name is parsed too
 };
+
+namespace {
+
+// The templates the components of parsed documents name in their content fields, parsed into `docs` with
+// what they instance.
+void ParseNamedContent(const std::string& root, const std::set<std::string>& skip,
+                       std::map<std::string, ParsedDocument>& docs) {
+    const ComponentRegistry& registry = ComponentRegistry::Global();
+    std::vector<std::string> named;
+    std::vector<const TemplateNode*> todo;
+    for (auto& [path, doc] : docs)
+        for (auto& node : doc.roots) todo.push_back(&node);
+    while (!todo.empty()) {
+        const TemplateNode* node = todo.back();
+        todo.pop_back();
+        for (auto& child : node->children) todo.push_back(&child);
+        for (auto& component : node->components)
+            for (const std::string& field : registry.ContentFieldsOf(component.typeName)) {
+                auto value = component.fields.find(field);
+                if (value == component.fields.end()) continue;
+                if (value->is_string()) named.push_back(value->get<std::string>());
+                if (value->is_array())
+                    for (auto& item : *value)
+                        if (item.is_string()) named.push_back(item.get<std::string>());
+            }
+    }
+    for (const std::string& path : named) {
+        const std::string p = ResourcePath::Normalize(path);
+        if (!skip.count(p)) TemplateLoader::ParseWithDependencies(root, p, skip, docs);
+    }
+}
+
+}  // namespace
 
 Resources::Resources(std::string dataRoot) : root_(std::move(dataRoot)) {}
 
@@ -49,6 +84,8 @@ Resources& Resources::Of(Engine& engine) {
 
 void Resources::SetDataRoot(std::string root) {
     FinishPending();
+    ahead_.clear();
+    parsedAhead_.clear();
     root_ = std::move(root);
     cache_.clear();
 }
@@ -88,7 +125,10 @@ std::shared_ptr<const Template> Resources::LoadKind(const std::string& path, Doc
                                                     DataError* error) {
     std::string p = ResourcePath::Normalize(path);
     std::map<std::string, ParsedDocument> docs;
-    if (!cache_.count(p)) TemplateLoader::ParseWithDependencies(root_, p, CachedPaths(), docs);
+    if (!cache_.count(p)) {
+        TakeParsedAhead(p, docs);
+        TemplateLoader::ParseWithDependencies(root_, p, CachedPaths(), docs);
+    }
     DataError failure;
     std::vector<std::string> stack;
     auto result = Link(p, kind, docs, stack, failure);
@@ -254,6 +294,49 @@ std::shared_ptr<TemplateRequest> Resources::LoadAsync(const std::string& path,
     return request;
 }
 
+void Resources::ParseAhead(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        auto job = std::make_shared<Job>();
+        job->path = ResourcePath::Normalize(path);
+        job->root = root_;
+        job->skip = CachedPaths();
+        job->withContent = true;
+        ahead_.push_back(job);
+        StartWorker();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(job);
+        }
+        wake_.notify_one();
+    }
+}
+
+// Moves `path` and the templates it instances from the parses made ahead into `docs`, waiting for the
+// loading thread if it is not done with them. What is not there is parsed by the caller as usual.
+void Resources::TakeParsedAhead(const std::string& path, std::map<std::string, ParsedDocument>& docs) {
+    if (!ahead_.empty()) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] {
+            return std::all_of(ahead_.begin(), ahead_.end(), [](auto& job) { return job->ready; });
+        });
+        for (auto& job : ahead_) parsedAhead_.merge(job->docs);
+        ahead_.clear();
+    }
+    std::vector<std::string> todo{path};
+    while (!todo.empty() && !parsedAhead_.empty()) {
+        const std::string p = std::move(todo.back());
+        todo.pop_back();
+        if (docs.count(p) || cache_.count(p)) continue;
+        auto found = parsedAhead_.find(p);
+        if (found == parsedAhead_.end()) continue;
+        auto node = parsedAhead_.extract(found);
+        std::vector<std::pair<std::string, std::string>> instances;
+        TemplateLoader::CollectInstances(node.mapped().roots, instances);
+        for (auto& [nested, place] : instances) todo.push_back(nested);
+        docs.insert(std::move(node));
+    }
+}
+
 void Resources::StartWorker() {
     if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
 }
@@ -270,6 +353,7 @@ void Resources::WorkerLoop() {
         }
         std::map<std::string, ParsedDocument> docs;
         TemplateLoader::ParseWithDependencies(job->root, job->path, job->skip, docs);
+        if (job->withContent) ParseNamedContent(job->root, job->skip, docs);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job->docs = std::move(docs);
@@ -324,6 +408,9 @@ void Resources::FinishPending() {
 }
 
 size_t Resources::UnloadUnused() {
+    // Parses made ahead that no load took by now are not going to be wanted.
+    ahead_.clear();
+    parsedAhead_.clear();
     size_t removed = 0;
     for (bool again = true; again;) {
         again = false;

@@ -96,6 +96,55 @@ TEST_F(DataTest, UnusedTemplatesAreReleasedOnceNothingHoldsThem) {
     EXPECT_FALSE(resources.Exists("../Map/Map 1"));
 }
 
+// Builds the screens it names as soon as it is created, as the game's interface manager does.
+struct TestScreenList : Component {
+    std::vector<std::string> screens;
+    static void Reflect(Fields<TestScreenList>& f) { f.Field("screens", &TestScreenList::screens); }
+    void OnCreated() override {
+        for (const std::string& path : screens)
+            if (auto screen = Resources::Of(engine()).Load(path)) screen->Instantiate(scene());
+    }
+};
+
+TEST_F(DataTest, SceneParsedAheadBuildsFromThatParseAndStillReportsBadScreensByName) {
+    ComponentRegistry::Global().Add<TestScreenList>("TestScreenList");
+    ComponentRegistry::Global().AddContentField("TestScreenList", "screens");
+    Write("Scenes/Start", R"({"version": 1, "objects": [{"name": "Screens", "components": [
+        {"type": "TestScreenList", "screens": ["UI/Menu", "UI/Broken", "UI/Missing"]}]}]})");
+    Write("UI/Menu", R"({"version": 1, "name": "Menu", "children": [{"template": "UI/Button"}]})");
+    Write("UI/Button",
+          R"({"version": 1, "name": "Button", "components": [{"type": "TestWheel", "radius": 3}]})");
+    Write("UI/Broken",
+          R"({"version": 1, "name": "Broken", "components": [{"type": "TestWheel", "size": 1}]})");
+    resources.ParseAhead({"Scenes/Start"});
+
+    // What the files say once the parse ahead has read them is what is built: no load reads them again.
+    resources.Load("Unrelated");  // waits for the parse ahead like any load
+    errors.clear();
+    Write("UI/Button", R"({"version": 1, "name": "Changed"})");
+    ASSERT_TRUE(resources.LoadSceneDocument(scene, "Scenes/Start"));
+    Object* menu = scene.Find("Menu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->FindChild("Button"));
+    EXPECT_EQ(menu->FindChild("Button")->GetComponent<TestWheel>()->radius, 3.0f);
+
+    // Each bad screen is named with its file and place, by the load that met it.
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find(FileOf("UI/Broken.json")), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("/components/0/size"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("UI/Missing"), std::string::npos) << errors[1];
+
+    // Parses ahead that no load took are dropped with the unused templates; the file is read afresh then.
+    Write("UI/Other", R"({"version": 1, "name": "Other"})");
+    resources.ParseAhead({"UI/Other"});
+    resources.Load("Unrelated");
+    resources.UnloadUnused();
+    Write("UI/Other", R"({"version": 1, "name": "Other again"})");
+    auto other = resources.Load("UI/Other");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->Instantiate(scene)->name(), "Other again");
+}
+
 TEST(ResourcesTest, DataRootComesFromTheEnvironmentOrTheBuild) {
     ::unsetenv(Resources::DATA_DIR_VARIABLE);
     EXPECT_EQ(Resources::DefaultDataRoot(), QV_DEFAULT_DATA_DIR);

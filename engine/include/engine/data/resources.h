@@ -62,6 +62,12 @@ class Resources : public EngineSystem {
     std::shared_ptr<TemplateRequest> LoadAsync(const std::string& path,
                                                TemplateRequest::Callback onDone = {});
 
+    // Reads and parses these documents on the loading thread, with the templates they instance and the
+    // content their components name (ComponentRegistry::AddContentField), so that blocking loads of them
+    // later only link and build. Bad data is reported by the load that meets it, as ever. For the start: the
+    // Home scene is parsed while the window and its renderer are made.
+    void ParseAhead(const std::vector<std::string>& paths);
+
     // Builds every root of a scene document (e.g. "Home") into `scene`. False, logged, on bad data; nothing
     // is added then.
     bool LoadSceneDocument(Scene& scene, const std::string& path, DataError* error = nullptr);
@@ -97,12 +103,16 @@ class Resources : public EngineSystem {
     std::set<std::string> CachedPaths() const;
     void Complete(Job& job);
     void CompleteUpTo(size_t count);
+    void TakeParsedAhead(const std::string& path, std::map<std::string, ParsedDocument>& docs);
     void StartWorker();
     void WorkerLoop();
 
     std::string root_;
     std::map<std::string, std::shared_ptr<const Template>> cache_;
     std::deque<std::shared_ptr<Job>> jobs_;  // in the order asked for; main thread only
+    // Parses asked for ahead of their loads, and what they gave that no load has taken yet (main thread).
+    std::vector<std::shared_ptr<Job>> ahead_;
+    std::map<std::string, ParsedDocument> parsedAhead_;
 
     // Shared with the loading thread.
     std::mutex mutex_;
