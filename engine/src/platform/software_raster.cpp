@@ -390,8 +390,9 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
         }
         return true;
     }
-    // Textures only untinted and one texel to a pixel, whole rows of texels (a cached layer, a line of text).
-    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    // Textures only untinted (faded or not) and one texel to a pixel, whole rows of texels (a cached layer, a
+    // line of text).
+    if (c.r != 255 || c.g != 255 || c.b != 255) return false;
     const float w = xs[1] - xs[0], h = ys[1] - ys[0];
     const float du = (us[1] - us[0]) / w, dv = (vs[1] - vs[0]) / h;
     if (std::fabs(du * tex->width - 1.0f) >= 1e-3f || std::fabs(dv * tex->height - 1.0f) >= 1e-3f)
@@ -409,7 +410,7 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
     for (int y = y0; y < y1; ++y) {
         const uint32_t* src = &tex->pixels[static_cast<size_t>(texelRow(y)) * tex->width + tx];
         spans::BlitTexels(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, src, n,
-                          tex->premultiplied);
+                          tex->premultiplied, c.a);
     }
     return true;
 }
@@ -642,9 +643,9 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const uint32_t* src = &tex->pixels[static_cast<size_t>(ty) * tex->width];
             int tx = spans::FloorToInt(u * tex->width) + skip;
             const uint32_t ma = c0.a;
-            if (white && ma == 255 && tx >= 0 && tx + n <= tex->width) {
+            if (white && tx >= 0 && tx + n <= tex->width) {
                 // The common blit: an untinted texture, whole rows of it, mostly clear or solid texels.
-                spans::BlitTexels(row + xBegin, src + tx, n, premultiplied);
+                spans::BlitTexels(row + xBegin, src + tx, n, premultiplied, ma);
                 continue;
             }
             for (int i = 0; i < n; ++i, ++tx) {
