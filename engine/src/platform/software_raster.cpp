@@ -19,6 +19,32 @@ struct SoftwareRaster::Texture {
     bool linear = false;
     bool premultiplied = false;    // a render target: colours already carry their alpha
     std::vector<uint32_t> pixels;  // ARGB, like the screen
+
+    // Runs of a row whose texels are all one value (a sky's band of colour, the clear air above a layer's
+    // hills): blitted as a fill, or skipped, without reading them. Worked out again after the texture is
+    // drawn into.
+    static constexpr int RUN = 64;
+    mutable std::vector<uint32_t> runValue;  // RUN texels at a time, row by row
+    mutable std::vector<uint8_t> runUniform;
+    mutable bool runsStale = true;
+    int runsPerRow() const { return (width + RUN - 1) / RUN; }
+    void FindUniformRuns() const {
+        runsStale = false;
+        const int runs = runsPerRow();
+        runValue.resize(static_cast<size_t>(height) * runs);
+        runUniform.resize(static_cast<size_t>(height) * runs);
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = &pixels[static_cast<size_t>(y) * width];
+            for (int r = 0; r < runs; ++r) {
+                const int begin = r * RUN, end = std::min(width, begin + RUN);
+                const uint32_t first = row[begin];
+                int x = begin + 1;
+                while (x < end && row[x] == first) ++x;
+                runValue[static_cast<size_t>(y) * runs + r] = first;
+                runUniform[static_cast<size_t>(y) * runs + r] = x == end;
+            }
+        }
+    }
 };
 
 namespace {
@@ -40,6 +66,36 @@ struct Plane {
 
 Plane MakePlane(float f0, float f1, float f2, float ex1, float ey1, float ex2, float ey2, float invArea) {
     return {f0, ((f1 - f0) * ey2 - (f2 - f0) * ey1) * invArea, ((f2 - f0) * ex1 - (f1 - f0) * ex2) * invArea};
+}
+
+// Texels [tx, tx + n) of row ty one to one over n pixels, faded by `fade`: runs of clear texels skipped,
+// of one solid texel filled, the rest blended.
+void BlitRow(uint32_t* out, const SoftwareRaster::Texture& t, int ty, int tx, int n, uint32_t fade) {
+    constexpr int RUN = SoftwareRaster::Texture::RUN;
+    const size_t first = static_cast<size_t>(ty) * t.runsPerRow();
+    const uint8_t* uniform = &t.runUniform[first];
+    const uint32_t* value = &t.runValue[first];
+    const uint32_t* src = &t.pixels[static_cast<size_t>(ty) * t.width];
+    enum class Run { Blend, Skip, Fill };
+    const auto kind = [&](int r) {
+        if (!uniform[r]) return Run::Blend;
+        if (value[r] == 0) return Run::Skip;  // clear texels leave the pixels as they were
+        return fade == 255 && value[r] >> 24 == 255 ? Run::Fill : Run::Blend;
+    };
+    const int end = tx + n;
+    for (int x = tx; x < end;) {
+        int r = x / RUN, next = std::min(end, (r + 1) * RUN);
+        const Run k = kind(r);
+        const uint32_t v = value[r];
+        // Neighbouring runs that go the same way make one call.
+        while (next < end && kind(r + 1) == k && (k != Run::Fill || value[r + 1] == v))
+            next = std::min(end, (++r + 1) * RUN);
+        if (k == Run::Fill)
+            spans::Fill(out + (x - tx), next - x, v);
+        else if (k == Run::Blend)
+            spans::BlitTexels(out + (x - tx), src + x, next - x, t.premultiplied, fade);
+        x = next;
+    }
 }
 
 uint32_t SampleNearest(const SoftwareRaster::Texture& t, float u, float v) {
@@ -153,7 +209,8 @@ void SoftwareRaster::DestroyTexture(BackendTexture texture) {
 }
 
 void SoftwareRaster::SetTarget(BackendTexture target) {
-    if (auto* t = static_cast<Texture*>(target))
+    targetTexture_ = static_cast<Texture*>(target);
+    if (auto* t = targetTexture_)
         target_ = {t->pixels.data(), t->width, t->height, t->width};
     else
         target_ = screen_;
@@ -172,6 +229,7 @@ void SoftwareRaster::SetClip(const SDL_Rect* clip) {
 void SoftwareRaster::Clear(SDL_Color c) {
     // Like SDL's, a clear ignores the clip rectangle.
     const uint32_t value = Pack(c.a, c.r, c.g, c.b);
+    if (targetTexture_) targetTexture_->runsStale = true;
     for (int y = 0; y < target_.height; ++y) {
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
         spans::Fill(row, target_.width, value);
@@ -189,6 +247,8 @@ bool SoftwareRaster::ReadAlpha(BackendTexture target, int width, int height, std
 void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
                           const int* indices, int indexCount) {
     const Texture* tex = static_cast<const Texture*>(texture);
+    if (targetTexture_) targetTexture_->runsStale = true;
+    if (tex && tex->runsStale) tex->FindUniformRuns();
     auto valid = [&](int i) { return indices[i] >= 0 && indices[i] < vertexCount; };
     for (int i = 0; i + 2 < indexCount; i += 3) {
         if (!valid(i) || !valid(i + 1) || !valid(i + 2)) continue;
@@ -407,11 +467,8 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
     const int tx = texel(x0), n = x1 - x0;
     if (tx < 0 || tx + n > tex->width || texel(x1 - 1) != tx + n - 1) return false;
     if (texelRow(y0) < 0 || texelRow(y1 - 1) >= tex->height) return false;
-    for (int y = y0; y < y1; ++y) {
-        const uint32_t* src = &tex->pixels[static_cast<size_t>(texelRow(y)) * tex->width + tx];
-        spans::BlitTexels(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, src, n,
-                          tex->premultiplied, c.a);
-    }
+    for (int y = y0; y < y1; ++y)
+        BlitRow(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, *tex, texelRow(y), tx, n, c.a);
     return true;
 }
 
@@ -645,7 +702,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const uint32_t ma = c0.a;
             if (white && tx >= 0 && tx + n <= tex->width) {
                 // The common blit: an untinted texture, whole rows of it, mostly clear or solid texels.
-                spans::BlitTexels(row + xBegin, src + tx, n, premultiplied, ma);
+                BlitRow(row + xBegin, *tex, ty, tx, n, ma);
                 continue;
             }
             for (int i = 0; i < n; ++i, ++tx) {

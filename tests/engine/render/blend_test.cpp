@@ -169,5 +169,27 @@ TEST_F(Blend, RenderTextureCompositedOver) {
         }
 }
 
+// A layer drawn into again after it was shown shows what it holds now: runs of one colour found in it
+// before (filled without reading them) are found again.
+TEST_F(Blend, RenderTextureDrawnIntoAgain) {
+    Painter& p = display->painter();
+    const TextureId layer = p.CreateRenderTexture(W, H);
+    ASSERT_NE(layer, kNoTexture);
+    const Rgb first{200, 30, 40}, second{10, 220, 90};
+    auto fill = [&](Rgb c, float width) {
+        ASSERT_TRUE(p.SetRenderTarget(layer));
+        p.FillRect(0, 0, width, H, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f});
+        ASSERT_TRUE(p.SetRenderTarget(kNoTexture));
+        Blit(layer);
+    };
+    fill(first, W);
+    fill(second, 20);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Rgb want = x < 20 ? second : first, got = Read(x, y);
+            ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << x << "," << y;
+        }
+}
+
 }  // namespace
 }  // namespace qv
