@@ -621,6 +621,33 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                                      {pr, c0.r != c1.r || c0.r != c2.r, fixed(c0.r)},
                                      {pg, c0.g != c1.g || c0.g != c2.g, fixed(c0.g)},
                                      {pb, c0.b != c1.b || c0.b != c2.b, fixed(c0.b)}};
+        const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
+        if (!channels[1].varies && !channels[2].varies && !channels[3].varies) {
+            // Most of these: a shape's feathered rim, one colour fading out across it, the alpha alone
+            // stepping along a row (and never solid, or the corners would all be alike).
+            for (int y = rowBegin; y < rowEnd; ++y) {
+                const float py = static_cast<float>(y) + 0.5f;
+                int spanBegin, spanEnd;
+                if (!span(py, spanBegin, spanEnd)) continue;
+                const int xBegin = std::max(spanBegin, clipX0_), xEnd = std::min(spanEnd, clipX1_);
+                if (xBegin >= xEnd) continue;
+                const int skip = xBegin - spanBegin, spanN = spanEnd - spanBegin, n = xEnd - xBegin;
+                const float v0 = pa.At(static_cast<float>(spanBegin) + 0.5f, py, x0, y0), dv = pa.dx;
+                const int32_t sa =
+                    spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
+                const int32_t fa = fixed(v0) + skip * sa;
+                uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
+                if (n < 4) {
+                    for (int i = 0; i < n; ++i) BlendStraight(out[i], byte(fa + i * sa), c0.r, c0.g, c0.b);
+                } else if (byte(fa) == byte(fa + (n - 1) * sa)) {
+                    spans::BlendColor(out, n, byte(fa), c0.r, c0.g, c0.b);
+                } else {
+                    spans::BlendGradient(out, n, fa, channels[1].level, channels[2].level, channels[3].level,
+                                         sa, 0, 0, 0);
+                }
+            }
+            return;
+        }
         for (int y = rowBegin; y < rowEnd; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             int spanBegin, spanEnd;
@@ -648,7 +675,6 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const int32_t fa = start[0], fr = start[1], fg = start[2], fb = start[3];
             const int32_t sa = steps[0], sr = steps[1], sg = steps[2], sb = steps[3];
             uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
-            const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
             if (n < 4) {  // short rows pixel by pixel, each rounded from its own step as the span loops do
                 for (int i = 0; i < n; ++i) {
                     const uint32_t r = byte(fr + i * sr), g = byte(fg + i * sg), b = byte(fb + i * sb);
