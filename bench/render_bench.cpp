@@ -14,12 +14,16 @@
 //
 //   build-dev/bench/render_bench                                   # every screen, both sizes
 //   build-dev/bench/render_bench --benchmark_filter=Ride1/w:1280   # one of them
+//
+// QV_RENDER_BENCH_SHOTS=DIR saves each screen's last measured frame there (Home_1280.png...), so a change to
+// the rasteriser can show the pictures it draws are the ones drawn before.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -178,7 +182,7 @@ Setup MidRide(int map, double seconds) {
     };
 }
 
-void BM_Screen(benchmark::State& state, Setup setup) {
+void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
     Log::SetStderr(false);
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     Screen s;
@@ -214,6 +218,11 @@ void BM_Screen(benchmark::State& state, Setup setup) {
     state.counters["triangles"] = static_cast<double>(triangles) / n;
     state.counters["frame_ms"] = 1e3 * frameSeconds / n;
     state.counters["budget_fraction"] = 1e3 * frameSeconds / n / FRAME_BUDGET_MS;
+    if (const char* dir = std::getenv("QV_RENDER_BENCH_SHOTS")) {
+        const std::string file = std::string(name) + "_" + std::to_string(width) + ".png";
+        if (!display.SaveScreenshot((std::filesystem::path(dir) / file).string(), error))
+            state.SkipWithError(error.c_str());
+    }
     Log::SetStderr(true);
 }
 
@@ -222,12 +231,12 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Iterations(MEASURED_FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_Screen, Home, Setup(Home))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, MapSelection, Setup(MapSelection))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Victory, Setup(Victory))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Ride1, MidRide(1, 6.0))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Ride29, MidRide(29, 25.0))->Apply(Sizes);
-BENCHMARK_CAPTURE(BM_Screen, Ride76, MidRide(76, 40.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Home, "Home", Setup(Home))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, MapSelection, "MapSelection", Setup(MapSelection))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Victory, "Victory", Setup(Victory))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride1, "Ride1", MidRide(1, 6.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride29, "Ride29", MidRide(29, 25.0))->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_Screen, Ride76, "Ride76", MidRide(76, 40.0))->Apply(Sizes);
 
 // --- the synthetic scene: the renderers alone ----------------------------------------------------------
 

@@ -149,7 +149,48 @@ void BlendGradient(uint32_t* out, int n, int32_t a, int32_t r, int32_t g, int32_
                       static_cast<uint32_t>(g + 32768) >> 16, static_cast<uint32_t>(b + 32768) >> 16);
 }
 
-void BlitTexels(uint32_t* out, const uint32_t* texels, int n, bool premultiplied) {
+namespace {
+
+void BlitFadedTexels(uint32_t* out, const uint32_t* texels, int n, bool premultiplied, uint32_t fade) {
+    int i = 0;
+#ifdef QV_SPANS_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    // Straight alpha fades the alpha alone; premultiplied colour fades with it.
+    const short f = static_cast<short>(fade);
+    const __m128i scale =
+        premultiplied ? _mm_set1_epi16(f) : _mm_setr_epi16(255, 255, 255, f, 255, 255, 255, f);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = Load(texels + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        const __m128i d = Load(out + i);
+        // x * 255 / 255 is x again, so the lanes that keep their value come out as they went in.
+        const __m128i sLo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), scale));
+        const __m128i sHi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), scale));
+        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        const __m128i lo = premultiplied ? OverPremultiplied(sLo, dLo) : OverStraight(sLo, dLo);
+        const __m128i hi = premultiplied ? OverPremultiplied(sHi, dHi) : OverStraight(sHi, dHi);
+        Store(out + i, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t s = texels[i];
+        uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+        if (premultiplied) {
+            sa = Div255(sa * fade), sr = Div255(sr * fade), sg = Div255(sg * fade), sb = Div255(sb * fade);
+            BlendPremultiplied(out[i], sa, sr, sg, sb);
+        } else {
+            BlendStraight(out[i], Div255(sa * fade), sr, sg, sb);
+        }
+    }
+}
+
+}  // namespace
+
+void BlitTexels(uint32_t* out, const uint32_t* texels, int n, bool premultiplied, uint32_t fade) {
+    if (fade != 255) {
+        BlitFadedTexels(out, texels, n, premultiplied, fade);
+        return;
+    }
     int i = 0;
 #ifdef QV_SPANS_SSE2
     const __m128i zero = _mm_setzero_si128();

@@ -75,7 +75,8 @@ void BlendGradient(uint32_t* out, int n, int32_t a, int32_t r, int32_t g, int32_
                    int32_t sg, int32_t sb);
 
 // n texels blended one to one over n pixels, untinted: straight alpha, or premultiplied for render
-// textures. Solid texels are copied and clear ones leave the pixel as it was.
-void BlitTexels(uint32_t* out, const uint32_t* texels, int n, bool premultiplied);
+// textures. Solid texels are copied and clear ones leave the pixel as it was. `fade` below 255 makes them
+// that much more transparent (a text's shadow, a fading label), as a vertex alpha does.
+void BlitTexels(uint32_t* out, const uint32_t* texels, int n, bool premultiplied, uint32_t fade = 255);
 
 }  // namespace qv::spans

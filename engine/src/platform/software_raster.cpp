@@ -19,6 +19,32 @@ struct SoftwareRaster::Texture {
     bool linear = false;
     bool premultiplied = false;    // a render target: colours already carry their alpha
     std::vector<uint32_t> pixels;  // ARGB, like the screen
+
+    // Runs of a row whose texels are all one value (a sky's band of colour, the clear air above a layer's
+    // hills): blitted as a fill, or skipped, without reading them. Worked out again after the texture is
+    // drawn into.
+    static constexpr int RUN = 64;
+    mutable std::vector<uint32_t> runValue;  // RUN texels at a time, row by row
+    mutable std::vector<uint8_t> runUniform;
+    mutable bool runsStale = true;
+    int runsPerRow() const { return (width + RUN - 1) / RUN; }
+    void FindUniformRuns() const {
+        runsStale = false;
+        const int runs = runsPerRow();
+        runValue.resize(static_cast<size_t>(height) * runs);
+        runUniform.resize(static_cast<size_t>(height) * runs);
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = &pixels[static_cast<size_t>(y) * width];
+            for (int r = 0; r < runs; ++r) {
+                const int begin = r * RUN, end = std::min(width, begin + RUN);
+                const uint32_t first = row[begin];
+                int x = begin + 1;
+                while (x < end && row[x] == first) ++x;
+                runValue[static_cast<size_t>(y) * runs + r] = first;
+                runUniform[static_cast<size_t>(y) * runs + r] = x == end;
+            }
+        }
+    }
 };
 
 namespace {
@@ -40,6 +66,36 @@ struct Plane {
 
 Plane MakePlane(float f0, float f1, float f2, float ex1, float ey1, float ex2, float ey2, float invArea) {
     return {f0, ((f1 - f0) * ey2 - (f2 - f0) * ey1) * invArea, ((f2 - f0) * ex1 - (f1 - f0) * ex2) * invArea};
+}
+
+// Texels [tx, tx + n) of row ty one to one over n pixels, faded by `fade`: runs of clear texels skipped,
+// of one solid texel filled, the rest blended.
+void BlitRow(uint32_t* out, const SoftwareRaster::Texture& t, int ty, int tx, int n, uint32_t fade) {
+    constexpr int RUN = SoftwareRaster::Texture::RUN;
+    const size_t first = static_cast<size_t>(ty) * t.runsPerRow();
+    const uint8_t* uniform = &t.runUniform[first];
+    const uint32_t* value = &t.runValue[first];
+    const uint32_t* src = &t.pixels[static_cast<size_t>(ty) * t.width];
+    enum class Run { Blend, Skip, Fill };
+    const auto kind = [&](int r) {
+        if (!uniform[r]) return Run::Blend;
+        if (value[r] == 0) return Run::Skip;  // clear texels leave the pixels as they were
+        return fade == 255 && value[r] >> 24 == 255 ? Run::Fill : Run::Blend;
+    };
+    const int end = tx + n;
+    for (int x = tx; x < end;) {
+        int r = x / RUN, next = std::min(end, (r + 1) * RUN);
+        const Run k = kind(r);
+        const uint32_t v = value[r];
+        // Neighbouring runs that go the same way make one call.
+        while (next < end && kind(r + 1) == k && (k != Run::Fill || value[r + 1] == v))
+            next = std::min(end, (++r + 1) * RUN);
+        if (k == Run::Fill)
+            spans::Fill(out + (x - tx), next - x, v);
+        else if (k == Run::Blend)
+            spans::BlitTexels(out + (x - tx), src + x, next - x, t.premultiplied, fade);
+        x = next;
+    }
 }
 
 uint32_t SampleNearest(const SoftwareRaster::Texture& t, float u, float v) {
@@ -160,7 +216,8 @@ void SoftwareRaster::DestroyTexture(BackendTexture texture) {
 }
 
 void SoftwareRaster::SetTarget(BackendTexture target) {
-    if (auto* t = static_cast<Texture*>(target))
+    targetTexture_ = static_cast<Texture*>(target);
+    if (auto* t = targetTexture_)
         target_ = {t->pixels.data(), t->width, t->height, t->width};
     else
         target_ = screen_;
@@ -179,6 +236,7 @@ void SoftwareRaster::SetClip(const SDL_Rect* clip) {
 void SoftwareRaster::Clear(SDL_Color c) {
     // Like SDL's, a clear ignores the clip rectangle.
     const uint32_t value = Pack(c.a, c.r, c.g, c.b);
+    if (targetTexture_) targetTexture_->runsStale = true;
     for (int y = 0; y < target_.height; ++y) {
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
         spans::Fill(row, target_.width, value);
@@ -196,19 +254,29 @@ bool SoftwareRaster::ReadAlpha(BackendTexture target, int width, int height, std
 void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
                           const int* indices, int indexCount) {
     const Texture* tex = static_cast<const Texture*>(texture);
+    if (targetTexture_) targetTexture_->runsStale = true;
+    if (tex && tex->runsStale) tex->FindUniformRuns();
     auto valid = [&](int i) { return indices[i] >= 0 && indices[i] < vertexCount; };
     for (int i = 0; i + 2 < indexCount; i += 3) {
         if (!valid(i) || !valid(i + 1) || !valid(i + 2)) continue;
         // A fan of one colour over a convex outline (a button, a disc) is filled row by row as one shape.
-        if (!tex) {
+        // At least four triangles chained round the first one's first corner; checked here first, as most
+        // triangles (a rim's strip of them) are no fan.
+        const int* t = indices + i;
+        if (!tex && i + 11 < indexCount && t[3] == t[0] && t[4] == t[2]) {
             const int used = Fan(vertices, vertexCount, indices + i, indexCount - i);
             if (used > 0) {
                 i += used - 3;
                 continue;
             }
         }
-        // Two triangles that make an upright rectangle (fills, blits, text) are filled row by row at once.
-        if (i + 5 < indexCount && valid(i + 3) && valid(i + 4) && valid(i + 5)) {
+        // Two triangles that make an upright rectangle (fills, blits, text) are filled row by row at once:
+        // the first one has a right angle between an upright and a level side.
+        const SDL_FPoint &a = vertices[t[0]].position, &b = vertices[t[1]].position,
+                         &c = vertices[t[2]].position;
+        const bool upright =
+            (a.x == b.x || a.x == c.x || b.x == c.x) && (a.y == b.y || a.y == c.y || b.y == c.y);
+        if (upright && i + 5 < indexCount && valid(i + 3) && valid(i + 4) && valid(i + 5)) {
             const SDL_Vertex* six[6];
             for (int k = 0; k < 6; ++k) six[k] = &vertices[indices[i + k]];
             if (Rectangle(tex, six)) {
@@ -389,8 +457,9 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
         }
         return true;
     }
-    // Textures only untinted and one texel to a pixel, whole rows of texels (a cached layer, a line of text).
-    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;
+    // Textures only untinted (faded or not) and one texel to a pixel, whole rows of texels (a cached layer, a
+    // line of text).
+    if (c.r != 255 || c.g != 255 || c.b != 255) return false;
     const float w = xs[1] - xs[0], h = ys[1] - ys[0];
     const float du = (us[1] - us[0]) / w, dv = (vs[1] - vs[0]) / h;
     if (std::fabs(du * tex->width - 1.0f) >= 1e-3f || std::fabs(dv * tex->height - 1.0f) >= 1e-3f)
@@ -405,11 +474,8 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
     const int tx = texel(x0), n = x1 - x0;
     if (tx < 0 || tx + n > tex->width || texel(x1 - 1) != tx + n - 1) return false;
     if (texelRow(y0) < 0 || texelRow(y1 - 1) >= tex->height) return false;
-    for (int y = y0; y < y1; ++y) {
-        const uint32_t* src = &tex->pixels[static_cast<size_t>(texelRow(y)) * tex->width + tx];
-        spans::BlitTexels(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, src, n,
-                          tex->premultiplied);
-    }
+    for (int y = y0; y < y1; ++y)
+        BlitRow(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, *tex, texelRow(y), tx, n, c.a);
     return true;
 }
 
@@ -464,12 +530,16 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     // others, so a pixel on an edge two triangles share is drawn by exactly one of them. Each sloped edge
     // keeps its endpoints in one fixed order (top first) and its slope from them, so the two triangles
     // sharing it find the very same crossing on every row; the division is done once, not once a row.
-    struct Crossing {
+    // Edges running upwards bound the span from the left (pixel centres on them inside), the others from
+    // the right (centres on them outside); a triangle has one or two of each, and an edge counted twice
+    // bounds the span as once.
+    struct Line {
         float x, y, slope;
-        bool leftBound;  // bounds the span from the left (the edge runs upwards)
+        float At(float py) const { return x + (py - y) * slope; }
     };
-    Crossing crossings[3];
-    int crossingCount = 0;
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    Line lefts[2] = {{-INF, 0, 0}, {-INF, 0, 0}}, rights[2] = {{INF, 0, 0}, {INF, 0, 0}};
+    int leftCount = 0, rightCount = 0;
     struct Flat {
         float y, dx;
     };
@@ -485,40 +555,166 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             }
             const bool forward = a.y < b.y;
             const SDL_FPoint p = forward ? a : b, q = forward ? b : a;
-            crossings[crossingCount++] = {p.x, p.y, (q.x - p.x) / (q.y - p.y), b.y < a.y};
+            const Line line{p.x, p.y, (q.x - p.x) / (q.y - p.y)};
+            if (b.y < a.y)
+                lefts[std::min(leftCount++, 1)] = line;
+            else
+                rights[std::min(rightCount++, 1)] = line;
         }
     }
-    const bool premultiplied = tex && tex->premultiplied;
-    for (int y = rowBegin; y < rowEnd; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
-        // The span comes from the edges alone and is cut to the clip after, so that a clip never changes
-        // which pixels inside it a triangle covers (a frame redrawn in part matches the frame drawn whole).
-        float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
-        bool loInclusive = true, hiInclusive = true, empty = false;
+    if (leftCount == 1) lefts[1] = lefts[0];
+    if (rightCount == 1) rights[1] = rights[0];
+    const bool hiExclusive = rightCount > 0;
+    // The pixels of row y the triangle covers, [begin, end) before the clip; false for none.
+    // (Inlined: it runs once a row, and most rows are a pixel or two of a shape's feathered rim.)
+    const auto span = [&](float py, int& begin, int& end) __attribute__((always_inline)) {
         for (int k = 0; k < flatCount; ++k) {
             const float B = flats[k].dx * (py - flats[k].y);
-            if (B < 0.0f || (B == 0.0f && !(flats[k].dx > 0.0f))) empty = true;
+            if (B < 0.0f || (B == 0.0f && !(flats[k].dx > 0.0f))) return false;
         }
-        for (int k = 0; k < crossingCount; ++k) {
-            const Crossing& e = crossings[k];
-            const float t = e.x + (py - e.y) * e.slope;
-            if (e.leftBound) {
-                if (t > lo || (t == lo && !loInclusive)) lo = t, loInclusive = true;
+        // The span comes from the edges alone and is cut to the clip after, so that a clip never changes
+        // which pixels inside it a triangle covers (a frame redrawn in part matches the frame drawn whole).
+        // A crossing that is not a number (an edge all but level) bounds nothing.
+        float lo = std::max(std::max(-INF, lefts[0].At(py)), lefts[1].At(py));
+        float hi = std::min(std::min(INF, rights[0].At(py)), rights[1].At(py));
+        // Pixels x with centre x + 0.5 in [lo, hi), within a range that converts to int as it is.
+        lo = std::clamp(lo, -1.0e8f, 1.0e8f);
+        hi = std::clamp(hi, -1.0e8f, 1.0e8f);
+        const float first = lo - 0.5f, last = hi - 0.5f;
+        begin = static_cast<int>(first);
+        begin += first > static_cast<float>(begin) ? 1 : 0;
+        end = static_cast<int>(last);
+        if (hiExclusive)
+            end += last > static_cast<float>(end) ? 1 : 0;  // a centre on the right edge is outside
+        else
+            end += last < static_cast<float>(end) ? 0 : 1;
+        return true;
+    };
+    const bool premultiplied = tex && tex->premultiplied;
+    if (!tex && flat) {
+        const uint32_t value = Pack(255, c0.r, c0.g, c0.b);
+        for (int y = rowBegin; y < rowEnd; ++y) {
+            int xBegin, xEnd;
+            if (!span(static_cast<float>(y) + 0.5f, xBegin, xEnd)) continue;
+            xBegin = std::max(xBegin, clipX0_);
+            xEnd = std::min(xEnd, clipX1_);
+            if (xBegin >= xEnd) continue;
+            uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
+            const int n = xEnd - xBegin;
+            if (n < 4) {  // the rims' short rows: what the span loops would do, without their setting up
+                for (int i = 0; i < n; ++i)
+                    if (c0.a == 255)
+                        out[i] = value;
+                    else
+                        BlendStraight(out[i], c0.a, c0.r, c0.g, c0.b);
+            } else if (c0.a == 255) {
+                spans::Fill(out, n, value);
             } else {
-                if (t < hi || (t == hi && hiInclusive)) hi = t, hiInclusive = false;
+                spans::BlendColor(out, n, c0.a, c0.r, c0.g, c0.b);
             }
         }
-        if (empty) continue;
-        // Pixels x with centre x + 0.5 in [lo, hi] (bounds' inclusiveness as found).
-        lo = std::max(lo, -1.0e8f);
-        hi = std::min(hi, 1.0e8f);
-        int xBegin = spans::CeilToInt(lo - 0.5f);
-        if (!loInclusive && static_cast<float>(xBegin) + 0.5f == lo) ++xBegin;
-        int xEnd = spans::FloorToInt(hi - 0.5f) + 1;
-        if (!hiInclusive && static_cast<float>(xEnd - 1) + 0.5f == hi) --xEnd;
+        return;
+    }
+    if (!tex) {
+        // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
+        auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
+        // A channel the three corners share is the same everywhere: worked out once, not once a row.
+        struct Channel {
+            Plane plane;
+            bool varies;
+            int32_t level;
+        };
+        const Channel channels[4] = {{pa, c0.a != c1.a || c0.a != c2.a, fixed(c0.a)},
+                                     {pr, c0.r != c1.r || c0.r != c2.r, fixed(c0.r)},
+                                     {pg, c0.g != c1.g || c0.g != c2.g, fixed(c0.g)},
+                                     {pb, c0.b != c1.b || c0.b != c2.b, fixed(c0.b)}};
+        const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
+        if (!channels[1].varies && !channels[2].varies && !channels[3].varies) {
+            // Most of these: a shape's feathered rim, one colour fading out across it, the alpha alone
+            // stepping along a row (and never solid, or the corners would all be alike).
+            for (int y = rowBegin; y < rowEnd; ++y) {
+                const float py = static_cast<float>(y) + 0.5f;
+                int spanBegin, spanEnd;
+                if (!span(py, spanBegin, spanEnd)) continue;
+                const int xBegin = std::max(spanBegin, clipX0_), xEnd = std::min(spanEnd, clipX1_);
+                if (xBegin >= xEnd) continue;
+                const int skip = xBegin - spanBegin, spanN = spanEnd - spanBegin, n = xEnd - xBegin;
+                const float v0 = pa.At(static_cast<float>(spanBegin) + 0.5f, py, x0, y0), dv = pa.dx;
+                const int32_t sa =
+                    spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
+                const int32_t fa = fixed(v0) + skip * sa;
+                uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
+                if (n < 4) {
+                    for (int i = 0; i < n; ++i) BlendStraight(out[i], byte(fa + i * sa), c0.r, c0.g, c0.b);
+                } else if (byte(fa) == byte(fa + (n - 1) * sa)) {
+                    spans::BlendColor(out, n, byte(fa), c0.r, c0.g, c0.b);
+                } else {
+                    spans::BlendGradient(out, n, fa, channels[1].level, channels[2].level, channels[3].level,
+                                         sa, 0, 0, 0);
+                }
+            }
+            return;
+        }
+        for (int y = rowBegin; y < rowEnd; ++y) {
+            const float py = static_cast<float>(y) + 0.5f;
+            int spanBegin, spanEnd;
+            if (!span(py, spanBegin, spanEnd)) continue;
+            // Values along the row are worked out from where the triangle's own span starts, never from
+            // where the clip cuts it: the same pixel gets the same value however the triangle is clipped.
+            const int xBegin = std::max(spanBegin, clipX0_), xEnd = std::min(spanEnd, clipX1_);
+            if (xBegin >= xEnd) continue;
+            const int skip = xBegin - spanBegin, spanN = spanEnd - spanBegin, n = xEnd - xBegin;
+            const float spanX0 = static_cast<float>(spanBegin) + 0.5f;
+            int32_t start[4], steps[4];
+            for (int k = 0; k < 4; ++k) {
+                const Channel& ch = channels[k];
+                if (!ch.varies) {
+                    start[k] = ch.level, steps[k] = 0;
+                    continue;
+                }
+                const float v0 = ch.plane.At(spanX0, py, x0, y0), dv = ch.plane.dx;
+                // A channel level along the row (a rim's colour, a gradient from top to bottom) steps by 0:
+                // no division for it.
+                steps[k] =
+                    spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
+                start[k] = fixed(v0) + skip * steps[k];
+            }
+            const int32_t fa = start[0], fr = start[1], fg = start[2], fb = start[3];
+            const int32_t sa = steps[0], sr = steps[1], sg = steps[2], sb = steps[3];
+            uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
+            if (n < 4) {  // short rows pixel by pixel, each rounded from its own step as the span loops do
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t r = byte(fr + i * sr), g = byte(fg + i * sg), b = byte(fb + i * sb);
+                    if (opaque)
+                        out[i] = Pack(255, r, g, b);
+                    else
+                        BlendStraight(out[i], byte(fa + i * sa), r, g, b);
+                }
+                continue;
+            }
+            // Where a gradient's channels round to the same byte at both ends of the row's span, they do so
+            // all along it (they step evenly): one colour there, filled or blended at the cost of a fill.
+            const int32_t last = n - 1;
+            const bool level = byte(fr) == byte(fr + last * sr) && byte(fg) == byte(fg + last * sg) &&
+                               byte(fb) == byte(fb + last * sb);
+            if (opaque && level)
+                spans::Fill(out, n, Pack(255, byte(fr), byte(fg), byte(fb)));
+            else if (opaque)
+                spans::FillGradient(out, n, fr, fg, fb, sr, sg, sb);
+            else if (level && byte(fa) == byte(fa + last * sa))
+                spans::BlendColor(out, n, byte(fa), byte(fr), byte(fg), byte(fb));
+            else
+                spans::BlendGradient(out, n, fa, fr, fg, fb, sa, sr, sg, sb);
+        }
+        return;
+    }
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        int xBegin, xEnd;
+        if (!span(py, xBegin, xEnd)) continue;
         // Values along the row are worked out from where the triangle's own span starts, never from where
         // the clip cuts it: the same pixel gets the same value however the triangle is clipped.
-        const int spanBegin = xBegin, spanEnd = xEnd;
+        const int spanBegin = xBegin;
         const float spanX0 = static_cast<float>(spanBegin) + 0.5f;
         xBegin = std::max(xBegin, clipX0_);
         xEnd = std::min(xEnd, clipX1_);
@@ -528,46 +724,6 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
         const float px0 = static_cast<float>(xBegin) + 0.5f;
         const int n = xEnd - xBegin;
-        if (!tex && flat) {
-            if (c0.a == 255) {
-                spans::Fill(row + xBegin, n, Pack(255, c0.r, c0.g, c0.b));
-            } else {
-                spans::BlendColor(row + xBegin, n, c0.a, c0.r, c0.g, c0.b);
-            }
-            continue;
-        }
-        if (!tex) {
-            const float r = flat ? c0.r : pr.At(spanX0, py, x0, y0),
-                        g = flat ? c0.g : pg.At(spanX0, py, x0, y0);
-            const float b = flat ? c0.b : pb.At(spanX0, py, x0, y0),
-                        a = flat ? c0.a : pa.At(spanX0, py, x0, y0);
-            const int spanN = spanEnd - spanBegin;
-            // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
-            auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
-            // A channel level along the row (a rim's colour, a gradient from top to bottom) steps by 0:
-            // no division for it.
-            auto step = [&](float v0, float dv) {
-                return spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
-            };
-            const int32_t sr = step(r, pr.dx), sg = step(g, pg.dx), sb = step(b, pb.dx), sa = step(a, pa.dx);
-            const int32_t fr = fixed(r) + skip * sr, fg = fixed(g) + skip * sg, fb = fixed(b) + skip * sb,
-                          fa = fixed(a) + skip * sa;
-            // Where a gradient's channels round to the same byte at both ends of the row's span, they do so
-            // all along it (they step evenly): one colour there, filled or blended at the cost of a fill.
-            const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
-            const int32_t last = n - 1;
-            const bool level = byte(fr) == byte(fr + last * sr) && byte(fg) == byte(fg + last * sg) &&
-                               byte(fb) == byte(fb + last * sb);
-            if (opaque && level)
-                spans::Fill(row + xBegin, n, Pack(255, byte(fr), byte(fg), byte(fb)));
-            else if (opaque)
-                spans::FillGradient(row + xBegin, n, fr, fg, fb, sr, sg, sb);
-            else if (level && byte(fa) == byte(fa + last * sa))
-                spans::BlendColor(row + xBegin, n, byte(fa), byte(fr), byte(fg), byte(fb));
-            else
-                spans::BlendGradient(row + xBegin, n, fa, fr, fg, fb, sa, sr, sg, sb);
-            continue;
-        }
         float r = flat ? c0.r : pr.At(px0, py, x0, y0), g = flat ? c0.g : pg.At(px0, py, x0, y0);
         float b = flat ? c0.b : pb.At(px0, py, x0, y0), a = flat ? c0.a : pa.At(px0, py, x0, y0);
         float u = pu.At(spanX0, py, x0, y0), v = pv.At(spanX0, py, x0, y0);
@@ -577,9 +733,9 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const uint32_t* src = &tex->pixels[static_cast<size_t>(ty) * tex->width];
             int tx = spans::FloorToInt(u * tex->width) + skip;
             const uint32_t ma = c0.a;
-            if (white && ma == 255 && tx >= 0 && tx + n <= tex->width) {
+            if (white && tx >= 0 && tx + n <= tex->width) {
                 // The common blit: an untinted texture, whole rows of it, mostly clear or solid texels.
-                spans::BlitTexels(row + xBegin, src + tx, n, premultiplied);
+                BlitRow(row + xBegin, *tex, ty, tx, n, ma);
                 continue;
             }
             for (int i = 0; i < n; ++i, ++tx) {

@@ -56,6 +56,7 @@ class SoftwareRaster : public PaintBackend {
 
     Surface screen_;
     Surface target_;
+    Texture* targetTexture_ = nullptr;                       // the texture drawn into, if not the screen
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // half-open
     bool clipped_ = false;
     SDL_Rect clip_{};

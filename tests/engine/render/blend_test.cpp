@@ -54,15 +54,16 @@ class Blend : public ::testing::Test {
         Display::Install(engine, std::move(opened));
         Painter& p = display->painter();
         const auto pixels = Pattern(W, H, true, 7);
-        Blit(p.CreateTexture(W, H, pixels.data()));
+        backdrop = p.CreateTexture(W, H, pixels.data());
+        Blit(backdrop);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) background.push_back(Read(x, y));
     }
-    void Blit(TextureId texture) {
-        const PaintVertex v[4] = {{{0, 0}, Color::White(), {0, 0}},
-                                  {{W, 0}, Color::White(), {1, 0}},
-                                  {{W, H}, Color::White(), {1, 1}},
-                                  {{0, H}, Color::White(), {0, 1}}};
+    // The texture one texel to a pixel over the whole picture, faded by `alpha` (of 255).
+    void Blit(TextureId texture, int alpha = 255) {
+        const Color c = Color::White().WithAlpha(static_cast<float>(alpha) / 255.0f);
+        const PaintVertex v[4] = {
+            {{0, 0}, c, {0, 0}}, {{W, 0}, c, {1, 0}}, {{W, H}, c, {1, 1}}, {{0, H}, c, {0, 1}}};
         const int idx[6] = {0, 1, 3, 1, 2, 3};
         display->painter().DrawTriangles(v, 4, idx, 6, texture);
     }
@@ -75,6 +76,7 @@ class Blend : public ::testing::Test {
 
     Engine engine;
     Display* display = nullptr;
+    TextureId backdrop = kNoTexture;
     std::vector<Rgb> background;
 };
 
@@ -108,6 +110,41 @@ TEST_F(Blend, TexelsBlittedOneToOne) {
         }
 }
 
+// Faded by the vertex alpha (a text's shadow), a texel's alpha is scaled once and it blends as before; a
+// render texture's premultiplied colour is scaled with its alpha.
+TEST_F(Blend, TexelsBlittedFaded) {
+    Painter& p = display->painter();
+    const auto texels = Pattern(W, H, false, 99);
+    const TextureId plain = p.CreateTexture(W, H, texels.data());
+    const TextureId layer = p.CreateRenderTexture(W, H);
+    ASSERT_NE(layer, kNoTexture);
+    ASSERT_TRUE(p.SetRenderTarget(layer));
+    Blit(plain);  // over clear: premultiplied texels
+    ASSERT_TRUE(p.SetRenderTarget(kNoTexture));
+    auto scaled = [](int v, int fade) { return static_cast<int>(std::lround(v * fade / 255.0)); };
+    for (const bool premultiplied : {false, true})
+        for (const int fade : {1, 77, 254}) {
+            Blit(backdrop);
+            Blit(premultiplied ? layer : plain, fade);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const uint8_t* t = &texels[(static_cast<size_t>(y) * W + x) * 4];
+                    const int a = scaled(t[3], fade);
+                    const Rgb got = Read(x, y), d = Under(x, y);
+                    // Premultiplied: the layer holds Over(c, ta, 0), scaled by the fade, plus what shows
+                    // through.
+                    auto over = [&](int c, int under) {
+                        return premultiplied
+                                   ? std::min(255, scaled(Over(c, t[3], 0), fade) + Over(0, a, under))
+                                   : Over(c, a, under);
+                    };
+                    ASSERT_EQ(got.r, over(t[0], d.r)) << "fade " << fade << " at " << x << "," << y;
+                    ASSERT_EQ(got.g, over(t[1], d.g)) << "fade " << fade << " at " << x << "," << y;
+                    ASSERT_EQ(got.b, over(t[2], d.b)) << "fade " << fade << " at " << x << "," << y;
+                }
+        }
+}
+
 // A render texture keeps premultiplied colour: drawn back, its colour adds to what shows through it.
 TEST_F(Blend, RenderTextureCompositedOver) {
     Painter& p = display->painter();
@@ -129,6 +166,28 @@ TEST_F(Blend, RenderTextureCompositedOver) {
             ASSERT_EQ(got.r, composite(c.r, d.r)) << x << "," << y;
             ASSERT_EQ(got.g, composite(c.g, d.g)) << x << "," << y;
             ASSERT_EQ(got.b, composite(c.b, d.b)) << x << "," << y;
+        }
+}
+
+// A layer drawn into again after it was shown shows what it holds now: runs of one colour found in it
+// before (filled without reading them) are found again.
+TEST_F(Blend, RenderTextureDrawnIntoAgain) {
+    Painter& p = display->painter();
+    const TextureId layer = p.CreateRenderTexture(W, H);
+    ASSERT_NE(layer, kNoTexture);
+    const Rgb first{200, 30, 40}, second{10, 220, 90};
+    auto fill = [&](Rgb c, float width) {
+        ASSERT_TRUE(p.SetRenderTarget(layer));
+        p.FillRect(0, 0, width, H, {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f});
+        ASSERT_TRUE(p.SetRenderTarget(kNoTexture));
+        Blit(layer);
+    };
+    fill(first, W);
+    fill(second, 20);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Rgb want = x < 20 ? second : first, got = Read(x, y);
+            ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b) << x << "," << y;
         }
 }
 
