@@ -186,8 +186,9 @@ bool SoftwareRaster::ReadAlpha(BackendTexture target, int width, int height, std
     return true;
 }
 
+// Opaque draws blend to the same pixels as any other here (an opaque texel replaces what is under it).
 void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
-                          const int* indices, int indexCount) {
+                          const int* indices, int indexCount, bool /*opaque*/) {
     const Texture* tex = static_cast<const Texture*>(texture);
     auto valid = [&](int i) { return indices[i] >= 0 && indices[i] < vertexCount; };
     for (int i = 0; i + 2 < indexCount; i += 3) {
