@@ -39,9 +39,10 @@ class PaintBackend {
         return false;
     }
     // Triangles (three indices each) blended over the target; a texture's texels are multiplied by the
-    // vertex colours.
+    // vertex colours. `opaque`: every pixel they reach comes out fully opaque (opaque colours, opaque
+    // texels), so what is under them does not matter and a backend may write them without blending.
     virtual void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                      int indexCount) = 0;
+                      int indexCount, bool opaque) = 0;
     // Everything drawn has reached the target (reading pixels or presenting comes next).
     virtual void Finish() {}
     // The screen still holds the last finished frame when the next one starts, so a frame may redraw only

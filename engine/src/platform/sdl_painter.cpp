@@ -52,7 +52,7 @@ void SdlPainter::Run(const Command& c, const SDL_Vertex* vertices, const int* in
     switch (c.kind) {
         case Command::Kind::Draw:
             backend_.Draw(c.texture, vertices, static_cast<int>(c.vertexCount), indices,
-                          static_cast<int>(c.indexCount));
+                          static_cast<int>(c.indexCount), c.opaque);
             break;
         case Command::Kind::Clear:
             if (!c.on) backend_.Clear(c.color);
@@ -87,6 +87,9 @@ void SdlPainter::Flush() {
         c.texture = pending_;
         c.vertexCount = vertices_.size();
         c.indexCount = indices_.size();
+        // Most of a ride's pixels are opaque (the sky, the ground), and blending them only costs.
+        c.opaque = !pending_ || opaqueTextures_.count(pending_) != 0;
+        for (size_t i = 0; i < vertices_.size() && c.opaque; ++i) c.opaque = vertices_[i].color.a == 255;
         Emit(c, vertices_.data(), indices_.data());
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(indices_.size() / 3);
@@ -191,8 +194,9 @@ bool SdlPainter::SameAsLast() const {
         return false;
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Command &a = commands_[i], &b = lastCommands_[i];
-        if (a.kind != b.kind || a.texture != b.texture || a.on != b.on || !SameRect(a.rect, b.rect) ||
-            !SameColor(a.color, b.color) || a.vertexCount != b.vertexCount || a.indexCount != b.indexCount)
+        if (a.kind != b.kind || a.texture != b.texture || a.on != b.on || a.opaque != b.opaque ||
+            !SameRect(a.rect, b.rect) || !SameColor(a.color, b.color) || a.vertexCount != b.vertexCount ||
+            a.indexCount != b.indexCount)
             return false;
     }
     // Vertices are compared bit for bit (the calls are copied as they came, padding and all).
@@ -440,7 +444,7 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
                                             {{x1, y1}, c.color, {0, 0}},
                                             {{x0, y1}, c.color, {0, 0}}};
                 const int idx[6] = {0, 1, 3, 1, 2, 3};
-                backend_.Draw(nullptr, quad, 4, idx, 6);
+                backend_.Draw(nullptr, quad, 4, idx, 6, c.color.a == 255);
                 if (visible) backend_.SetClip(&inside);
                 break;
             }
@@ -461,7 +465,7 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
                 }
                 if (!inside_.empty())
                     backend_.Draw(c.texture, v, static_cast<int>(c.vertexCount), inside_.data(),
-                                  static_cast<int>(inside_.size()));
+                                  static_cast<int>(inside_.size()), c.opaque);
                 break;
             }
             case Command::Kind::Target:
@@ -612,6 +616,10 @@ TextureId SdlPainter::CreateTexture(int width, int height, const uint8_t* rgba) 
     BackendTexture tex = backend_.CreateTexture(width, height, rgba, true);
     if (!tex) return kNoTexture;
     made_.push_back(tex);
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    bool opaque = true;
+    for (size_t i = 3; i < bytes && opaque; i += 4) opaque = rgba[i] == 255;
+    if (opaque) opaqueTextures_.insert(tex);
     TextureId id = nextTexture_++;
     textures_[id] = {tex, false};
     return id;
@@ -651,11 +659,17 @@ bool SdlPainter::ReadTextureAlpha(TextureId texture, int width, int height, std:
     return backend_.ReadAlpha(it->second.texture, width, height, alpha);
 }
 
+void SdlPainter::MarkOpaque(TextureId texture) {
+    auto it = textures_.find(texture);
+    if (it != textures_.end()) opaqueTextures_.insert(it->second.texture);
+}
+
 void SdlPainter::DestroyTexture(TextureId texture) {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
     if (pending_ == it->second.texture) Flush();
     if (pending_ == it->second.texture) pending_ = nullptr;
+    opaqueTextures_.erase(it->second.texture);
     // Calls kept for the end of the frame may still use it.
     if (skipUnchanged_)
         doomed_.push_back(it->second.texture);

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/painter.h"
@@ -33,6 +34,7 @@ class SdlPainter : public Painter {
     Vec2 MeasureText(const std::string& utf8, const TextStyle& style) override;
     TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
     void DestroyTexture(TextureId texture) override;
+    void MarkOpaque(TextureId texture) override;
     TextureId CreateRenderTexture(int width, int height) override;
     bool SetRenderTarget(TextureId target) override;
     bool ReadTextureAlpha(TextureId texture, int width, int height, std::vector<uint8_t>& alpha) override;
@@ -68,6 +70,7 @@ class SdlPainter : public Painter {
         BackendTexture texture = nullptr;
         SDL_Rect rect{};
         bool on = false;  // a clip: clipping on; a clear: what follows covers it (left out when drawn whole)
+        bool opaque = false;  // a draw: opaque colours of an opaque texture (or none), drawn without blending
         SDL_Color color{};
         size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     };
@@ -88,6 +91,7 @@ class SdlPainter : public Painter {
     PaintBackend& backend_;
     SdlTextCache text_;
     std::map<TextureId, Texture> textures_;
+    std::unordered_set<BackendTexture> opaqueTextures_;  // every texel fully opaque
     TextureId nextTexture_ = 1;
     BackendTexture pending_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

@@ -144,10 +144,27 @@ bool SdlRendererBackend::ReadAlpha(BackendTexture target, int width, int height,
 }
 
 void SdlRendererBackend::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
-                              const int* indices, int indexCount) {
+                              const int* indices, int indexCount, bool opaque) {
     BindScreen();
-    SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(texture), vertices, vertexCount, indices,
-                       indexCount);
+    // Blending reads every pixel under the triangles back; a software GL fills an opaque draw without it
+    // for about two thirds of the cost, and one that covers a whole tile makes it drop what was under it.
+    auto* tex = static_cast<SDL_Texture*>(texture);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (opaque) {
+        if (tex) {
+            SDL_GetTextureBlendMode(tex, &blend);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        }
+    }
+    SDL_RenderGeometry(renderer_, tex, vertices, vertexCount, indices, indexCount);
+    if (opaque) {
+        if (tex)
+            SDL_SetTextureBlendMode(tex, blend);
+        else
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
 }
 
 void SdlRendererBackend::Finish() {

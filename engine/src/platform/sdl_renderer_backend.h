@@ -20,7 +20,7 @@ class SdlRendererBackend : public PaintBackend {
     void Clear(SDL_Color color) override;
     bool ReadAlpha(BackendTexture target, int width, int height, std::vector<uint8_t>& alpha) override;
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-              int indexCount) override;
+              int indexCount, bool opaque) override;
     void Finish() override;
     bool keepsPicture() const override { return kept_; }
     void KeepPicture(bool keep) override { keep_ = keep; }

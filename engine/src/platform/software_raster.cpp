@@ -251,8 +251,9 @@ bool SoftwareRaster::ReadAlpha(BackendTexture target, int width, int height, std
     return true;
 }
 
+// Opaque draws blend to the same pixels as any other here (an opaque texel replaces what is under it).
 void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
-                          const int* indices, int indexCount) {
+                          const int* indices, int indexCount, bool /*opaque*/) {
     const Texture* tex = static_cast<const Texture*>(texture);
     if (targetTexture_) targetTexture_->runsStale = true;
     if (tex && tex->runsStale) tex->FindUniformRuns();

@@ -33,7 +33,7 @@ class SoftwareRaster : public PaintBackend {
     void Clear(SDL_Color color) override;
     bool ReadAlpha(BackendTexture target, int width, int height, std::vector<uint8_t>& alpha) override;
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-              int indexCount) override;
+              int indexCount, bool opaque) override;
     bool keepsPicture() const override { return true; }
 
     struct Texture;

@@ -50,8 +50,8 @@ class WindowSurfaceBackend : public PaintBackend {
         return raster_->ReadAlpha(target, width, height, alpha);
     }
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-              int indexCount) override {
-        raster_->Draw(texture, vertices, vertexCount, indices, indexCount);
+              int indexCount, bool opaque) override {
+        raster_->Draw(texture, vertices, vertexCount, indices, indexCount, opaque);
     }
     bool keepsPicture() const override { return true; }
 

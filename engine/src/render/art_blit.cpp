@@ -30,13 +30,14 @@ struct Rows {
 }  // namespace
 
 void BlitVisible(RenderContext& ctx, TextureId texture, int x, int y, int width, int height,
-                 const ArtOpacity* opacity, const ScreenCover* hidden) {
+                 const ArtOpacity* opacity, const ScreenCover* hidden, bool column) {
     std::vector<PaintVertex> quads;
     std::vector<int> indices;
     const Color white = Color::White();
     const float fw = static_cast<float>(width), fh = static_cast<float>(height);
     auto quad = [&](int x0, int x1, int y0, int y1) {
-        const float u0 = static_cast<float>(x0 - x) / fw, u1 = static_cast<float>(x1 - x) / fw;
+        const float u0 = column ? 0.5f : static_cast<float>(x0 - x) / fw;
+        const float u1 = column ? 0.5f : static_cast<float>(x1 - x) / fw;
         const float v0 = static_cast<float>(y0 - y) / fh, v1 = static_cast<float>(y1 - y) / fh;
         const float px0 = static_cast<float>(x0), px1 = static_cast<float>(x1);
         const float py0 = static_cast<float>(y0), py1 = static_cast<float>(y1);
@@ -62,7 +63,7 @@ void BlitVisible(RenderContext& ctx, TextureId texture, int x, int y, int width,
             int top = y, bottom = y + height;
             if (opacity) {
                 top = y + height, bottom = y;
-                for (int c = bx - x; c < bxEnd - x; ++c) {
+                for (int c = column ? 0 : bx - x; c < (column ? 1 : bxEnd - x); ++c) {
                     if (opacity->inkTop[c] >= opacity->inkBottom[c]) continue;
                     top = std::min(top, y + opacity->inkTop[c]);
                     bottom = std::max(bottom, y + opacity->inkBottom[c]);

@@ -65,6 +65,9 @@ const ArtOpacity* ArtCache::Opacity(uint64_t key) {
         if (last >= first) o->inkTop[x] = first, o->inkBottom[x] = last + 1;
         o->solidTop[x] = bestTop, o->solidBottom[x] = bestBottom;
     }
+    bool solid = true;
+    for (int x = 0; x < w && solid; ++x) solid = o->solidTop[x] == 0 && o->solidBottom[x] == h;
+    if (solid) painter_.MarkOpaque(e.texture);
     e.opacity = std::move(o);
     return e.opacity.get();
 }

@@ -48,6 +48,33 @@ uint64_t HashShapes(const std::vector<Shape>& shapes) {
     return h;
 }
 
+// Upright rectangles all of the same width, each filled with one colour or a gradient running straight
+// down, with no outline or shadow (a sky in bands): every column of the picture is the same one.
+bool SameInEveryColumn(const std::vector<Shape>& shapes, float& left, float& right) {
+    bool first = true;
+    for (const Shape& s : shapes) {
+        if (!s.visible) continue;
+        if (s.kind != ShapeKind::Polygon || s.points.size() != 4 || s.shadowColor.a > 0.0f ||
+            (s.outlineWidth > 0.0f && s.outlineColor.a > 0.0f))
+            return false;
+        if (s.fill.kind == FillKind::Radial ||
+            (s.fill.kind == FillKind::Linear && s.fill.from.x != s.fill.to.x))
+            return false;
+        float x0 = s.points[0].x, x1 = x0, y0 = s.points[0].y, y1 = y0;
+        for (Vec2 p : s.points)
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        for (Vec2 p : s.points)
+            if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+        if (x0 >= x1 || y0 >= y1) return false;
+        if (first) {
+            left = x0, right = x1, first = false;
+        } else if (x0 != left || x1 != right) {
+            return false;
+        }
+    }
+    return !first;
+}
+
 }  // namespace
 
 void DrawShapes(const WorldRenderer& renderer, const std::vector<Shape>& shapes, RenderContext& ctx) {
@@ -105,18 +132,30 @@ bool ShapeRenderer::Place(const RenderContext& ctx, Placement& p) const {
     Mix(p.key, &p.height, sizeof p.height);
     p.x = static_cast<int>(std::lround(left));
     p.y = rowTop;
+    // A sky is kept as one column of texels and stretched: the same picture from 1/2912 of the memory. Its
+    // sides are left sharp, on whole pixels: the tiles of a sky overlap, so a side only ever lies on its
+    // neighbour, which is the same colour there.
+    float sideLeft = 0.0f, sideRight = 0.0f;
+    if (SameInEveryColumn(shapes, sideLeft, sideRight)) {
+        p.column = true;
+        p.x = static_cast<int>(std::lround(m.a * sideLeft + m.tx));
+        p.width = static_cast<int>(std::lround(m.a * sideRight + m.tx)) - p.x;
+        p.local.min.x = 0.5f * (sideLeft + sideRight);  // the column drawn is the middle one
+        const unsigned char column = 1;
+        Mix(p.key, &column, 1);
+    }
     return true;
 }
 
 void ShapeRenderer::AddCover(RenderContext& ctx, ScreenCover& cover) {
     Placement p;
     if (!cacheAsTexture || !Place(ctx, p) || p.height <= 0 || p.width <= 0) return;
-    if (ctx.art.Find(p.key, p.width, p.height) == kNoTexture) return;
+    if (ctx.art.Find(p.key, p.textureWidth(), p.height) == kNoTexture) return;
     const ArtOpacity* o = ctx.art.Opacity(p.key);
     if (!o) return;
     const int x0 = std::max(0, p.x), x1 = std::min(cover.width(), p.x + p.width);
     for (int x = x0; x < x1; ++x) {
-        const int c = x - p.x;
+        const int c = p.column ? 0 : x - p.x;
         cover.Add(x, p.y + o->solidTop[c], p.y + o->solidBottom[c]);
     }
 }
@@ -126,9 +165,11 @@ bool ShapeRenderer::DrawCached(RenderContext& ctx) {
     if (!Place(ctx, p)) return false;
     if (p.height <= 0 || p.width <= 0) return true;  // nothing of it on the screen
     ctx.canvas.Flush();
-    const TextureId texture = ctx.art.Get(p.key, p.width, p.height, [&](Painter&) {
+    const TextureId texture = ctx.art.Get(p.key, p.textureWidth(), p.height, [&](Painter&) {
         const Affine2& m = p.toScreen;
-        const Affine2 inTexture{m.a, 0.0f, 0.0f, m.d, -m.a * p.local.min.x, p.originY};
+        // A column: the middle of the art lands on the texel's centre, its sides far outside.
+        const float shift = p.column ? 0.5f : 0.0f;
+        const Affine2 inTexture{m.a, 0.0f, 0.0f, m.d, shift - m.a * p.local.min.x, p.originY};
         ctx.canvas.SetTransform(inTexture);
         ctx.canvas.SetTint(color);
         for (const Shape& shape : shapes) ctx.canvas.DrawShape(shape);
@@ -138,7 +179,7 @@ bool ShapeRenderer::DrawCached(RenderContext& ctx) {
     if (texture == kNoTexture) return false;
     // Blits trimmed to what shows only when the render system leaves hidden art out.
     const ArtOpacity* opacity = ctx.hidden ? ctx.art.Opacity(p.key) : nullptr;
-    BlitVisible(ctx, texture, p.x, p.y, p.width, p.height, opacity, ctx.hidden);
+    BlitVisible(ctx, texture, p.x, p.y, p.width, p.height, opacity, ctx.hidden, p.column);
     return true;
 }
 

@@ -93,6 +93,9 @@ class Painter {
     // RGBA8 pixels, row by row from the top; the painter keeps its own copy.
     virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
+    // Every texel of `texture` is fully opaque (a render texture, as read back): a painter may draw it in
+    // opaque colours without blending. Textures made from pixels are looked at when they are made.
+    virtual void MarkOpaque(TextureId /*texture*/) {}
 
     // A texture to draw into (cleared to transparent), for art that is drawn once and shown many times;
     // kNoTexture when the painter cannot make one. Drawn with, it shows what was drawn into it.

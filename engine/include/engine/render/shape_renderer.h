@@ -37,6 +37,9 @@ class ShapeRenderer : public WorldRenderer {
         int width = 0, height = 0;
         int x = 0, y = 0;
         float originY = 0.0f;
+        // The art is the same in every column (a sky): the texture holds one, stretched over `width`.
+        bool column = false;
+        int textureWidth() const { return column ? 1 : width; }
     };
     // False when the art cannot be cached this frame (turned, flipped, too large): it is drawn directly.
     // A placement of no height has nothing on the screen.
