@@ -598,10 +598,8 @@ Vec2 SdlPainter::MeasureText(const std::string& utf8, const TextStyle& style) {
                 style.size * static_cast<float>(lines_.size())};
     }
     int widest = 0;
-    for (const std::string& line : lines_) {
-        int w = 0, h = 0;
-        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
-    }
+    for (const std::string& line : lines_)
+        widest = std::max(widest, text_.LineWidth(line, style.size, style.bold));
     float lines = static_cast<float>(lines_.size());
     float height = (lines - 1.0f) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
     return {static_cast<float>(widest), height};

@@ -36,6 +36,9 @@ class SdlTextCache {
     TTF_Font* Font(float pixelHeight, bool bold, int outline);
     // One line of text in `color` (alpha ignored); nullptr for an empty line or without a font.
     const Line* Get(const std::string& text, float pixelHeight, bool bold, int outline, SDL_Color color);
+    // How wide one line is in Font(pixelHeight, bold, 0), in pixels; -1 without a font. Remembered: a label
+    // that fits itself to its box measures the same text every frame.
+    int LineWidth(const std::string& line, float pixelHeight, bool bold);
     // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames, and the longest
     // unused beyond IDLE_BYTES of lines and IDLE_FONTS fonts.
     void EndFrame();
@@ -52,6 +55,7 @@ class SdlTextCache {
     static constexpr size_t MAX_LINES = 2048;
     static constexpr size_t IDLE_BYTES = size_t{1} << 20;
     static constexpr size_t IDLE_FONTS = 6;
+    static constexpr size_t MAX_WIDTHS = 1024;
 
   private:
     static int PointSize(float pixelHeight);
@@ -73,6 +77,7 @@ class SdlTextCache {
     std::string regularPath_, boldPath_;
     std::map<std::tuple<int, bool, int>, OpenFont> fonts_;
     std::unordered_map<std::string, Entry> lines_;
+    std::unordered_map<std::string, int> widths_;  // by point size, weight and text
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     uint64_t linesMade_ = 0;
