@@ -67,4 +67,45 @@ void Image::Draw(UiPaint& paint) {
     shapes.Flush(paint.painter);
 }
 
+namespace {
+
+// The edges are smoothed a pixel or so either side of the outline.
+constexpr float EDGE_PIXELS = 2.0f;
+
+UiBox Grow(const UiBox& b, float by) {
+    return {b.x - by, b.y - by, b.w + 2.0f * by, b.h + 2.0f * by};
+}
+
+UiBox Union(const UiBox& a, const UiBox& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+bool Image::DrawnArea(const UiPaint& paint, UiBox& out) const {
+    const UiBox& box = paint.box;
+    const float s = paint.scale;
+    out = box;
+    if (shadowOffset != Vec2{} || shadowSoftness > 0.0f) {
+        const UiBox at{box.x + shadowOffset.x * s, box.y + shadowOffset.y * s, box.w, box.h};
+        out = Union(out, Grow(at, std::max(0.0f, shadowSoftness * s) * 0.5f));
+    }
+    out = Grow(out, EDGE_PIXELS);
+    return true;
+}
+
+bool Image::OpaqueArea(const UiPaint& paint, UiBox& out) const {
+    if (shape == ImageShape::Circle || (fillMethod != FillMethod::Whole && fillAmount < 1.0f)) return false;
+    const float opaque = 1.0f - 1e-4f;
+    if (DrawColor(paint.alpha).a < opaque) return false;
+    if (gradient && gradientBottom.a * tint.a * paint.alpha < opaque) return false;
+    // Inside the corners' arcs: a rounded corner leaves the square 0.3 of its radius in from each side
+    // covered.
+    const float radius = shape == ImageShape::RoundedRect ? std::max(0.0f, cornerRadius * paint.scale) : 0.0f;
+    out = Grow(paint.box, -(0.3f * radius + EDGE_PIXELS));
+    return out.w > 0.0f && out.h > 0.0f;
+}
+
 }  // namespace qv

@@ -38,6 +38,8 @@ class Image : public Graphic {
     }
 
     void Draw(UiPaint& paint) override;
+    bool DrawnArea(const UiPaint& paint, UiBox& out) const override;
+    bool OpaqueArea(const UiPaint& paint, UiBox& out) const override;
 };
 
 }  // namespace qv
