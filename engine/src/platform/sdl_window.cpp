@@ -33,10 +33,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
-    // The game draws only colour-modulated textures and plain colours, which GL's fixed pipeline does as
-    // well; SDL's own shader programs are all compiled when the renderer is made, and under a software GL
-    // they stay in the game's memory (8 MB). An environment setting still wins.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "0", SDL_HINT_DEFAULT);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
     if (!w->renderer_) {
