@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/paint_backend.h"
@@ -39,6 +40,14 @@ class SdlTextCache {
     // How wide one line is in Font(pixelHeight, bold, 0), in pixels; -1 without a font. Remembered: a label
     // that fits itself to its box measures the same text every frame.
     int LineWidth(const std::string& line, float pixelHeight, bool bold);
+    // The line spacing and height of Font(pixelHeight, bold, 0), remembered for good (two numbers a size):
+    // a label pulsing in size passes through more sizes than the fonts kept open, and drawing or measuring
+    // text already rasterised then needs no font at all. False without a font.
+    struct FontMetrics {
+        int lineSkip = 0;
+        int height = 0;
+    };
+    bool Metrics(float pixelHeight, bool bold, FontMetrics& out);
     // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames, and the longest
     // unused beyond IDLE_BYTES of lines and IDLE_FONTS fonts.
     void EndFrame();
@@ -78,6 +87,7 @@ class SdlTextCache {
     std::map<std::tuple<int, bool, int>, OpenFont> fonts_;
     std::unordered_map<std::string, Entry> lines_;
     std::unordered_map<std::string, int> widths_;  // by point size, weight and text
+    std::map<std::pair<int, bool>, FontMetrics> metrics_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     uint64_t linesMade_ = 0;
