@@ -554,10 +554,10 @@ void SdlPainter::SetClip(float x, float y, float w, float h) {
 
 void SdlPainter::DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth, const TextStyle& style) {
     if (utf8.empty() || style.size <= 0.0f) return;
-    TTF_Font* font = text_.Font(style.size, style.bold, 0);
-    if (!font) return;
+    SdlTextCache::FontMetrics metrics;
+    if (!text_.Metrics(style.size, style.bold, metrics)) return;
     const int outline = static_cast<int>(std::lround(std::max(0.0f, style.outline)));
-    const float lineSkip = static_cast<float>(TTF_FontLineSkip(font));
+    const float lineSkip = static_cast<float>(metrics.lineSkip);
     const bool shadow =
         style.shadowColor.a > 0.0f && (style.shadowOffset.x != 0.0f || style.shadowOffset.y != 0.0f);
     // The text is rasterised in its colour; the vertex colour carries only its opacity. Whole pixels keep
@@ -593,21 +593,19 @@ void SdlPainter::DrawText(const std::string& utf8, Vec2 topLeft, float boxWidth,
 }
 
 Vec2 SdlPainter::MeasureText(const std::string& utf8, const TextStyle& style) {
-    TTF_Font* font = text_.Font(style.size, style.bold, 0);
     SplitLines(utf8, lines_);
-    if (!font) {  // no font: a fair guess keeps layouts sane
+    SdlTextCache::FontMetrics metrics;
+    if (!text_.Metrics(style.size, style.bold, metrics)) {  // no font: a fair guess keeps layouts sane
         size_t longest = 0;
         for (auto& l : lines_) longest = std::max(longest, l.size());
         return {0.55f * style.size * static_cast<float>(longest),
                 style.size * static_cast<float>(lines_.size())};
     }
     int widest = 0;
-    for (const std::string& line : lines_) {
-        int w = 0, h = 0;
-        if (!line.empty() && TTF_SizeUTF8(font, line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
-    }
+    for (const std::string& line : lines_)
+        widest = std::max(widest, text_.LineWidth(line, style.size, style.bold));
     float lines = static_cast<float>(lines_.size());
-    float height = (lines - 1.0f) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+    float height = (lines - 1.0f) * static_cast<float>(metrics.lineSkip) + static_cast<float>(metrics.height);
     return {static_cast<float>(widest), height};
 }
 

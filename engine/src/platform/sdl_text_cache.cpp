@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/data/resources.h"
@@ -144,6 +145,33 @@ const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixel
     made_.push_back(e.line.texture);
     bytes_ += pixels.size();
     return &lines_.emplace(std::move(key), e).first->second.line;
+}
+
+int SdlTextCache::LineWidth(const std::string& line, float pixelHeight, bool bold) {
+    std::string key = std::to_string(PointSize(pixelHeight)) + (bold ? 'b' : 'r') + line;
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+    TTF_Font* font = Font(pixelHeight, bold, 0);
+    if (!font) return -1;
+    if (line.empty()) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) w = 0;
+    // A running timer measures a new text every frame: start afresh now and then.
+    if (widths_.size() >= MAX_WIDTHS) widths_.clear();
+    widths_.emplace(std::move(key), w);
+    return w;
+}
+
+bool SdlTextCache::Metrics(float pixelHeight, bool bold, FontMetrics& out) {
+    const std::pair<int, bool> key{PointSize(pixelHeight), bold};
+    if (auto it = metrics_.find(key); it != metrics_.end()) {
+        out = it->second;
+        return true;
+    }
+    TTF_Font* font = Font(pixelHeight, bold, 0);
+    if (!font) return false;
+    out = {TTF_FontLineSkip(font), TTF_FontHeight(font)};
+    metrics_.emplace(key, out);
+    return true;
 }
 
 void SdlTextCache::EndFrame() {

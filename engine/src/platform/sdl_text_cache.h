@@ -11,6 +11,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/paint_backend.h"
@@ -36,6 +37,17 @@ class SdlTextCache {
     TTF_Font* Font(float pixelHeight, bool bold, int outline);
     // One line of text in `color` (alpha ignored); nullptr for an empty line or without a font.
     const Line* Get(const std::string& text, float pixelHeight, bool bold, int outline, SDL_Color color);
+    // How wide one line is in Font(pixelHeight, bold, 0), in pixels; -1 without a font. Remembered: a label
+    // that fits itself to its box measures the same text every frame.
+    int LineWidth(const std::string& line, float pixelHeight, bool bold);
+    // The line spacing and height of Font(pixelHeight, bold, 0), remembered for good (two numbers a size):
+    // a label pulsing in size passes through more sizes than the fonts kept open, and drawing or measuring
+    // text already rasterised then needs no font at all. False without a font.
+    struct FontMetrics {
+        int lineSkip = 0;
+        int height = 0;
+    };
+    bool Metrics(float pixelHeight, bool bold, FontMetrics& out);
     // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames, and the longest
     // unused beyond IDLE_BYTES of lines and IDLE_FONTS fonts.
     void EndFrame();
@@ -52,6 +64,7 @@ class SdlTextCache {
     static constexpr size_t MAX_LINES = 2048;
     static constexpr size_t IDLE_BYTES = size_t{1} << 20;
     static constexpr size_t IDLE_FONTS = 6;
+    static constexpr size_t MAX_WIDTHS = 1024;
 
   private:
     static int PointSize(float pixelHeight);
@@ -73,6 +86,8 @@ class SdlTextCache {
     std::string regularPath_, boldPath_;
     std::map<std::tuple<int, bool, int>, OpenFont> fonts_;
     std::unordered_map<std::string, Entry> lines_;
+    std::unordered_map<std::string, int> widths_;  // by point size, weight and text
+    std::map<std::pair<int, bool>, FontMetrics> metrics_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     uint64_t linesMade_ = 0;

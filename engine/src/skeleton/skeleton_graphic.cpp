@@ -38,6 +38,18 @@ Affine2 SkeletonGraphic::FitTransform(const UiBox& box) const {
     return {s, 0.0f, 0.0f, -s, c.x - fc.x * s, c.y + fc.y * s};
 }
 
+bool SkeletonGraphic::DrawnArea(const UiPaint& paint, UiBox& out) const {
+    const Skeleton* s = player_.skeleton();
+    Rect2 pose;
+    if (!s || !hasFrame_ || !s->Bounds(pose)) return false;
+    // The pose as it is now (an animation may reach past the frame), outlines and shadows in, and the
+    // smoothed edges.
+    const Rect2 r = pose.Transformed(FitTransform(paint.box));
+    const float margin = 4.0f;
+    out = {r.min.x - margin, r.min.y - margin, r.width() + 2.0f * margin, r.height() + 2.0f * margin};
+    return true;
+}
+
 void SkeletonGraphic::Draw(UiPaint& paint) {
     Initialize();
     const Skeleton* s = player_.skeleton();

@@ -33,6 +33,13 @@ class UiShapes {
 
     void Flush(Painter& painter);
     bool empty() const { return indices_.empty(); }
+    // What Flush would hand over, taken (the shapes are empty afterwards).
+    void Take(std::vector<PaintVertex>& vertices, std::vector<int>& indices) {
+        vertices.swap(vertices_);
+        indices.swap(indices_);
+        vertices_.clear();
+        indices_.clear();
+    }
 
   private:
     int Add(Vec2 p, Color c);

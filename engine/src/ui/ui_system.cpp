@@ -1,8 +1,10 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/input/input.h"
+#include "engine/log.h"
 #include "engine/object.h"
 #include "engine/render/painter.h"
 #include "engine/scene.h"
@@ -36,26 +38,52 @@ float UiSystem::canvasScale() const {
     return windowSize_.y / Canvas::REFERENCE_HEIGHT;
 }
 
-std::vector<Canvas*> UiSystem::Canvases() const {
-    std::vector<Canvas*> out;
+UiSystem::TreeFacts UiSystem::FreshTreeFacts() const {
+    TreeFacts facts;
+    facts.version = engine_.treeVersion();
+    facts.known = true;
     for (auto& scene : engine_.scenes())
         for (Canvas* c : scene->FindComponents<Canvas>())
             if (c->isActiveAndEnabled() &&
                 !(c->object().parent() && c->object().parent()->GetComponentInParent<Canvas>()))
-                out.push_back(c);
+                facts.canvases.push_back(c);
+    bool anyDispatcher = false, anyActive = false;
+    for (auto& scene : engine_.scenes())
+        for (InputDispatcher* d : scene->FindComponents<InputDispatcher>(true)) {
+            anyDispatcher = true;
+            if (d->isActiveAndEnabled()) anyActive = true;
+        }
+    facts.inputBlocked = anyDispatcher && !anyActive;
+    return facts;
+}
+
+const UiSystem::TreeFacts& UiSystem::treeFacts() const {
+    if (!facts_.known || facts_.version != engine_.treeVersion()) facts_ = FreshTreeFacts();
+#ifdef QV_INVARIANTS
+    // The builds that run the tests check, at the first question of every sixteenth frame, that nothing
+    // changed them without marking the tree changed.
+    if (engine_.frameCount() % 16 == 0 && checkedFrame_ != engine_.frameCount()) {
+        checkedFrame_ = engine_.frameCount();
+        const TreeFacts fresh = FreshTreeFacts();
+        if (fresh.canvases != facts_.canvases || fresh.inputBlocked != facts_.inputBlocked) {
+            Log::Error("UiSystem: canvases or the input block changed without the tree being marked changed");
+            std::abort();
+        }
+    }
+#endif
+    return facts_;
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+    // Sorted at every call: a screen may change its sortOrder without touching the tree.
+    std::vector<Canvas*> out = treeFacts().canvases;
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 
 bool UiSystem::inputBlocked() const {
-    bool any = false;
-    for (auto& scene : engine_.scenes())
-        for (InputDispatcher* d : scene->FindComponents<InputDispatcher>(true)) {
-            if (d->isActiveAndEnabled()) return false;
-            any = true;
-        }
-    return any;
+    return treeFacts().inputBlocked;
 }
 
 void UiSystem::DrawOverlay(Painter& painter) {
@@ -65,16 +93,45 @@ void UiSystem::DrawOverlay(Painter& painter) {
     const std::vector<Canvas*> canvases = Canvases();
     const MenuNavigator::Ring ring = navigator_->CurrentRing(canvases);
     const Canvas* ringCanvas = ring.button ? RootCanvasOf(ring.button->object()) : nullptr;
+    // Every graphic that draws, in drawing order; then, from the top down, those wholly under an opaque
+    // one drawn after them are left out.
+    drawList_.clear();
     for (Canvas* canvas : canvases) {
-        auto draw = [&](Graphic& g, const RectFrame& frame, const GroupState& group) {
+        auto gather = [&](Graphic& g, const RectFrame& frame, const GroupState& group) {
             if (group.alpha <= 0.0f) return;
             UiBox b = frame.box();
-            UiPaint paint{painter, {b.x * s, b.y * s, b.w * s, b.h * s}, s * frame.scale.y, group.alpha, now};
-            g.Draw(paint);
+            drawList_.push_back(
+                {&g, canvas, {b.x * s, b.y * s, b.w * s, b.h * s}, s * frame.scale.y, group.alpha, true});
         };
-        WalkGraphics(canvas->object(), canvas->frame(), draw);
+        WalkGraphics(canvas->object(), canvas->frame(), gather);
+    }
+    if (skipHidden) HideCovered(painter, now);
+    size_t next = 0;
+    for (Canvas* canvas : canvases) {
+        for (; next < drawList_.size() && drawList_[next].canvas == canvas; ++next) {
+            const Drawn& d = drawList_[next];
+            if (!d.shown) continue;
+            UiPaint paint{painter, d.box, d.scale, d.alpha, now};
+            d.graphic->Draw(paint);
+        }
         // Right after the button's own screen: a toast or a loading cover above it still covers the ring.
         if (canvas == ringCanvas) DrawRing(painter, *ring.button, ring.focus);
+    }
+}
+
+void UiSystem::HideCovered(Painter& painter, float now) {
+    covers_.clear();
+    auto inside = [](const UiBox& a, const UiBox& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    };
+    for (size_t i = drawList_.size(); i-- > 0;) {
+        Drawn& d = drawList_[i];
+        const UiPaint paint{painter, d.box, d.scale, d.alpha, now};
+        UiBox area;
+        if (!covers_.empty() && d.graphic->DrawnArea(paint, area))
+            d.shown = std::none_of(covers_.begin(), covers_.end(),
+                                   [&](const UiBox& cover) { return inside(area, cover); });
+        if (d.shown && d.graphic->OpaqueArea(paint, area)) covers_.push_back(area);
     }
 }
 

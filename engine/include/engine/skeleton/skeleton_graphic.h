@@ -62,6 +62,7 @@ class SkeletonGraphic : public Graphic {
     void OnStarted() override { Initialize(); }
     void Frame() override;
     void Draw(UiPaint& paint) override;
+    bool DrawnArea(const UiPaint& paint, UiBox& out) const override;
 
   private:
     SkeletonPlayer player_;

@@ -34,6 +34,12 @@ class Graphic : public Component {
 
     virtual void Draw(UiPaint& paint) = 0;
 
+    // Where Draw(paint) can put pixels, in window pixels, when the graphic knows: a graphic wholly under an
+    // opaque one drawn after it (a popup's panel over the screen below) is left out of the frame.
+    virtual bool DrawnArea(const UiPaint&, UiBox&) const { return false; }
+    // A box of window pixels Draw(paint) covers fully opaque, when it has one.
+    virtual bool OpaqueArea(const UiPaint&, UiBox&) const { return false; }
+
   protected:
     template <class T>
     static void ReflectGraphic(Fields<T>& f) {

@@ -2,6 +2,9 @@
 // a vertical gradient, a soft drop shadow, and a fill amount for progress bars and timers.
 #pragma once
 
+#include <vector>
+
+#include "engine/render/painter.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_enums.h"
 
@@ -38,6 +41,28 @@ class Image : public Graphic {
     }
 
     void Draw(UiPaint& paint) override;
+    bool DrawnArea(const UiPaint& paint, UiBox& out) const override;
+    bool OpaqueArea(const UiPaint& paint, UiBox& out) const override;
+
+  private:
+    // Everything the triangles depend on: an image drawn as it was last frame hands over the same ones.
+    struct Look {
+        UiBox box;
+        float scale = 0.0f, alpha = 0.0f;
+        Color color, tint, outlineColor, gradientBottom, shadowColor;
+        ImageShape shape = ImageShape::Plain;
+        float cornerRadius = 0.0f, outlineThickness = 0.0f, shadowSoftness = 0.0f, fillAmount = 0.0f;
+        Vec2 shadowOffset;
+        bool gradient = false;
+        FillMethod fillMethod = FillMethod::Whole;
+        bool operator==(const Look&) const = default;
+    };
+    Look LookOf(const UiPaint& paint) const;
+
+    bool drawnBefore_ = false;
+    Look drawn_;
+    std::vector<PaintVertex> vertices_;
+    std::vector<int> indices_;
 };
 
 }  // namespace qv

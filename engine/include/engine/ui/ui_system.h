@@ -16,12 +16,14 @@
 #include "engine/input/input_listener.h"
 #include "engine/math.h"
 #include "engine/render/screen_overlay.h"
+#include "engine/ui/rect.h"
 
 namespace qv {
 
 class Button;
 class Canvas;
 class Component;
+class Graphic;
 class Input;
 class InputField;
 class MenuNavigation;
@@ -62,6 +64,10 @@ class UiSystem : public EngineSystem, public ScreenOverlay, public InputListener
     // A menu became active (MenuNavigation does this itself).
     void AddMenu(MenuNavigation& menu);
 
+    // Graphics wholly under an opaque graphic drawn after them are not drawn (the screen under a popup's
+    // panel). Off only to compare pictures.
+    bool skipHidden = true;
+
     int overlayOrder() const override { return 100; }
     void DrawOverlay(Painter& painter) override;
 
@@ -76,6 +82,17 @@ class UiSystem : public EngineSystem, public ScreenOverlay, public InputListener
 
   private:
     void DrawRing(Painter& painter, const Button& button, bool focus) const;
+    void HideCovered(Painter& painter, float now);
+    // Worked out from the tree alone, so kept until it changes: every frame asks, the menus' keys and the
+    // focus ring many times over, and the answers mean walking every object of every scene.
+    struct TreeFacts {
+        uint64_t version = 0;
+        bool known = false;
+        std::vector<Canvas*> canvases;  // that draw, in tree order
+        bool inputBlocked = false;
+    };
+    const TreeFacts& treeFacts() const;
+    TreeFacts FreshTreeFacts() const;
 
     Engine& engine_;
     Input* input_ = nullptr;
@@ -83,6 +100,20 @@ class UiSystem : public EngineSystem, public ScreenOverlay, public InputListener
     std::map<int, Ref<Component>> pressed_;  // pointer id → the handler it pressed
     Ref<Component> focused_;
     std::unique_ptr<MenuNavigator> navigator_;
+    mutable TreeFacts facts_;
+    struct Drawn {
+        Graphic* graphic;
+        const Canvas* canvas;
+        UiBox box;  // window pixels
+        float scale;
+        float alpha;
+        bool shown;
+    };
+    std::vector<Drawn> drawList_;  // this frame's, kept for its memory
+    std::vector<UiBox> covers_;
+#ifdef QV_INVARIANTS
+    mutable uint64_t checkedFrame_ = ~uint64_t{0};
+#endif
 };
 
 }  // namespace qv
