@@ -156,12 +156,20 @@ void PlayPilot::StartOfTry() {
     Progress();
 }
 
-std::string PlayPilot::ScreenName() const {
+void PlayPilot::FindScreenParts() const {
+    // Looked at every frame, and the reel is found among inactive objects too (a walk of the whole scene):
+    // which components the scene holds and which objects are active change only with the tree.
+    if (partsVersion_ == engine_.treeVersion()) return;
+    partsVersion_ = engine_.treeVersion();
     Scene* scene = engine_.FindScene("Home");
-    if (LoadingPanel* cover = scene ? scene->FindComponent<LoadingPanel>() : nullptr)
-        if (cover->shown()) return "Loading";
-    if (RewardReelScreen* reel = scene ? scene->FindComponent<RewardReelScreen>(true) : nullptr)
-        if (reel->playing()) return "Reel";
+    loadingCover_ = scene ? scene->FindComponent<LoadingPanel>() : nullptr;
+    reelScreen_ = scene ? scene->FindComponent<RewardReelScreen>(true) : nullptr;
+}
+
+std::string PlayPilot::ScreenName() const {
+    FindScreenParts();
+    if (loadingCover_ && loadingCover_->shown()) return "Loading";
+    if (reelScreen_ && reelScreen_->playing()) return "Reel";
     UIManager* ui = UIManager::Instance();
     if (!ui) return "None";
     if (ui->pauseShown()) return "Pause";

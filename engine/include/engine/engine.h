@@ -9,6 +9,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -78,6 +79,9 @@ class Engine {
     // Set by anything that wants the loop to end (the window's close button, the quit key).
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Goes up at every change to the tree (see TreeChanged): what is worked out from the tree alone (which
+    // objects are active, which components enabled, who is whose parent) holds while it stays the same.
+    uint64_t treeVersion() const { return treeVersion_; }
 
     // Routines (see routine.h). Started through Component::StartRoutine.
     void StartRoutine(Component& owner, Routine routine);
@@ -111,6 +115,7 @@ class Engine {
     void TreeChanged() {
         activeStale_ = true;
         treeChangedThisFrame_ = true;
+        ++treeVersion_;
     }
     void TickRoutines(Phase phase);
     void TickRoutine(std::coroutine_handle<Routine::promise_type> h, Phase phase);
@@ -140,6 +145,7 @@ class Engine {
     bool activeStale_ = true;
     int walking_ = 0;  // phases under way over active_
     bool treeChangedThisFrame_ = true;
+    uint64_t treeVersion_ = 0;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;

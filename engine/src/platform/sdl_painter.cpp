@@ -14,7 +14,10 @@ namespace {
 constexpr size_t MAX_BATCH_VERTICES = 1 << 17;
 
 Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+    // Rounded half up, as lround would (the float plus a half is exact in a double): a call for every
+    // channel of every vertex is the painter's busiest line.
+    const float scaled = Clamp01(v) * 255.0f;
+    return static_cast<Uint8>(static_cast<int>(static_cast<double>(scaled) + 0.5));
 }
 
 SDL_Color ToSdl(Color c) {
@@ -207,18 +210,24 @@ namespace {
 // (where redrawing the gap costs less than a separate pass), and past a handful the closest ones merge.
 class DamageList {
   public:
+    DamageList(int width, int height) : screen_{0, 0, width, height} {}
     void Add(const Box& box) {
         if (!box.finite) finite_ = false;
         if (box.empty() || !finite_) return;
         for (Box& b : boxes_)
             if (Cost(b, box) <= 0.0f) {
                 b = Union(b, box);
+                NoteSize(b);
                 return;
             }
         boxes_.push_back(box);
+        NoteSize(box);
         if (boxes_.size() > MAX_KEPT) JoinClosest();
     }
     bool finite() const { return finite_; }
+    // One box already covers more than half the screen: the rectangles to redraw, which hold every box,
+    // will too, so the frame is drawn whole whatever else changed.
+    bool overHalf() const { return overHalf_; }
     bool empty() const { return boxes_.empty(); }
     // Whether the two are better redrawn as one.
     static bool Near(const Box& a, const Box& b) { return Cost(a, b) <= 0.0f; }
@@ -270,7 +279,14 @@ class DamageList {
     bool Join(size_t i, size_t j) {
         boxes_[i] = Union(boxes_[i], boxes_[j]);
         boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(j));
+        NoteSize(boxes_[i]);
         return true;
+    }
+    void NoteSize(const Box& b) {
+        SDL_Rect r = b.Pixels(), on{};
+        if (SDL_IntersectRect(&r, &screen_, &on) &&
+            static_cast<int64_t>(on.w) * on.h * 2 > static_cast<int64_t>(screen_.w) * screen_.h)
+            overHalf_ = true;
     }
     void JoinClosest() {
         size_t bi = 0, bj = 1;
@@ -281,8 +297,10 @@ class DamageList {
         Join(bi, bj);
     }
 
+    SDL_Rect screen_;
     std::vector<Box> boxes_;
     bool finite_ = true;
+    bool overHalf_ = false;
 };
 
 }  // namespace
@@ -291,7 +309,7 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
     damage.clear();
     const int w = backend_.width(), h = backend_.height();
     if (lastCommands_.size() != commands_.size() || w != lastWidth_ || h != lastHeight_) return false;
-    DamageList changed;
+    DamageList changed(w, h);
     bool cleared = false;  // what is drawn over the damage must start from a clear, not the old picture
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Command &now = commands_[i], &before = lastCommands_[i];
@@ -384,6 +402,8 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
                 break;
             }
         }
+        // A frame that moves all over (riding) is known to be drawn whole from its first large change.
+        if (changed.overHalf()) return false;
     }
     if (!changed.finite() || changed.empty()) return false;
     damage = changed.Pixels(w, h);
@@ -503,15 +523,22 @@ void SdlPainter::DrawTriangles(const PaintVertex* vertices, int vertexCount, con
     }
     Begin(tex);
     const int base = static_cast<int>(vertices_.size());
+    // Written in place, not pushed one by one: most of a frame's vertices come through here.
+    vertices_.resize(vertices_.size() + static_cast<size_t>(vertexCount));
+    SDL_Vertex* out = vertices_.data() + base;
     for (int i = 0; i < vertexCount; ++i) {
         const PaintVertex& v = vertices[i];
-        vertices_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+        out[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
+    const size_t first = indices_.size();
+    indices_.resize(first + static_cast<size_t>(indexCount / 3) * 3);
+    int* to = indices_.data() + first;
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        indices_.insert(indices_.end(), {base + a, base + b, base + c});
+        *to++ = base + a, *to++ = base + b, *to++ = base + c;
     }
+    indices_.resize(static_cast<size_t>(to - indices_.data()));
 }
 
 void SdlPainter::Quad(BackendTexture texture, float x, float y, float w, float h, SDL_Color color) {
