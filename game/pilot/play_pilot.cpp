@@ -261,21 +261,22 @@ void PlayPilot::BeforeFrame() {
 
     if (PressByKeys()) return;
 
-    const std::vector<ScreenButton> buttons = PressableButtons(engine_);
+    // Riding is checked on the gas button alone; the whole list of buttons is made only when wanted.
     PlayerManager* rider = CurrentRider();
     const bool riding = rider && !rider->isDie() && !finishedTry_ && screen_ == "Gameplay" &&
-                        FindButton(buttons, "Gameplay Screen/Gas");
+                        CanPressButton(engine_, "Gameplay Screen/Gas");
     if (riding) {
-        Ride(buttons);
+        Ride();
         return;
     }
+    const std::vector<ScreenButton> buttons = PressableButtons(engine_);
     ReleaseControls();
     if (Now() >= nextAction_) Choose(buttons);
 }
 
 // --- riding ----------------------------------------------------------------------------------------------
 
-void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
+void PlayPilot::Ride() {
     PlayerManager* rider = CurrentRider();
     if (&rider->object() != rider_) {
         // A new rider (a new try, a revive) starts with a fresh mind: no stall or flip under way.
@@ -296,11 +297,13 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
     }
 
     if (Now() - lastProgress_ > STUCK_SECONDS && Now() >= nextAction_) {
+        const std::vector<ScreenButton> buttons = PressableButtons(engine_);
         ReleaseControls();
         if (Click(buttons, "Gameplay Screen/Play Again")) ++report_.restarts;
         return;
     }
     if (pauseAt_ >= 0.0 && rideSeconds_ >= pauseAt_ && Now() >= nextAction_) {
+        const std::vector<ScreenButton> buttons = PressableButtons(engine_);
         pauseAt_ = -1.0;
         ReleaseControls();
         if (Click(buttons, "Gameplay Screen/Pause")) ++report_.pauses;

@@ -151,7 +151,7 @@ class PlayPilot {
     // The loading cover and the reward reel, found again only when the tree has changed since.
     void FindScreenParts() const;
     void Progress();
-    void Ride(const std::vector<ScreenButton>& buttons);
+    void Ride();
     void Drive(bool gas, bool brake, int lean);
     void ReleaseControls();
     void Choose(const std::vector<ScreenButton>& buttons);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -217,17 +218,26 @@ class DamageList {
         for (Box& b : boxes_)
             if (Cost(b, box) <= 0.0f) {
                 b = Union(b, box);
-                NoteSize(b);
                 return;
             }
         boxes_.push_back(box);
-        NoteSize(box);
         if (boxes_.size() > MAX_KEPT) JoinClosest();
     }
     bool finite() const { return finite_; }
-    // One box already covers more than half the screen: the rectangles to redraw, which hold every box,
-    // will too, so the frame is drawn whole whatever else changed.
-    bool overHalf() const { return overHalf_; }
+    // The boxes together already cover more than half the screen: the rectangles to redraw, which hold
+    // every box, will too, so the frame is drawn whole whatever else changed.
+    bool OverHalf() {
+        rects_.clear();
+        int64_t sum = 0;
+        for (const Box& b : boxes_) {
+            SDL_Rect r = b.Pixels(), on{};
+            if (!SDL_IntersectRect(&r, &screen_, &on)) continue;
+            rects_.push_back(on);
+            sum += static_cast<int64_t>(on.w) * on.h;
+        }
+        const int64_t half = static_cast<int64_t>(screen_.w) * screen_.h;
+        return sum * 2 > half && CoveredArea() * 2 > half;
+    }
     bool empty() const { return boxes_.empty(); }
     // Whether the two are better redrawn as one.
     static bool Near(const Box& a, const Box& b) { return Cost(a, b) <= 0.0f; }
@@ -279,14 +289,35 @@ class DamageList {
     bool Join(size_t i, size_t j) {
         boxes_[i] = Union(boxes_[i], boxes_[j]);
         boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(j));
-        NoteSize(boxes_[i]);
         return true;
     }
-    void NoteSize(const Box& b) {
-        SDL_Rect r = b.Pixels(), on{};
-        if (SDL_IntersectRect(&r, &screen_, &on) &&
-            static_cast<int64_t>(on.w) * on.h * 2 > static_cast<int64_t>(screen_.w) * screen_.h)
-            overHalf_ = true;
+    // The pixels of rects_ together (overlaps once): column strips between the rectangles' sides, each
+    // with the rows the rectangles spanning it cover.
+    int64_t CoveredArea() {
+        edges_.clear();
+        for (const SDL_Rect& r : rects_) edges_.insert(edges_.end(), {r.x, r.x + r.w});
+        std::sort(edges_.begin(), edges_.end());
+        int64_t area = 0;
+        for (size_t e = 0; e + 1 < edges_.size(); ++e) {
+            const int x0 = edges_[e], x1 = edges_[e + 1];
+            if (x0 == x1) continue;
+            rows_.clear();
+            for (const SDL_Rect& r : rects_)
+                if (r.x <= x0 && x1 <= r.x + r.w) rows_.push_back({r.y, r.y + r.h});
+            std::sort(rows_.begin(), rows_.end());
+            int covered = 0, top = 0, bottom = 0;
+            for (size_t k = 0; k < rows_.size(); ++k) {
+                if (k == 0 || rows_[k].first > bottom) {
+                    covered += bottom - top;
+                    top = rows_[k].first, bottom = rows_[k].second;
+                } else {
+                    bottom = std::max(bottom, rows_[k].second);
+                }
+            }
+            covered += bottom - top;
+            area += static_cast<int64_t>(covered) * (x1 - x0);
+        }
+        return area;
     }
     void JoinClosest() {
         size_t bi = 0, bj = 1;
@@ -300,7 +331,9 @@ class DamageList {
     SDL_Rect screen_;
     std::vector<Box> boxes_;
     bool finite_ = true;
-    bool overHalf_ = false;
+    std::vector<SDL_Rect> rects_;
+    std::vector<int> edges_;
+    std::vector<std::pair<int, int>> rows_;
 };
 
 }  // namespace
@@ -403,7 +436,7 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
             }
         }
         // A frame that moves all over (riding) is known to be drawn whole from its first large change.
-        if (changed.overHalf()) return false;
+        if (now.kind == Command::Kind::Draw && changed.OverHalf()) return false;
     }
     if (!changed.finite() || changed.empty()) return false;
     damage = changed.Pixels(w, h);
