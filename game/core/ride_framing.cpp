@@ -14,4 +14,10 @@ RideFraming RideFraming::For(float aspect, float size) {
     return framing;
 }
 
+Vec2 RideFraming::BikeOnPicture(float aspect) {
+    const float zoom = For(aspect, 1.0f).zoom;
+    const float upright = (zoom - 1.0f) / (MAX_ZOOM_OUT - 1.0f);
+    return {0.5f - BACK_SHARE * upright, 0.5f - UP_SHARE * upright};
+}
+
 }  // namespace qv

@@ -24,6 +24,8 @@ struct RideFraming {
     // The framing for a picture `aspect` (width / height) wide, with a camera `size` (half the height, m)
     // at 4:3 and wider.
     static RideFraming For(float aspect, float size);
+    // Where the bike is drawn on such a picture, as shares of its width and height from the top left.
+    static Vec2 BikeOnPicture(float aspect);
 };
 
 }  // namespace qv

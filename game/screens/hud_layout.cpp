@@ -4,6 +4,7 @@
 
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
+#include "game/core/ride_framing.h"
 
 namespace qv {
 
@@ -117,8 +118,23 @@ void HudLayout::LayOut(float width) {
     const float across = width - 2.0f * margin;
     if (Rect* r = hint.Get()) {
         const float scale = std::min(1.0f, across / hint_.size.x);
-        const float y = std::max(hint_.position.y, bottomOfTop + gap);
-        Place(r, (width - hint_.size.x * scale) / 2.0f, y, hint_.size);
+        Vec2 size = hint_.size;
+        float x = (width - size.x * scale) / 2.0f, y = std::max(hint_.position.y, bottomOfTop + gap);
+        // The rider at the start, where the ride's camera draws it on this shape.
+        const float aspect = width / height;
+        const Vec2 share = RideFraming::BikeOnPicture(aspect), bike{share.x * width, share.y * height};
+        const float reach = riderReach / RideFraming::For(aspect, 1.0f).zoom;
+        const bool covers = y < bike.y + reach && y + size.y * scale > bike.y - reach && x < bike.x + reach &&
+                            x + size.x * scale > bike.x - reach;
+        const float left = bike.x + reach + gap, right = width - margin;
+        const float roomTop = bottomOfTop + gap, roomBottom = topOfDriving - gap;
+        if (covers && right - left >= across / 3.0f && roomBottom - roomTop >= size.y * scale) {
+            // Beside the rider, taller where there is room: the text wraps onto two or three lines.
+            size = {(right - left) / scale, std::min(1.6f * hint_.size.y, (roomBottom - roomTop) / scale)};
+            x = left;
+            y = roomTop + (roomBottom - roomTop - size.y * scale) / 2.0f;
+        }
+        Place(r, x, y, size);
         Fit(r, scale);
     }
     if (Rect* r = flipBanner.Get()) {

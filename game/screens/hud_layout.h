@@ -9,7 +9,9 @@
 //   upright the driving buttons stand two by two in the bottom corners (lean forward over lean back, brake
 //           over gas), as big as the width allows.
 // The ride's card, the lesson's hint and the flip banner shrink to the width and move down below a taller top
-// bar. Laid out when the screen shows and whenever the width changes.
+// bar; where the hint would then cover the rider at the start (upright), it stands beside the rider instead,
+// between the top bar and the driving buttons, its text over more lines. Laid out when the screen shows and
+// whenever the width changes.
 #pragma once
 
 #include <vector>
@@ -40,6 +42,7 @@ class HudLayout : public Component {
     float drivingSize = 230.0f;        // the driving buttons at their biggest
     float drivingMargin = 40.0f;       // of the driving buttons from the edges
     float smallestRowButton = 170.0f;  // narrower than this in one row, they stand two by two
+    float riderReach = 110.0f;  // px the rider reaches above and ahead of the bike's centre, widest framing
 
     template <class F>
     static void Reflect(F& f) {
@@ -60,6 +63,7 @@ class HudLayout : public Component {
         f.Field("drivingSize", &HudLayout::drivingSize, "px");
         f.Field("drivingMargin", &HudLayout::drivingMargin, "px");
         f.Field("smallestRowButton", &HudLayout::smallestRowButton, "px");
+        f.Field("riderReach", &HudLayout::riderReach, "px");
     }
 
     // Lays the HUD out for a canvas `width` reference pixels wide.

@@ -33,28 +33,45 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    // A window drawn in software shows its picture through the window system's own framebuffer: SDL's
+    // GPU-backed one (made when the software renderer asks for the window's surface) stays blank after a
+    // resize. An environment setting still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
-    if (!w->renderer_) {
-        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!w->renderer_) {
-        error = std::string("no renderer for the window: ") + SDL_GetError();
-        return nullptr;
-    }
     SDL_RendererInfo info;
-    bool gl = false;
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
-        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        gl = std::strcmp(info.name, "opengl") == 0;
-        Log::Info(std::string("Window renderer: ") + info.name + (w->vsync_ ? ", vsync" : ", frame cap"));
+    const bool gotInfo = w->renderer_ && SDL_GetRendererInfo(w->renderer_, &info) == 0;
+    if (gotInfo && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        // SDL's software renderer (asked for by name, or all there is) crashes on large textured triangles
+        // and cannot blend the game's layers: the game's own rasteriser draws the window instead.
+        SDL_DestroyRenderer(w->renderer_);
+        w->renderer_ = nullptr;
+        Log::Info("Window drawn by the game's own rasteriser (the renderer offered was SDL's software one)");
+    } else if (!w->renderer_) {
+        Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
+                     "); the game's own rasteriser draws the window");
     }
-    w->backend_ = std::make_unique<SdlRendererBackend>(w->renderer_);
-    // The renderer's context is current now, just made.
-    if (gl) w->subBuffer_ = SubBufferPresenter::ForCurrentContext(w->window_);
-    if (w->subBuffer_) w->backend_->SetWindowKeepsPicture(true);
-    w->painter_ = std::make_unique<SdlPainter>(*w->backend_);
+    if (w->renderer_) {
+        bool gl = false;
+        if (gotInfo) {
+            w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            gl = std::strcmp(info.name, "opengl") == 0;
+            Log::Info(std::string("Window renderer: ") + info.name + (w->vsync_ ? ", vsync" : ", frame cap"));
+        }
+        w->backend_ = std::make_unique<SdlRendererBackend>(w->renderer_);
+        // The renderer's context is current now, just made.
+        if (gl) w->subBuffer_ = SubBufferPresenter::ForCurrentContext(w->window_);
+        if (w->subBuffer_) w->backend_->SetWindowKeepsPicture(true);
+        w->painter_ = std::make_unique<SdlPainter>(*w->backend_);
+    } else {
+        std::string why;
+        w->surface_ = WindowSurfaceBackend::ForWindow(w->window_, why);
+        if (!w->surface_) {
+            error = "no renderer for the window: " + why;
+            return nullptr;
+        }
+        w->painter_ = std::make_unique<SdlPainter>(*w->surface_);
+    }
     w->painter_->SetSkipUnchangedFrames(true);
     return w;
 }
@@ -62,6 +79,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
 SdlWindow::~SdlWindow() {
     painter_.reset();
     backend_.reset();
+    surface_.reset();
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -138,6 +156,8 @@ void SdlWindow::BeginFrame(Engine& engine) {
                 break;
         }
     }
+    // Before the frame is drawn: a picture of the window's new size is drawn whole.
+    if (surface_ && surface_->FollowWindow()) painter_->RedrawNextFrame();
 }
 
 void SdlWindow::SetKeepFrames(bool keep) {
@@ -153,6 +173,7 @@ bool SdlWindow::CaptureFrame() {
     }
     if (!lastFrame_) lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!lastFrame_) return false;
+    if (surface_) return SDL_BlitSurface(surface_->picture(), nullptr, lastFrame_, nullptr) == 0;
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels,
                                 lastFrame_->pitch) == 0;
 }
@@ -163,7 +184,9 @@ void SdlWindow::EndFrame(Engine&) {
     // What is presented is gone afterwards; a kept copy is read first.
     if (keepFrames_) CaptureFrame();
     if (!firstPicture_) NoteFirstPicture();
-    if (subBuffer_)
+    if (surface_)
+        surface_->Present(painter_->drawnInPart());
+    else if (subBuffer_)
         subBuffer_->Present(painter_->drawnInPart());
     else
         SDL_RenderPresent(renderer_);
@@ -175,7 +198,11 @@ void SdlWindow::NoteFirstPicture() {
     const int w = painter_->width(), h = painter_->height();
     std::vector<Uint32> row(static_cast<size_t>(std::max(1, w)));
     SDL_Rect middle{0, h / 2, w, 1};
-    if (SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, row.data(), w * 4) != 0) {
+    if (surface_) {
+        const SDL_Surface* picture = surface_->picture();
+        const auto* pixels = static_cast<const Uint32*>(picture->pixels) + (h / 2) * (picture->pitch / 4);
+        row.assign(pixels, pixels + std::min(w, picture->w));
+    } else if (SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, row.data(), w * 4) != 0) {
         firstPicture_ = true;
         return;
     }

@@ -17,6 +17,7 @@
 #include "platform/sdl_painter.h"
 #include "platform/sdl_renderer_backend.h"
 #include "platform/sub_buffer_presenter.h"
+#include "platform/window_surface_backend.h"
 
 namespace qv {
 
@@ -54,7 +55,8 @@ class SdlWindow : public Display {
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRendererBackend> backend_;
+    std::unique_ptr<SdlRendererBackend> backend_;    // with a GPU renderer
+    std::unique_ptr<WindowSurfaceBackend> surface_;  // without one (renderer_ is null)
     std::unique_ptr<SdlPainter> painter_;
     std::unique_ptr<SubBufferPresenter> subBuffer_;  // presents what changed, on a software rasteriser
     std::vector<SdlEventListener*> listeners_;

@@ -124,6 +124,13 @@ SoftwareRaster::SoftwareRaster(SDL_Surface* screen) {
 
 SoftwareRaster::~SoftwareRaster() = default;
 
+void SoftwareRaster::SetScreen(SDL_Surface* screen) {
+    const bool onScreen = target_.pixels == screen_.pixels;
+    screen_ = {static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
+    if (onScreen) target_ = screen_;
+    SetClip(clipped_ ? &clip_ : nullptr);
+}
+
 BackendTexture SoftwareRaster::CreateTexture(int width, int height, const uint8_t* rgba, bool linear) {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
     auto* t = new Texture;

@@ -20,6 +20,8 @@ class SoftwareRaster : public PaintBackend {
   public:
     explicit SoftwareRaster(SDL_Surface* screen);  // ARGB8888, not owned
     ~SoftwareRaster() override;
+    // Draws on another screen from now on (a window's picture after a resize); textures are kept.
+    void SetScreen(SDL_Surface* screen);
 
     int width() const override { return screen_.width; }
     int height() const override { return screen_.height; }

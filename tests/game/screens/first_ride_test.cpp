@@ -2,12 +2,16 @@
 // region, star times) and the countdown, and map 1 teaches a new player the gas, the lean and the flip, once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "engine/object.h"
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/ui_system.h"
@@ -29,8 +33,8 @@ namespace {
 
 class FirstRideTest : public HomeGameFixture {
   protected:
-    void StartGame() {
-        HomeGameFixture::StartGame();
+    void StartGame(HomeGameOptions options = {}) {
+        HomeGameFixture::StartGame(options);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(game->UntilUncovered());
         intro = game->home().FindComponent<RideIntro>(true);
@@ -101,6 +105,51 @@ TEST_F(FirstRideTest, EveryRideOpensWithItsCardAndTheCountdownWhileTimeStandsSti
     Frames(2);
     EXPECT_FALSE(intro->card->activeInHierarchy());
     EXPECT_TRUE(intro->countdown->counting());
+}
+
+// The first lesson's hint never hides the rider at the start, on a phone held upright as on a wide window
+// (where it stays at the top, in the middle).
+TEST_F(FirstRideTest, TheFirstLessonsHintLeavesTheRiderInView) {
+    struct Shape {
+        int width, height;
+    };
+    for (Shape shape : {Shape{480, 800}, Shape{720, 1280}, Shape{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        game.reset();
+        std::filesystem::remove_all(profile);
+        HomeGameOptions options;
+        options.width = shape.width;
+        options.height = shape.height;
+        StartGame(options);
+        PastTheIntro();
+        ASSERT_TRUE(LessonShown());
+        Frames(1);
+        // The rider's box on the screen: both wheels, and the rider's body with a head's height above it.
+        const Camera* camera = Camera::Main(game->engine());
+        auto* rider = dynamic_cast<PlayerManager*>(GameplayManager::Instance()->player.Get());
+        ASSERT_TRUE(camera && rider && rider->player);
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        auto take = [&](Vec3 at, float reach) {
+            for (Vec2 corner : {Vec2{at.x - reach, at.y - reach}, Vec2{at.x + reach, at.y + reach}}) {
+                const Vec2 p = camera->WorldToScreenPoint(corner);
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+                y1 = std::max(y1, p.y);
+            }
+        };
+        for (Wheel* wheel : {bike()->wheel1.Get(), bike()->wheel2.Get()})
+            take(wheel->object().position(), wheel->object().GetComponent<CircleCollider>()->radius);
+        take(rider->player->object().position(), 0.6f);
+        const UiBox hint = tutorial->hint->object().parent()->GetComponent<Rect>()->ScreenBox();
+        const bool apart = hint.x + hint.w <= x0 || x1 <= hint.x || hint.y + hint.h <= y0 || y1 <= hint.y;
+        EXPECT_TRUE(apart) << "hint " << hint.x << "," << hint.y << " " << hint.w << "x" << hint.h
+                           << "; rider " << x0 << "," << y0 << " to " << x1 << "," << y1;
+        EXPECT_GE(hint.x, 0.0f);
+        EXPECT_LE(hint.x + hint.w, static_cast<float>(shape.width));
+        if (shape.width > shape.height) {
+            EXPECT_NEAR(hint.x + hint.w / 2.0f, shape.width / 2.0f, 1.0f)
+                << "a wide window's hint stays centred";
+        }
+    }
 }
 
 TEST_F(FirstRideTest, TheBikeStandsOnTheGroundThroughTheCardAndDoesNotDropAtTheGo) {

@@ -1,0 +1,73 @@
+#include "platform/window_surface_backend.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace qv {
+
+std::unique_ptr<WindowSurfaceBackend> WindowSurfaceBackend::ForWindow(SDL_Window* window,
+                                                                      std::string& error) {
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) {
+        error = std::string("no surface for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<WindowSurfaceBackend> backend(new WindowSurfaceBackend(window));
+    if (!backend->MakePicture(surface->w, surface->h)) {
+        error = std::string("no picture for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    return backend;
+}
+
+WindowSurfaceBackend::~WindowSurfaceBackend() {
+    raster_.reset();
+    if (picture_) SDL_FreeSurface(picture_);
+}
+
+bool WindowSurfaceBackend::MakePicture(int width, int height) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return false;
+    SDL_FillRect(picture, nullptr, 0xff000000u);
+    // Copied to the window as it is, whatever its alpha.
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    if (raster_)
+        raster_->SetScreen(picture);
+    else
+        raster_ = std::make_unique<SoftwareRaster>(picture);
+    if (picture_) SDL_FreeSurface(picture_);
+    picture_ = picture;
+    return true;
+}
+
+bool WindowSurfaceBackend::FollowWindow() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || (surface->w == picture_->w && surface->h == picture_->h)) return false;
+    if (!MakePicture(surface->w, surface->h)) {
+        Log::Warning(std::string("The window's picture keeps its size: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void WindowSurfaceBackend::Present(const std::vector<SDL_Rect>* changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    // A window surface made anew (the window was resized or shown again) holds nothing of the last frame.
+    if (surface != shownOn_ || surface->w != picture_->w || surface->h != picture_->h) changed = nullptr;
+    shownOn_ = surface;
+    if (!changed) {
+        SDL_BlitSurface(picture_, nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    for (SDL_Rect r : *changed) {
+        SDL_Rect at = r;
+        SDL_BlitSurface(picture_, &r, surface, &at);
+    }
+    SDL_UpdateWindowSurfaceRects(window_, changed->data(), static_cast<int>(changed->size()));
+}
+
+}  // namespace qv
