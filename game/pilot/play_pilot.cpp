@@ -156,12 +156,20 @@ void PlayPilot::StartOfTry() {
     Progress();
 }
 
-std::string PlayPilot::ScreenName() const {
+void PlayPilot::FindScreenParts() const {
+    // Looked at every frame, and the reel is found among inactive objects too (a walk of the whole scene):
+    // which components the scene holds and which objects are active change only with the tree.
+    if (partsVersion_ == engine_.treeVersion()) return;
+    partsVersion_ = engine_.treeVersion();
     Scene* scene = engine_.FindScene("Home");
-    if (LoadingPanel* cover = scene ? scene->FindComponent<LoadingPanel>() : nullptr)
-        if (cover->shown()) return "Loading";
-    if (RewardReelScreen* reel = scene ? scene->FindComponent<RewardReelScreen>(true) : nullptr)
-        if (reel->playing()) return "Reel";
+    loadingCover_ = scene ? scene->FindComponent<LoadingPanel>() : nullptr;
+    reelScreen_ = scene ? scene->FindComponent<RewardReelScreen>(true) : nullptr;
+}
+
+std::string PlayPilot::ScreenName() const {
+    FindScreenParts();
+    if (loadingCover_ && loadingCover_->shown()) return "Loading";
+    if (reelScreen_ && reelScreen_->playing()) return "Reel";
     UIManager* ui = UIManager::Instance();
     if (!ui) return "None";
     if (ui->pauseShown()) return "Pause";
@@ -253,21 +261,22 @@ void PlayPilot::BeforeFrame() {
 
     if (PressByKeys()) return;
 
-    const std::vector<ScreenButton> buttons = PressableButtons(engine_);
+    // Riding is checked on the gas button alone; the whole list of buttons is made only when wanted.
     PlayerManager* rider = CurrentRider();
     const bool riding = rider && !rider->isDie() && !finishedTry_ && screen_ == "Gameplay" &&
-                        FindButton(buttons, "Gameplay Screen/Gas");
+                        CanPressButton(engine_, "Gameplay Screen/Gas");
     if (riding) {
-        Ride(buttons);
+        Ride();
         return;
     }
+    const std::vector<ScreenButton> buttons = PressableButtons(engine_);
     ReleaseControls();
     if (Now() >= nextAction_) Choose(buttons);
 }
 
 // --- riding ----------------------------------------------------------------------------------------------
 
-void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
+void PlayPilot::Ride() {
     PlayerManager* rider = CurrentRider();
     if (&rider->object() != rider_) {
         // A new rider (a new try, a revive) starts with a fresh mind: no stall or flip under way.
@@ -288,11 +297,13 @@ void PlayPilot::Ride(const std::vector<ScreenButton>& buttons) {
     }
 
     if (Now() - lastProgress_ > STUCK_SECONDS && Now() >= nextAction_) {
+        const std::vector<ScreenButton> buttons = PressableButtons(engine_);
         ReleaseControls();
         if (Click(buttons, "Gameplay Screen/Play Again")) ++report_.restarts;
         return;
     }
     if (pauseAt_ >= 0.0 && rideSeconds_ >= pauseAt_ && Now() >= nextAction_) {
+        const std::vector<ScreenButton> buttons = PressableButtons(engine_);
         pauseAt_ = -1.0;
         ReleaseControls();
         if (Click(buttons, "Gameplay Screen/Pause")) ++report_.pauses;

@@ -30,7 +30,9 @@ namespace qv {
 
 class Autopilot;
 class Engine;
+class LoadingPanel;
 class Object;
+class RewardReelScreen;
 
 struct PlayPilotOptions {
     // Maps to finish (a map finished again counts once); 0: play until the last map is finished and
@@ -146,8 +148,10 @@ class PlayPilot {
     bool ChooseRewards(const std::vector<ScreenButton>& buttons);
     static bool DotShown(const ScreenButton& button);
     void Observe();
+    // The loading cover and the reward reel, found again only when the tree has changed since.
+    void FindScreenParts() const;
     void Progress();
-    void Ride(const std::vector<ScreenButton>& buttons);
+    void Ride();
     void Drive(bool gas, bool brake, int lean);
     void ReleaseControls();
     void Choose(const std::vector<ScreenButton>& buttons);
@@ -176,6 +180,10 @@ class PlayPilot {
     std::vector<int> mapsWon_;
     std::vector<Disposable> subscriptions_;
 
+    // What FindScreenParts found, and the tree version it holds for (none yet: ~0).
+    mutable uint64_t partsVersion_ = ~0ULL;
+    mutable LoadingPanel* loadingCover_ = nullptr;
+    mutable RewardReelScreen* reelScreen_ = nullptr;
     std::string screen_;           // the screen seen last frame
     double screenSince_ = 0.0;     // when it came up
     double lastProgress_ = 0.0;    // last time something moved on

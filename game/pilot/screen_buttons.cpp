@@ -30,14 +30,15 @@ std::string LabelOf(const Object& o) {
     return "";
 }
 
-}  // namespace
-
-std::string ScreenButton::name() const {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+bool EndsWithPart(const std::string& path, const std::string& suffix) {
+    return path.size() >= suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+           (path.size() == suffix.size() || path[path.size() - suffix.size() - 1] == '/');
 }
 
-std::vector<ScreenButton> PressableButtons(Engine& engine) {
+// The pressable buttons, in drawing order; with a suffix only those whose path ends with it, and only the
+// first one found.
+std::vector<ScreenButton> Pressable(Engine& engine, const std::string* suffix) {
     std::vector<ScreenButton> out;
     UiSystem* ui = engine.GetSystem<UiSystem>();
     if (!ui || ui->inputBlocked()) return out;
@@ -50,6 +51,8 @@ std::vector<ScreenButton> PressableButtons(Engine& engine) {
             if (!rect) continue;
             const UiBox box = rect->ScreenBox();
             if (box.w <= 0.0f || box.h <= 0.0f) continue;
+            std::string path = PathOf(b->object());
+            if (suffix && !EndsWithPart(path, *suffix)) continue;
             // The middle, or failing that a point a little in from each corner: whatever the player can
             // still see of a partly covered button.
             const Vec2 tries[] = {box.center(),
@@ -61,21 +64,33 @@ std::vector<ScreenButton> PressableButtons(Engine& engine) {
                 if (at.x < 0 || at.y < 0 || at.x >= ui->windowSize().x || at.y >= ui->windowSize().y)
                     continue;
                 if (ui->HandlerAt(at) != b) continue;
-                out.push_back({b->refAs<Button>(), PathOf(b->object()), at, LabelOf(b->object())});
+                out.push_back({b->refAs<Button>(), std::move(path), at, LabelOf(b->object())});
                 break;
             }
+            if (suffix && !out.empty()) return out;
         }
     }
     return out;
 }
 
+}  // namespace
+
+std::vector<ScreenButton> PressableButtons(Engine& engine) {
+    return Pressable(engine, nullptr);
+}
+
+bool CanPressButton(Engine& engine, const std::string& suffix) {
+    return !Pressable(engine, &suffix).empty();
+}
+
+std::string ScreenButton::name() const {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 const ScreenButton* FindButton(const std::vector<ScreenButton>& buttons, const std::string& suffix) {
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        const std::string& p = it->path;
-        if (p.size() >= suffix.size() && p.compare(p.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-            (p.size() == suffix.size() || p[p.size() - suffix.size() - 1] == '/'))
-            return &*it;
-    }
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+        if (EndsWithPart(it->path, suffix)) return &*it;
     return nullptr;
 }
 

@@ -30,6 +30,9 @@ struct ScreenButton {
 
 // Every button a click could press now, in drawing order (the topmost screen's last).
 std::vector<ScreenButton> PressableButtons(Engine& engine);
+// Whether a button whose path ends with `suffix` is pressable now (FindButton on PressableButtons would
+// find one), looking only at such buttons: the riding check of every frame.
+bool CanPressButton(Engine& engine, const std::string& suffix);
 // The pressable button whose path ends with `suffix` ("Panel/Next", "Play"), or nullptr.
 const ScreenButton* FindButton(const std::vector<ScreenButton>& buttons, const std::string& suffix);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -14,7 +15,10 @@ namespace {
 constexpr size_t MAX_BATCH_VERTICES = 1 << 17;
 
 Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+    // Rounded half up, as lround would (the float plus a half is exact in a double): a call for every
+    // channel of every vertex is the painter's busiest line.
+    const float scaled = Clamp01(v) * 255.0f;
+    return static_cast<Uint8>(static_cast<int>(static_cast<double>(scaled) + 0.5));
 }
 
 SDL_Color ToSdl(Color c) {
@@ -211,6 +215,7 @@ namespace {
 // (where redrawing the gap costs less than a separate pass), and past a handful the closest ones merge.
 class DamageList {
   public:
+    DamageList(int width, int height) : screen_{0, 0, width, height} {}
     void Add(const Box& box) {
         if (!box.finite) finite_ = false;
         if (box.empty() || !finite_) return;
@@ -223,6 +228,20 @@ class DamageList {
         if (boxes_.size() > MAX_KEPT) JoinClosest();
     }
     bool finite() const { return finite_; }
+    // The boxes together already cover more than half the screen: the rectangles to redraw, which hold
+    // every box, will too, so the frame is drawn whole whatever else changed.
+    bool OverHalf() {
+        rects_.clear();
+        int64_t sum = 0;
+        for (const Box& b : boxes_) {
+            SDL_Rect r = b.Pixels(), on{};
+            if (!SDL_IntersectRect(&r, &screen_, &on)) continue;
+            rects_.push_back(on);
+            sum += static_cast<int64_t>(on.w) * on.h;
+        }
+        const int64_t half = static_cast<int64_t>(screen_.w) * screen_.h;
+        return sum * 2 > half && CoveredArea() * 2 > half;
+    }
     bool empty() const { return boxes_.empty(); }
     // Whether the two are better redrawn as one.
     static bool Near(const Box& a, const Box& b) { return Cost(a, b) <= 0.0f; }
@@ -276,6 +295,34 @@ class DamageList {
         boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(j));
         return true;
     }
+    // The pixels of rects_ together (overlaps once): column strips between the rectangles' sides, each
+    // with the rows the rectangles spanning it cover.
+    int64_t CoveredArea() {
+        edges_.clear();
+        for (const SDL_Rect& r : rects_) edges_.insert(edges_.end(), {r.x, r.x + r.w});
+        std::sort(edges_.begin(), edges_.end());
+        int64_t area = 0;
+        for (size_t e = 0; e + 1 < edges_.size(); ++e) {
+            const int x0 = edges_[e], x1 = edges_[e + 1];
+            if (x0 == x1) continue;
+            rows_.clear();
+            for (const SDL_Rect& r : rects_)
+                if (r.x <= x0 && x1 <= r.x + r.w) rows_.push_back({r.y, r.y + r.h});
+            std::sort(rows_.begin(), rows_.end());
+            int covered = 0, top = 0, bottom = 0;
+            for (size_t k = 0; k < rows_.size(); ++k) {
+                if (k == 0 || rows_[k].first > bottom) {
+                    covered += bottom - top;
+                    top = rows_[k].first, bottom = rows_[k].second;
+                } else {
+                    bottom = std::max(bottom, rows_[k].second);
+                }
+            }
+            covered += bottom - top;
+            area += static_cast<int64_t>(covered) * (x1 - x0);
+        }
+        return area;
+    }
     void JoinClosest() {
         size_t bi = 0, bj = 1;
         float best = 1e30f;
@@ -285,8 +332,12 @@ class DamageList {
         Join(bi, bj);
     }
 
+    SDL_Rect screen_;
     std::vector<Box> boxes_;
     bool finite_ = true;
+    std::vector<SDL_Rect> rects_;
+    std::vector<int> edges_;
+    std::vector<std::pair<int, int>> rows_;
 };
 
 }  // namespace
@@ -295,7 +346,7 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
     damage.clear();
     const int w = backend_.width(), h = backend_.height();
     if (lastCommands_.size() != commands_.size() || w != lastWidth_ || h != lastHeight_) return false;
-    DamageList changed;
+    DamageList changed(w, h);
     bool cleared = false;  // what is drawn over the damage must start from a clear, not the old picture
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Command &now = commands_[i], &before = lastCommands_[i];
@@ -388,6 +439,8 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
                 break;
             }
         }
+        // A frame that moves all over (riding) is known to be drawn whole from its first large change.
+        if (now.kind == Command::Kind::Draw && changed.OverHalf()) return false;
     }
     if (!changed.finite() || changed.empty()) return false;
     damage = changed.Pixels(w, h);
@@ -507,15 +560,22 @@ void SdlPainter::DrawTriangles(const PaintVertex* vertices, int vertexCount, con
     }
     Begin(tex);
     const int base = static_cast<int>(vertices_.size());
+    // Written in place, not pushed one by one: most of a frame's vertices come through here.
+    vertices_.resize(vertices_.size() + static_cast<size_t>(vertexCount));
+    SDL_Vertex* out = vertices_.data() + base;
     for (int i = 0; i < vertexCount; ++i) {
         const PaintVertex& v = vertices[i];
-        vertices_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+        out[i] = {{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}};
     }
+    const size_t first = indices_.size();
+    indices_.resize(first + static_cast<size_t>(indexCount / 3) * 3);
+    int* to = indices_.data() + first;
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        indices_.insert(indices_.end(), {base + a, base + b, base + c});
+        *to++ = base + a, *to++ = base + b, *to++ = base + c;
     }
+    indices_.resize(static_cast<size_t>(to - indices_.data()));
 }
 
 void SdlPainter::Quad(BackendTexture texture, float x, float y, float w, float h, SDL_Color color) {

@@ -66,6 +66,7 @@ void SdlRendererBackend::DestroyTexture(BackendTexture texture) {
 
 SdlRendererBackend::~SdlRendererBackend() {
     if (frame_) SDL_DestroyTexture(frame_);
+    if (readScratch_) SDL_DestroyTexture(readScratch_);
 }
 
 void SdlRendererBackend::BindScreen() {
@@ -136,6 +137,16 @@ bool SdlRendererBackend::ReadAlpha(BackendTexture target, int width, int height,
         const size_t n = static_cast<size_t>(rows.w) * rows.h;
         for (size_t i = 0; i < n && read; ++i)
             alpha[static_cast<size_t>(y) * width + i] = static_cast<uint8_t>(band[i] >> 24);
+    }
+    // A software GL keeps hold of the texture it last read back, and then finishes all the drawing queued
+    // before each later frame's use of it: every riding frame that shows this layer waited on the
+    // rasteriser halfway through. One pixel of a texture never drawn is read last instead.
+    if (!readScratch_)
+        readScratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (readScratch_ && SDL_SetRenderTarget(renderer_, readScratch_) == 0) {
+        const SDL_Rect one{0, 0, 1, 1};
+        uint32_t pixel = 0;
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     }
     SDL_SetRenderTarget(renderer_, previous);
     // A change of target drops the clip; the one the painter set goes back.

@@ -38,6 +38,8 @@ class SdlRendererBackend : public PaintBackend {
     SDL_BlendMode premultiplied_;
     SDL_Texture* frame_ = nullptr;
     int frameWidth_ = 0, frameHeight_ = 0;
+    // A pixel read last after every read-back (see ReadAlpha), never drawn.
+    SDL_Texture* readScratch_ = nullptr;
     bool screenBound_ = false;       // frame_ is the renderer's target now
     SDL_Texture* target_ = nullptr;  // the texture drawn into, or null for the screen
     bool clipOn_ = false;

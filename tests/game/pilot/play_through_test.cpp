@@ -3,10 +3,15 @@
 // button that cannot be clicked or a run that cannot go on.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
 #include "game/core/gameplay_manager.h"
 #include "game/core/pref_keys.h"
 #include "game/core/ui_manager.h"
@@ -85,6 +90,31 @@ TEST_F(PlayThroughTest, FinishingTheFirstSkinMapLeadsToTheVictoryScreenAndTheNex
     EXPECT_EQ(r.deadEnds, 0);
     EXPECT_EQ(r.highestMap, 11);
     EXPECT_EQ(r.screens.count("Victory"), 1u);
+}
+
+// While riding, the pilot asks about the gas button alone instead of listing every button: through a
+// map played from home, on every screen met, asking about one button agrees with the whole list, for
+// every button the scene holds (shown, covered or hidden) and for one it does not.
+TEST_F(PlayThroughTest, AskingAboutOneButtonAgreesWithTheWholeList) {
+    SaveHighestMap(2);
+    StartGame();
+    PlayPilot pilot(game->engine(), Pilot(1));
+    std::set<std::string> screens;
+    for (int frame = 0; !pilot.done() && frame < 40 * 120; ++frame) {
+        pilot.BeforeFrame();
+        game->Frame();
+        screens.insert(pilot.ScreenName());
+        if (frame % 10 != 0) continue;
+        std::vector<Button*> all;
+        for (auto& root : game->engine().FindScene("Home")->roots()) root->GetComponentsInChildren(all, true);
+        std::vector<std::string> asked = {"Gameplay Screen/Gas", "No Such Screen/Gas"};
+        for (Button* b : all) asked.push_back(b->object().name());
+        for (const std::string& suffix : asked)
+            ASSERT_EQ(CanPressButton(game->engine(), suffix), CanClick(suffix))
+                << "'" << suffix << "' on " << pilot.ScreenName() << " at frame " << frame;
+    }
+    EXPECT_TRUE(pilot.report().goalReached) << pilot.report().failure;
+    EXPECT_TRUE(screens.count("Gameplay")) << "the ride was looked at";
 }
 
 // A skin the player owns and has not ridden yet is tapped in MY SKINS, and the next map is ridden on it.
