@@ -757,6 +757,34 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         }
         const uint32_t flatA = ToByte(a), flatR = ToByte(r), flatG = ToByte(g), flatB = ToByte(b);
         const bool untinted = flat && (flatA & flatR & flatG & flatB) == 255;
+        if (untinted && tex->width == 1) {
+            // A texture one texel wide (a sky kept as its column) stretched upright: every pixel of the row
+            // samples the same texel, or texel pair, whatever its u. v moves monotonically along the row, so
+            // when both ends take the same texel row and the same filter weight, so does every pixel between:
+            // the row is one colour.
+            const float vFirst = pv.At(px0, py, x0, y0),
+                        vLast = pv.At(px0 + static_cast<float>(n - 1), py, x0, y0);
+            const auto rowAndWeight = [&](float vv) {
+                if (!tex->linear) return std::pair<int, uint32_t>(spans::FloorToInt(vv * tex->height), 0u);
+                const float fy = vv * tex->height - 0.5f;
+                const int cell = spans::FloorToInt(fy);
+                return std::pair<int, uint32_t>(
+                    cell, static_cast<uint32_t>((fy - static_cast<float>(cell)) * 256.0f));
+            };
+            if (rowAndWeight(vFirst) == rowAndWeight(vLast)) {
+                const uint32_t s =
+                    tex->linear ? SampleLinear(*tex, u, vFirst) : SampleNearest(*tex, u, vFirst);
+                const uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+                if (s == 0 || (sa == 0 && !premultiplied)) continue;
+                if (sa == 255)
+                    spans::Fill(row + xBegin, n, Pack(255, sr, sg, sb));
+                else if (!premultiplied)
+                    spans::BlendColor(row + xBegin, n, sa, sr, sg, sb);
+                else
+                    for (int i = 0; i < n; ++i) BlendPremultiplied(row[xBegin + i], sa, sr, sg, sb);
+                continue;
+            }
+        }
         // u and v are monotonic along the row (every step of the plane's sum rounds monotonically), so when
         // the cells of its two end pixels lie inside the texture, every cell between them does too.
         bool inside = false;

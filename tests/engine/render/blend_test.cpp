@@ -145,6 +145,34 @@ TEST_F(Blend, TexelsBlittedFaded) {
         }
 }
 
+// A texture one texel wide (a sky kept as its column) stretched over the picture, a row at a time as one
+// colour, looks exactly like a wider texture of that column repeated, stretched the same way texel by texel.
+TEST_F(Blend, ColumnStretchedLikeItsRepeats) {
+    Painter& p = display->painter();
+    constexpr int ROWS = 5;  // fewer texels than pixels down the picture: rows between texels are filtered
+    const auto column = Pattern(1, ROWS, false, 3);
+    std::vector<uint8_t> repeated;
+    for (int y = 0; y < ROWS; ++y)
+        for (int x = 0; x < 3; ++x) repeated.insert(repeated.end(), &column[y * 4], &column[y * 4 + 4]);
+    const TextureId narrow = p.CreateTexture(1, ROWS, column.data());
+    const TextureId wide = p.CreateTexture(3, ROWS, repeated.data());
+    auto picture = [&](TextureId texture) {
+        Blit(backdrop);
+        Blit(texture);
+        std::vector<Rgb> out;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) out.push_back(Read(x, y));
+        return out;
+    };
+    const auto got = picture(narrow), want = picture(wide);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Rgb& g = got[static_cast<size_t>(y) * W + x];
+            const Rgb& w = want[static_cast<size_t>(y) * W + x];
+            ASSERT_TRUE(g.r == w.r && g.g == w.g && g.b == w.b) << "at " << x << "," << y;
+        }
+}
+
 // A render texture keeps premultiplied colour: drawn back, its colour adds to what shows through it.
 TEST_F(Blend, RenderTextureCompositedOver) {
     Painter& p = display->painter();
