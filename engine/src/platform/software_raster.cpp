@@ -630,6 +630,11 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                                      {pg, c0.g != c1.g || c0.g != c2.g, fixed(c0.g)},
                                      {pb, c0.b != c1.b || c0.b != c2.b, fixed(c0.b)}};
         const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
+        // The fixed-point step of a channel from v0 by dv a pixel over a span of spanN pixels; a channel
+        // level along the row (a rim's colour, a gradient from top to bottom) steps by 0, with no division.
+        const auto rowStep = [&](float v0, float dv, int spanN) {
+            return spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
+        };
         if (!channels[1].varies && !channels[2].varies && !channels[3].varies) {
             // Most of these: a shape's feathered rim, one colour fading out across it, the alpha alone
             // stepping along a row (and never solid, or the corners would all be alike).
@@ -641,8 +646,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                 if (xBegin >= xEnd) continue;
                 const int skip = xBegin - spanBegin, spanN = spanEnd - spanBegin, n = xEnd - xBegin;
                 const float v0 = pa.At(static_cast<float>(spanBegin) + 0.5f, py, x0, y0), dv = pa.dx;
-                const int32_t sa =
-                    spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
+                const int32_t sa = rowStep(v0, dv, spanN);
                 const int32_t fa = fixed(v0) + skip * sa;
                 uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
                 if (n < 4) {
@@ -674,10 +678,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                     continue;
                 }
                 const float v0 = ch.plane.At(spanX0, py, x0, y0), dv = ch.plane.dx;
-                // A channel level along the row (a rim's colour, a gradient from top to bottom) steps by 0:
-                // no division for it.
-                steps[k] =
-                    spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
+                steps[k] = rowStep(v0, dv, spanN);
                 start[k] = fixed(v0) + skip * steps[k];
             }
             const int32_t fa = start[0], fr = start[1], fg = start[2], fb = start[3];
@@ -767,7 +768,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             const auto rowAndWeight = [&](float vv) {
                 if (!tex->linear) return std::pair<int, uint32_t>(spans::FloorToInt(vv * tex->height), 0u);
                 const float fy = vv * tex->height - 0.5f;
-                const int cell = spans::FloorToInt(fy);
+                const int cell = CellY(*tex, vv);
                 return std::pair<int, uint32_t>(
                     cell, static_cast<uint32_t>((fy - static_cast<float>(cell)) * 256.0f));
             };
