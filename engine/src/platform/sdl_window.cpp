@@ -50,8 +50,29 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
     } else if (!w->renderer_) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
                      "); the game's own rasteriser draws the window");
+    } else if (gotInfo && std::strncmp(info.name, "opengl", 6) == 0 && !SDL_getenv("SDL_RENDER_DRIVER")) {
+        // GL that rasterises on the processor (no GPU, or a virtual display) draws the same picture as the
+        // game's own rasteriser for about four times the work: a ride kept more than a whole core busy in
+        // its threads. The renderer's context is current now, just made. A renderer asked for by name is
+        // kept.
+        if (const char* gl = SoftwareGlRenderer()) {
+            const std::string name = gl;
+            SDL_DestroyRenderer(w->renderer_);
+            w->renderer_ = nullptr;
+            std::string why;
+            w->surface_ = WindowSurfaceBackend::ForWindow(w->window_, why);
+            if (w->surface_) {
+                Log::Info("Window drawn by the game's own rasteriser (the GL offered, " + name +
+                          ", rasterises on the processor)");
+            } else {
+                Log::Warning("Window drawn with GL on the processor (" + name + "): " + why);
+                w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+            }
+        }
     }
-    if (w->renderer_) {
+    if (w->surface_) {
+        w->painter_ = std::make_unique<SdlPainter>(*w->surface_);
+    } else if (w->renderer_) {
         bool gl = false;
         if (gotInfo) {
             w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
