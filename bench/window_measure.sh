@@ -8,7 +8,8 @@
 #   REPEAT=3 bench/window_measure.sh ...                      # each case three times (a loaded machine)
 #
 # Processor time comes from /proc/PID/task/*/stat over a 10 s window after a warm-up; threads named
-# llvmpipe-* are Mesa's rasteriser, everything else is the game's own. Needs Xvfb (installed with apt-get
+# llvmpipe-* are Mesa's rasteriser, everything else is the game's own (the game's own rasteriser too, where
+# it draws the window instead of a GL that runs on the processor). Needs Xvfb (installed with apt-get
 # when missing, as root).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -73,10 +74,18 @@ measure() {  # name, then the command line
     local first
     first=$(sed -n 's/.*First picture on the screen \([0-9.]*\) s.*/\1 s/p' "$log" | head -n 1)
     [ -n "$first" ] || first="(not logged)"
+    # What drew the window: the game's own rasteriser, or the GL renderer it kept.
+    local drawer
+    if grep -q "Window drawn by the game's own rasteriser" "$log"; then
+        drawer="the game's own rasteriser"
+    else
+        drawer=$(sed -n 's/.*Window renderer: \([^,]*\).*/GL (\1)/p' "$log" | head -n 1)
+        [ -n "$drawer" ] || drawer="(not logged)"
+    fi
     awk -v n="$name" -v o=$((own1 - own0)) -v a=$((all1 - all0)) -v t="$ticks" -v w="$window" \
-        -v anon="$anon_peak" -v hwm="$hwm" -v first="$first" 'BEGIN {
-        printf "%-6s game threads %5.1f %% of a core, whole process %5.1f %%, anonymous %5.1f MB, peak RSS %5.1f MB, first picture after %s\n",
-            n, 100 * o / t / w, 100 * a / t / w, anon / 1024, hwm / 1024, first }'
+        -v anon="$anon_peak" -v hwm="$hwm" -v first="$first" -v drawer="$drawer" 'BEGIN {
+        printf "%-6s game threads %5.1f %% of a core, whole process %5.1f %%, anonymous %5.1f MB, peak RSS %5.1f MB, first picture after %s, drawn by %s\n",
+            n, 100 * o / t / w, 100 * a / t / w, anon / 1024, hwm / 1024, first, drawer }'
 }
 
 # A returning player (two maps played through the screens) starts on the home screen.
