@@ -52,7 +52,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
                      "); the game's own rasteriser draws the window");
     } else if (gotInfo && std::strncmp(info.name, "opengl", 6) == 0 && !SDL_getenv("SDL_RENDER_DRIVER")) {
         // GL that rasterises on the processor (no GPU, or a virtual display) draws the same picture as the
-        // game's own rasteriser for about four times the work: a ride kept more than a whole core busy in
+        // game's own rasteriser for three to four times the work: a ride kept more than a whole core busy in
         // its threads. The renderer's context is current now, just made. A renderer asked for by name is
         // kept.
         if (const char* gl = SoftwareGlRenderer()) {
