@@ -786,15 +786,20 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                 continue;
             }
         }
-        // u and v are monotonic along the row (every step of the plane's sum rounds monotonically), so when
-        // the cells of its two end pixels lie inside the texture, every cell between them does too.
-        bool inside = false;
-        if (tex->linear) {
-            const float pxLast = px0 + static_cast<float>(n - 1);
-            const int cx0 = CellX(*tex, pu.At(px0, py, x0, y0)), cx1 = CellX(*tex, pu.At(pxLast, py, x0, y0));
-            const int cy0 = CellY(*tex, pv.At(px0, py, x0, y0)), cy1 = CellY(*tex, pv.At(pxLast, py, x0, y0));
-            inside = std::min(cx0, cx1) >= 0 && std::max(cx0, cx1) < tex->width - 1 &&
-                     std::min(cy0, cy1) >= 0 && std::max(cy0, cy1) < tex->height - 1;
+        // u and v are monotonic along the row (every step of the plane's sum rounds monotonically), so the
+        // pixels whose bilinear cells lie wholly inside the texture are one run of the row: found from its
+        // two ends, they sample without clamping, and only the few at the ends (a sprite's border) clamp.
+        int insideBegin = n, insideEnd = n;
+        if (tex->linear && tex->width > 1 && tex->height > 1) {
+            const auto cellInside = [&](int i) {
+                const float px = px0 + static_cast<float>(i);
+                const int cx = CellX(*tex, pu.At(px, py, x0, y0)), cy = CellY(*tex, pv.At(px, py, x0, y0));
+                return cx >= 0 && cx < tex->width - 1 && cy >= 0 && cy < tex->height - 1;
+            };
+            insideBegin = 0;
+            while (insideBegin < n && !cellInside(insideBegin)) ++insideBegin;
+            insideEnd = n;
+            while (insideEnd > insideBegin && !cellInside(insideEnd - 1)) --insideEnd;
         }
         for (int i = 0; i < n; ++i) {
             // Each pixel's values straight from the planes: the same whatever the clip.
@@ -803,6 +808,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             if (!flat)
                 r = pr.At(px, py, x0, y0), g = pg.At(px, py, x0, y0), b = pb.At(px, py, x0, y0),
                 a = pa.At(px, py, x0, y0);
+            const bool inside = i >= insideBegin && i < insideEnd;
             const uint32_t s = inside        ? SampleLinear<true>(*tex, u, v)
                                : tex->linear ? SampleLinear(*tex, u, v)
                                              : SampleNearest(*tex, u, v);
