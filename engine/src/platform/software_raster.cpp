@@ -567,18 +567,75 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     if (rightCount == 1) rights[1] = rights[0];
     const bool hiExclusive = rightCount > 0;
     // The pixels of row y the triangle covers, [begin, end) before the clip; false for none.
-    // (Inlined: it runs once a row, and most rows are a pixel or two of a shape's feathered rim.)
-    const auto span = [&](float py, int& begin, int& end) __attribute__((always_inline)) {
+    // The span comes from the edges alone and is cut to the clip after, so that a clip never changes which
+    // pixels inside it a triangle covers (a frame redrawn in part matches the frame drawn whole). A crossing
+    // that is not a number (an edge all but level) bounds nothing. Pixels x with centre x + 0.5 in [lo, hi),
+    // within a range that converts to int as it is.
+#ifdef __SSE2__
+    // Rows are asked for in order, most of them a pixel or two of a shape's feathered rim, so they are
+    // worked out four at a time: each lane does the sums of the row-by-row code below in the same order, and
+    // the vector unit rounds each as the scalar one does, so the spans are the very same. (std::max(a, b) is
+    // _mm_max_ps(b, a), and std::min(a, b) _mm_min_ps(b, a), NaN included.)
+    int blockY = rowBegin, blockRows = 0;
+    alignas(16) int blockBegin[4], blockEnd[4];
+    bool blockCovered[4] = {true, true, true, true};
+    struct Lanes {
+        __m128 x, y, slope;
+    };
+    const auto lanes = [](const Line& l) {
+        return Lanes{_mm_set1_ps(l.x), _mm_set1_ps(l.y), _mm_set1_ps(l.slope)};
+    };
+    const Lanes left0 = lanes(lefts[0]), left1 = lanes(lefts[1]), right0 = lanes(rights[0]),
+                right1 = lanes(rights[1]);
+    const auto fillBlock = [&](int y) {
+        blockY = y, blockRows = 4;
+        const __m128 py = _mm_add_ps(
+            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3))), _mm_set1_ps(0.5f));
+        const auto at = [&](const Lanes& l) {
+            return _mm_add_ps(l.x, _mm_mul_ps(_mm_sub_ps(py, l.y), l.slope));
+        };
+        __m128 lo = _mm_max_ps(at(left1), _mm_max_ps(at(left0), _mm_set1_ps(-INF)));
+        __m128 hi = _mm_min_ps(at(right1), _mm_min_ps(at(right0), _mm_set1_ps(INF)));
+        const __m128 limit = _mm_set1_ps(1.0e8f), negativeLimit = _mm_set1_ps(-1.0e8f),
+                     half = _mm_set1_ps(0.5f);
+        lo = _mm_min_ps(_mm_max_ps(lo, negativeLimit), limit);
+        hi = _mm_min_ps(_mm_max_ps(hi, negativeLimit), limit);
+        const __m128 first = _mm_sub_ps(lo, half), last = _mm_sub_ps(hi, half);
+        __m128i begin = _mm_cvttps_epi32(first);
+        begin = _mm_sub_epi32(begin, _mm_castps_si128(_mm_cmpgt_ps(first, _mm_cvtepi32_ps(begin))));
+        __m128i end = _mm_cvttps_epi32(last);
+        const __m128 endAsFloat = _mm_cvtepi32_ps(end);
+        if (hiExclusive)
+            end = _mm_sub_epi32(end, _mm_castps_si128(_mm_cmpgt_ps(last, endAsFloat)));
+        else
+            end = _mm_add_epi32(_mm_add_epi32(end, _mm_set1_epi32(1)),
+                                _mm_castps_si128(_mm_cmplt_ps(last, endAsFloat)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(blockBegin), begin);
+        _mm_store_si128(reinterpret_cast<__m128i*>(blockEnd), end);
+        for (int r = 0; r < 4 && flatCount > 0; ++r) {
+            const float rowY = static_cast<float>(y + r) + 0.5f;
+            blockCovered[r] = true;
+            for (int k = 0; k < flatCount; ++k) {
+                const float B = flats[k].dx * (rowY - flats[k].y);
+                if (B < 0.0f || (B == 0.0f && !(flats[k].dx > 0.0f))) blockCovered[r] = false;
+            }
+        }
+    };
+    const auto span = [&](int y, int& begin, int& end) __attribute__((always_inline)) {
+        if (y - blockY >= blockRows || y < blockY) fillBlock(y);
+        const int r = y - blockY;
+        begin = blockBegin[r], end = blockEnd[r];
+        return blockCovered[r];
+    };
+#else
+    const auto span = [&](int y, int& begin, int& end) {
+        const float py = static_cast<float>(y) + 0.5f;
         for (int k = 0; k < flatCount; ++k) {
             const float B = flats[k].dx * (py - flats[k].y);
             if (B < 0.0f || (B == 0.0f && !(flats[k].dx > 0.0f))) return false;
         }
-        // The span comes from the edges alone and is cut to the clip after, so that a clip never changes
-        // which pixels inside it a triangle covers (a frame redrawn in part matches the frame drawn whole).
-        // A crossing that is not a number (an edge all but level) bounds nothing.
         float lo = std::max(std::max(-INF, lefts[0].At(py)), lefts[1].At(py));
         float hi = std::min(std::min(INF, rights[0].At(py)), rights[1].At(py));
-        // Pixels x with centre x + 0.5 in [lo, hi), within a range that converts to int as it is.
         lo = std::clamp(lo, -1.0e8f, 1.0e8f);
         hi = std::clamp(hi, -1.0e8f, 1.0e8f);
         const float first = lo - 0.5f, last = hi - 0.5f;
@@ -591,12 +648,13 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             end += last < static_cast<float>(end) ? 0 : 1;
         return true;
     };
+#endif
     const bool premultiplied = tex && tex->premultiplied;
     if (!tex && flat) {
         const uint32_t value = Pack(255, c0.r, c0.g, c0.b);
         for (int y = rowBegin; y < rowEnd; ++y) {
             int xBegin, xEnd;
-            if (!span(static_cast<float>(y) + 0.5f, xBegin, xEnd)) continue;
+            if (!span(y, xBegin, xEnd)) continue;
             xBegin = std::max(xBegin, clipX0_);
             xEnd = std::min(xEnd, clipX1_);
             if (xBegin >= xEnd) continue;
@@ -641,7 +699,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             for (int y = rowBegin; y < rowEnd; ++y) {
                 const float py = static_cast<float>(y) + 0.5f;
                 int spanBegin, spanEnd;
-                if (!span(py, spanBegin, spanEnd)) continue;
+                if (!span(y, spanBegin, spanEnd)) continue;
                 const int xBegin = std::max(spanBegin, clipX0_), xEnd = std::min(spanEnd, clipX1_);
                 if (xBegin >= xEnd) continue;
                 const int skip = xBegin - spanBegin, spanN = spanEnd - spanBegin, n = xEnd - xBegin;
@@ -663,7 +721,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         for (int y = rowBegin; y < rowEnd; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             int spanBegin, spanEnd;
-            if (!span(py, spanBegin, spanEnd)) continue;
+            if (!span(y, spanBegin, spanEnd)) continue;
             // Values along the row are worked out from where the triangle's own span starts, never from
             // where the clip cuts it: the same pixel gets the same value however the triangle is clipped.
             const int xBegin = std::max(spanBegin, clipX0_), xEnd = std::min(spanEnd, clipX1_);
@@ -713,7 +771,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     for (int y = rowBegin; y < rowEnd; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         int xBegin, xEnd;
-        if (!span(py, xBegin, xEnd)) continue;
+        if (!span(y, xBegin, xEnd)) continue;
         // Values along the row are worked out from where the triangle's own span starts, never from where
         // the clip cuts it: the same pixel gets the same value however the triangle is clipped.
         const int spanBegin = xBegin;
