@@ -21,6 +21,12 @@ std::unique_ptr<WindowSurfaceBackend> WindowSurfaceBackend::ForWindow(SDL_Window
     return backend;
 }
 
+std::unique_ptr<WindowSurfaceBackend> WindowSurfaceBackend::ForPicture(int width, int height) {
+    std::unique_ptr<WindowSurfaceBackend> backend(new WindowSurfaceBackend(nullptr));
+    if (!backend->MakePicture(width, height)) return nullptr;
+    return backend;
+}
+
 WindowSurfaceBackend::~WindowSurfaceBackend() {
     raster_.reset();
     if (picture_) SDL_FreeSurface(picture_);
@@ -43,6 +49,7 @@ bool WindowSurfaceBackend::MakePicture(int width, int height) {
 }
 
 bool WindowSurfaceBackend::FollowWindow() {
+    if (!window_) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || (surface->w == picture_->w && surface->h == picture_->h)) return false;
     if (!MakePicture(surface->w, surface->h)) {
@@ -53,6 +60,7 @@ bool WindowSurfaceBackend::FollowWindow() {
 }
 
 void WindowSurfaceBackend::Present(const std::vector<SDL_Rect>* changed) {
+    if (!window_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     // A window surface made anew (the window was resized or shown again) holds nothing of the last frame.
