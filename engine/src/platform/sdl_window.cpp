@@ -2,6 +2,9 @@
 
 #include <time.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -153,6 +156,12 @@ bool SdlWindow::FinishOpening() {
     }
     painter_->MoveTo(backend_ ? static_cast<PaintBackend&>(*backend_) : *surface_);
     early_.reset();
+#ifdef __GLIBC__
+    // What the loading thread allocated and freed again sits in a heap of its own (the allocator gives each
+    // thread one) that the game's other threads do not reuse: handed back, it costs no memory for the
+    // rest of the session. The software textures just freed go back with it.
+    malloc_trim(0);
+#endif
     return true;
 }
 
