@@ -2,13 +2,17 @@
 # The game in a real window under Xvfb (Mesa's software GL), as a player runs it: the processor time of the
 # game's own threads and of the whole process (with the GL rasteriser's threads), the anonymous memory, and
 # how long after the start the first picture shows. Two cases: the idle home screen of a returning player,
-# and riding (the play-through autopilot playing maps in the window at normal speed).
+# and riding (the play-through autopilot playing maps in the window at normal speed). Each is measured as a
+# player on this machine gets it (on a GL that rasterises on the processor the game draws the window with
+# its own rasteriser), then again on GL by name (home-gl, riding-gl): the game as a machine with a graphics
+# card runs it, Mesa's threads standing in for the card.
 #
 #   bench/window_measure.sh [BUILD_DIR] [DISPLAY_NUMBER]      # default build-dev, 98
 #   REPEAT=3 bench/window_measure.sh ...                      # each case three times (a loaded machine)
 #
 # Processor time comes from /proc/PID/task/*/stat over a 10 s window after a warm-up; threads named
-# llvmpipe-* are Mesa's rasteriser, everything else is the game's own. Needs Xvfb (installed with apt-get
+# llvmpipe-* are Mesa's rasteriser, everything else is the game's own (the game's own rasteriser too, where
+# it draws the window instead of a GL that runs on the processor). Needs Xvfb (installed with apt-get
 # when missing, as root).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -73,10 +77,18 @@ measure() {  # name, then the command line
     local first
     first=$(sed -n 's/.*First picture on the screen \([0-9.]*\) s.*/\1 s/p' "$log" | head -n 1)
     [ -n "$first" ] || first="(not logged)"
+    # What drew the window: the game's own rasteriser, or the GL renderer it kept.
+    local drawer
+    if grep -q "Window drawn by the game's own rasteriser" "$log"; then
+        drawer="the game's own rasteriser"
+    else
+        drawer=$(sed -n 's/.*Window renderer: \([^,]*\).*/GL (\1)/p' "$log" | head -n 1)
+        [ -n "$drawer" ] || drawer="(not logged)"
+    fi
     awk -v n="$name" -v o=$((own1 - own0)) -v a=$((all1 - all0)) -v t="$ticks" -v w="$window" \
-        -v anon="$anon_peak" -v hwm="$hwm" -v first="$first" 'BEGIN {
-        printf "%-6s game threads %5.1f %% of a core, whole process %5.1f %%, anonymous %5.1f MB, peak RSS %5.1f MB, first picture after %s\n",
-            n, 100 * o / t / w, 100 * a / t / w, anon / 1024, hwm / 1024, first }'
+        -v anon="$anon_peak" -v hwm="$hwm" -v first="$first" -v drawer="$drawer" 'BEGIN {
+        printf "%-9s game threads %5.1f %% of a core, whole process %5.1f %%, anonymous %5.1f MB, peak RSS %5.1f MB, first picture after %s, drawn by %s\n",
+            n, 100 * o / t / w, 100 * a / t / w, anon / 1024, hwm / 1024, first, drawer }'
 }
 
 # A returning player (two maps played through the screens) starts on the home screen.
@@ -86,4 +98,7 @@ for _ in $(seq "${REPEAT:-1}"); do
     measure home "$game" --profile "$profile" --seconds $((warmup + window + 5))
     rm -rf "$work/riding"
     measure riding "$game" play --autopilot --maps 3 --straight --profile "$work/riding"
+    SDL_RENDER_DRIVER=opengl measure home-gl "$game" --profile "$profile" --seconds $((warmup + window + 5))
+    rm -rf "$work/riding"
+    SDL_RENDER_DRIVER=opengl measure riding-gl "$game" play --autopilot --maps 3 --straight --profile "$work/riding"
 done

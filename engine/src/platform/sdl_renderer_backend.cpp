@@ -1,6 +1,7 @@
 #include "platform/sdl_renderer_backend.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/log.h"
@@ -13,6 +14,16 @@ SdlRendererBackend::SdlRendererBackend(SDL_Renderer* renderer)
           SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
           SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    openGl_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::strcmp(info.name, "opengl") == 0;
+}
+
+void SdlRendererBackend::Settle(SDL_Texture* made) {
+    // SDL's desktop GL renderer turns texturing off after making a texture but still believes it on, so
+    // without shaders the next textured draws came out in their vertex colours only (a white sky, blank
+    // layers) until an untextured draw put it right. Unbinding the new texture leaves SDL's belief and
+    // GL's state the same: off. (Drawing with shaders never looks at it.)
+    if (openGl_ && made) SDL_GL_UnbindTexture(made);
 }
 
 int SdlRendererBackend::width() const {
@@ -37,6 +48,7 @@ BackendTexture SdlRendererBackend::CreateTexture(int width, int height, const ui
     SDL_UpdateTexture(tex, nullptr, rgba, width * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    Settle(tex);
     return tex;
 }
 
@@ -50,6 +62,7 @@ BackendTexture SdlRendererBackend::CreateTarget(int width, int height) {
     // Drawn 1:1 at whole pixels, so the nearest texel is the exact one.
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(tex, premultiplied_);
+    Settle(tex);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, tex);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -88,6 +101,7 @@ void SdlRendererBackend::BindScreen() {
         if (frame_) {
             SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+            Settle(frame_);
             frameWidth_ = w, frameHeight_ = h;
         } else {
             Log::Warning(std::string("Frames are drawn whole, straight to the window: ") + SDL_GetError());
@@ -141,8 +155,10 @@ bool SdlRendererBackend::ReadAlpha(BackendTexture target, int width, int height,
     // A software GL keeps hold of the texture it last read back, and then finishes all the drawing queued
     // before each later frame's use of it: every riding frame that shows this layer waited on the
     // rasteriser halfway through. One pixel of a texture never drawn is read last instead.
-    if (!readScratch_)
+    if (!readScratch_) {
         readScratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+        Settle(readScratch_);
+    }
     if (readScratch_ && SDL_SetRenderTarget(renderer_, readScratch_) == 0) {
         const SDL_Rect one{0, 0, 1, 1};
         uint32_t pixel = 0;

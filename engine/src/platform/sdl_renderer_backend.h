@@ -34,6 +34,8 @@ class SdlRendererBackend : public PaintBackend {
     // The screen's picture lives in a texture of the window's size, copied to the window at the end of each
     // frame: what was presented is gone, and a frame drawn only where it changed needs the last one.
     void BindScreen();
+    // After SDL made a texture: its renderer's idea of the GL state agrees with GL's again.
+    void Settle(SDL_Texture* made);
 
     SDL_Renderer* renderer_;
     SDL_BlendMode premultiplied_;
@@ -48,6 +50,7 @@ class SdlRendererBackend : public PaintBackend {
     bool keep_ = false;  // this frame goes into frame_ (else straight to the window)
     bool kept_ = false;  // frame_ (or the window) holds the last finished frame
     bool windowKeeps_ = false;
+    bool openGl_ = false;  // SDL's desktop GL renderer
 };
 
 }  // namespace qv

@@ -109,6 +109,25 @@ bool SdlWindow::MakeRenderer(std::string& error) {
     } else if (!renderer_) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
                      "); the game's own rasteriser draws the window");
+    } else if (gotInfo && std::strncmp(info.name, "opengl", 6) == 0 && !SDL_getenv("SDL_RENDER_DRIVER")) {
+        // GL that rasterises on the processor (no GPU, or a virtual display) draws the same picture as the
+        // game's own rasteriser for three to four times the work: a ride kept more than a whole core busy in
+        // its threads. The renderer's context is current now, just made. A renderer asked for by name is
+        // kept.
+        if (const char* gl = SoftwareGlRenderer()) {
+            const std::string name = gl;
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            std::string why;
+            surface_ = WindowSurfaceBackend::ForWindow(window_, why);
+            if (surface_) {
+                Log::Info("Window drawn by the game's own rasteriser (the GL offered, " + name +
+                          ", rasterises on the processor)");
+                return true;
+            }
+            Log::Warning("Window drawn with GL on the processor (" + name + "): " + why);
+            renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags_);
+        }
     }
     if (renderer_) {
         bool gl = false;

@@ -5,7 +5,7 @@
 //
 // On desktop GL under X11 the window itself is made only once the first frame has been drawn, by the game's
 // own rasteriser into a picture in memory, while the GL library loads on a thread: the window opens showing
-// the game's screen, and its GL renderer then draws every frame after that one.
+// the game's screen, and the renderer chosen for it then draws every frame after that one.
 //
 // The input layer finds it with engine.GetSystem<SdlWindow>() and calls AddEventListener.
 #pragma once

@@ -22,13 +22,19 @@ bool IsSoftwareRenderer(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<SubBufferPresenter> SubBufferPresenter::ForCurrentContext(SDL_Window* window) {
-    const char* video = SDL_GetCurrentVideoDriver();
-    if (!window || !video || std::strcmp(video, "x11") != 0 || !SDL_GL_GetCurrentContext()) return nullptr;
+const char* SoftwareGlRenderer() {
+    if (!SDL_GL_GetCurrentContext()) return nullptr;
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const char* renderer = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER_NAME)) : nullptr;
-    if (!IsSoftwareRenderer(renderer)) return nullptr;
+    return IsSoftwareRenderer(renderer) ? renderer : nullptr;
+}
+
+std::unique_ptr<SubBufferPresenter> SubBufferPresenter::ForCurrentContext(SDL_Window* window) {
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!window || !video || std::strcmp(video, "x11") != 0) return nullptr;
+    const char* renderer = SoftwareGlRenderer();
+    if (!renderer) return nullptr;
     std::unique_ptr<SubBufferPresenter> p(new SubBufferPresenter());
     p->window_ = window;
     p->copy_ = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));

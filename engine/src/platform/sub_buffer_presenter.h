@@ -12,6 +12,10 @@
 
 namespace qv {
 
+// The name of the current GL context's rasteriser when it runs on the processor (llvmpipe and kin), else
+// null (a GPU, or no context).
+const char* SoftwareGlRenderer();
+
 class SubBufferPresenter {
   public:
     // For the window's current GL context (the renderer's, just made); null when it does not apply.

@@ -33,8 +33,14 @@ WindowSurfaceBackend::~WindowSurfaceBackend() {
 }
 
 bool WindowSurfaceBackend::MakePicture(int width, int height) {
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    // The rasteriser writes ARGB8888. A window that shows XRGB8888 (most X servers) has the same layout with
+    // the alpha byte unused, so the picture takes the window's format and each frame goes over as a plain
+    // copy instead of SDL's converting blit.
+    SDL_Surface* shown = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    const Uint32 format = shown && shown->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                   : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, format);
     if (!picture) return false;
     SDL_FillRect(picture, nullptr, 0xff000000u);
     // Copied to the window as it is, whatever its alpha.

@@ -1,7 +1,8 @@
 // On an X display with GL, the window's first frame is drawn by the game's own rasteriser before the window
-// and its GL renderer exist, and the renderer takes every texture over for the frames after it. What the
-// player sees must not change at the handover: a layer drawn once into a render texture, a picture, text
-// and clipped translucent drawing look the same in the second frame (GL) as in the first (software).
+// and its renderer exist, and the renderer (GL, or the rasteriser on the window's surface where GL runs on
+// the processor) takes every texture over for the frames after it. What the player sees must not change at
+// the handover: a layer drawn once into a render texture, a picture, text and clipped translucent drawing
+// look the same in the second frame as in the first.
 // Needs an X server (DISPLAY); skipped without one.
 #include <gtest/gtest.h>
 
