@@ -159,6 +159,7 @@ bool SdlWindow::FinishOpening() {
     glLoader_.reset();
     if (!gl) Log::Warning("No GL for the window (" + why + ")");
     if (!MakeWindow(gl ? SDL_WINDOW_OPENGL : 0, error) && !(gl && MakeWindow(0, error))) {
+        failure_ = "the window did not open: " + error;
         Log::Error("The window did not open: " + error);
         return false;
     }
@@ -170,6 +171,7 @@ bool SdlWindow::FinishOpening() {
         Log::Info("The first frame waits for the window's renderer");
     }
     if (!MakeRenderer(error)) {
+        failure_ = "the window cannot be drawn: " + error;
         Log::Error("The window cannot be drawn: " + error);
         return false;
     }
