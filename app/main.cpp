@@ -242,6 +242,10 @@ int main(int argc, char** argv) {
     }
     startSaves.reset();
     engine.SendApplicationQuit();
+    if (!display.failure().empty()) {
+        std::fprintf(stderr, "quorvane: cannot open a window: %s\n", display.failure().c_str());
+        return 1;
+    }
 
     if (!options.screenshot.empty()) {
         if (!display.SaveScreenshot(options.screenshot, error)) {

@@ -12,6 +12,9 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 "$root/scripts/build.sh" "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
+# The tests of a real window (its first frame and the renderer taking over) on a private X server.
+xvfb-run -a -s "-screen 0 1280x720x24" env -u SDL_VIDEODRIVER \
+  ctest --test-dir "$root/build-test" --output-on-failure -R '^WindowFirstFrame\.'
 "$root/build-test/app/quorvane" ride --all --autopilot
 # The whole game through its screens: a new player to the last map, then a player who stopped at map 9 and
 # comes back for a few more.

@@ -13,6 +13,16 @@ namespace qv {
 // A backend's texture, owned by the backend; null is none (plain colour).
 using BackendTexture = void*;
 
+// A texture's pixels taken out of one backend to be made again in another (the window's first frames are
+// drawn in software while its GPU renderer starts, and their textures then move to the renderer).
+struct TextureCopy {
+    int width = 0;
+    int height = 0;
+    bool linear = false;         // sampled with bilinear filtering
+    bool target = false;         // a render target: the pixels are premultiplied
+    std::vector<uint32_t> argb;  // ARGB8888, row by row from the top
+};
+
 class PaintBackend {
   public:
     virtual ~PaintBackend() = default;
@@ -43,6 +53,14 @@ class PaintBackend {
     // texels), so what is under them does not matter and a backend may write them without blending.
     virtual void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount, bool opaque) = 0;
+    // The pixels of one of this backend's textures; false when they cannot be read.
+    virtual bool CopyTexture(BackendTexture /*texture*/, TextureCopy& /*out*/) { return false; }
+    // Sets every pixel of `target` (a texture from CreateTarget of `width` × `height`) to premultiplied
+    // ARGB8888 pixels, as if they had been drawn into it. False when it cannot.
+    virtual bool FillTarget(BackendTexture /*target*/, int /*width*/, int /*height*/,
+                            const uint32_t* /*argb*/) {
+        return false;
+    }
     // Everything drawn has reached the target (reading pixels or presenting comes next).
     virtual void Finish() {}
     // The screen still holds the last finished frame when the next one starts, so a frame may redraw only

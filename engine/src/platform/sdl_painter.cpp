@@ -38,34 +38,34 @@ void SplitLines(const std::string& text, std::vector<std::string>& out) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(PaintBackend& backend) : backend_(backend), text_(backend) {}
+SdlPainter::SdlPainter(PaintBackend& backend) : backend_(&backend), text_(backend) {}
 
 SdlPainter::~SdlPainter() {
-    for (auto& [id, tex] : textures_) backend_.DestroyTexture(tex.texture);
+    for (auto& [id, tex] : textures_) backend_->DestroyTexture(tex.texture);
 }
 
 int SdlPainter::width() const {
-    return backend_.width();
+    return backend_->width();
 }
 
 int SdlPainter::height() const {
-    return backend_.height();
+    return backend_->height();
 }
 
 void SdlPainter::Run(const Command& c, const SDL_Vertex* vertices, const int* indices) {
     switch (c.kind) {
         case Command::Kind::Draw:
-            backend_.Draw(c.texture, vertices, static_cast<int>(c.vertexCount), indices,
-                          static_cast<int>(c.indexCount), c.opaque);
+            backend_->Draw(c.texture, vertices, static_cast<int>(c.vertexCount), indices,
+                           static_cast<int>(c.indexCount), c.opaque);
             break;
         case Command::Kind::Clear:
-            if (!c.on) backend_.Clear(c.color);
+            if (!c.on) backend_->Clear(c.color);
             break;
         case Command::Kind::Clip:
-            backend_.SetClip(c.on ? &c.rect : nullptr);
+            backend_->SetClip(c.on ? &c.rect : nullptr);
             break;
         case Command::Kind::Target:
-            backend_.SetTarget(c.texture);
+            backend_->SetTarget(c.texture);
             break;
     }
 }
@@ -108,9 +108,9 @@ bool SdlPainter::EndFrame() {
     if (skipUnchanged_) {
         drawn = redrawAll_ || !made_.empty() || !text_.madeThisFrame().empty() || !SameAsLast();
         const bool small = drawn && !redrawAll_ && FindDamage(damage_);
-        const bool partial = small && backend_.keepsPicture();
+        const bool partial = small && backend_->keepsPicture();
         // A frame that changed little is kept for the next, which likely changes as little.
-        backend_.KeepPicture(small);
+        backend_->KeepPicture(small);
         if (drawn) drewInPart_ = partial;
         if (partial) {
             stats_.redrawnPixels = 0;
@@ -120,7 +120,7 @@ bool SdlPainter::EndFrame() {
                 stats_.redrawnPixels += static_cast<int64_t>(r.w) * r.h;
             }
             // The backend's clip as the frame left it, which is what the painter believes it to be.
-            backend_.SetClip(clipOn_ ? &clip_ : nullptr);
+            backend_->SetClip(clipOn_ ? &clip_ : nullptr);
         } else if (drawn) {
             for (const Command& c : commands_)
                 Run(c, frameVertices_.data() + c.firstVertex, frameIndices_.data() + c.firstIndex);
@@ -131,8 +131,8 @@ bool SdlPainter::EndFrame() {
             lastCommands_.swap(commands_);
             lastVertices_.swap(frameVertices_);
             lastIndices_.swap(frameIndices_);
-            lastWidth_ = backend_.width();
-            lastHeight_ = backend_.height();
+            lastWidth_ = backend_->width();
+            lastHeight_ = backend_->height();
             redrawAll_ = false;
         }
         startClipOn_ = clipOn_;
@@ -142,9 +142,9 @@ bool SdlPainter::EndFrame() {
         frameVertices_.clear();
         frameIndices_.clear();
     }
-    for (BackendTexture t : doomed_) backend_.DestroyTexture(t);
+    for (BackendTexture t : doomed_) backend_->DestroyTexture(t);
     doomed_.clear();
-    if (drawn) backend_.Finish();
+    if (drawn) backend_->Finish();
     text_.EndFrame();
     return drawn;
 }
@@ -193,8 +193,8 @@ bool SdlPainter::MadeThisFrame(BackendTexture texture) const {
 
 bool SdlPainter::SameAsLast() const {
     if (commands_.size() != lastCommands_.size() || frameVertices_.size() != lastVertices_.size() ||
-        frameIndices_.size() != lastIndices_.size() || backend_.width() != lastWidth_ ||
-        backend_.height() != lastHeight_)
+        frameIndices_.size() != lastIndices_.size() || backend_->width() != lastWidth_ ||
+        backend_->height() != lastHeight_)
         return false;
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Command &a = commands_[i], &b = lastCommands_[i];
@@ -344,7 +344,7 @@ class DamageList {
 
 bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
     damage.clear();
-    const int w = backend_.width(), h = backend_.height();
+    const int w = backend_->width(), h = backend_->height();
     if (lastCommands_.size() != commands_.size() || w != lastWidth_ || h != lastHeight_) return false;
     DamageList changed(w, h);
     bool cleared = false;  // what is drawn over the damage must start from a clear, not the old picture
@@ -475,7 +475,7 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
     auto narrow = [&] {
         const bool any =
             clipOn ? SDL_IntersectRect(&clip, &damage, &inside) == SDL_TRUE : (inside = damage, true);
-        if (any) backend_.SetClip(&inside);
+        if (any) backend_->SetClip(&inside);
         return any;
     };
     bool visible = narrow();
@@ -489,7 +489,7 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
                 break;
             case Command::Kind::Clear: {
                 // A clear ignores the clip: the whole damage is filled, then the frame's clip goes back.
-                backend_.SetClip(&damage);
+                backend_->SetClip(&damage);
                 const float x0 = static_cast<float>(damage.x), y0 = static_cast<float>(damage.y);
                 const float x1 = x0 + static_cast<float>(damage.w), y1 = y0 + static_cast<float>(damage.h);
                 const SDL_Vertex quad[4] = {{{x0, y0}, c.color, {0, 0}},
@@ -497,8 +497,8 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
                                             {{x1, y1}, c.color, {0, 0}},
                                             {{x0, y1}, c.color, {0, 0}}};
                 const int idx[6] = {0, 1, 3, 1, 2, 3};
-                backend_.Draw(nullptr, quad, 4, idx, 6, c.color.a == 255);
-                if (visible) backend_.SetClip(&inside);
+                backend_->Draw(nullptr, quad, 4, idx, 6, c.color.a == 255);
+                if (visible) backend_->SetClip(&inside);
                 break;
             }
             case Command::Kind::Draw: {
@@ -517,8 +517,8 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
                         inside_.insert(inside_.end(), ix + t, ix + t + 3);
                 }
                 if (!inside_.empty())
-                    backend_.Draw(c.texture, v, static_cast<int>(c.vertexCount), inside_.data(),
-                                  static_cast<int>(inside_.size()), c.opaque);
+                    backend_->Draw(c.texture, v, static_cast<int>(c.vertexCount), inside_.data(),
+                                   static_cast<int>(inside_.size()), c.opaque);
                 break;
             }
             case Command::Kind::Target:
@@ -671,7 +671,7 @@ Vec2 SdlPainter::MeasureText(const std::string& utf8, const TextStyle& style) {
 
 TextureId SdlPainter::CreateTexture(int width, int height, const uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return kNoTexture;
-    BackendTexture tex = backend_.CreateTexture(width, height, rgba, true);
+    BackendTexture tex = backend_->CreateTexture(width, height, rgba, true);
     if (!tex) return kNoTexture;
     made_.push_back(tex);
     const size_t bytes = static_cast<size_t>(width) * height * 4;
@@ -686,7 +686,7 @@ TextureId SdlPainter::CreateTexture(int width, int height, const uint8_t* rgba) 
 TextureId SdlPainter::CreateRenderTexture(int width, int height) {
     if (width <= 0 || height <= 0) return kNoTexture;
     Flush();
-    BackendTexture tex = backend_.CreateTarget(width, height);
+    BackendTexture tex = backend_->CreateTarget(width, height);
     if (!tex) return kNoTexture;
     made_.push_back(tex);
     TextureId id = nextTexture_++;
@@ -714,7 +714,7 @@ bool SdlPainter::ReadTextureAlpha(TextureId texture, int width, int height, std:
     auto it = textures_.find(texture);
     if (it == textures_.end() || !it->second.target || width <= 0 || height <= 0) return false;
     Flush();
-    return backend_.ReadAlpha(it->second.texture, width, height, alpha);
+    return backend_->ReadAlpha(it->second.texture, width, height, alpha);
 }
 
 void SdlPainter::MarkOpaque(TextureId texture) {
@@ -732,8 +732,59 @@ void SdlPainter::DestroyTexture(TextureId texture) {
     if (skipUnchanged_)
         doomed_.push_back(it->second.texture);
     else
-        backend_.DestroyTexture(it->second.texture);
+        backend_->DestroyTexture(it->second.texture);
     textures_.erase(it);
+}
+
+void SdlPainter::MoveTo(PaintBackend& next) {
+    Flush();
+    // Between frames: the frame's calls have run and the textures it freed are gone.
+    for (BackendTexture t : doomed_) backend_->DestroyTexture(t);
+    doomed_.clear();
+    PaintBackend& from = *backend_;
+    std::unordered_set<BackendTexture> opaque;
+    TextureCopy copy;
+    auto move = [&](BackendTexture texture) -> BackendTexture {
+        if (!texture) return nullptr;
+        BackendTexture made = nullptr;
+        if (from.CopyTexture(texture, copy)) {
+            if (copy.target) {
+                made = next.CreateTarget(copy.width, copy.height);
+                if (made && !next.FillTarget(made, copy.width, copy.height, copy.argb.data()))
+                    Log::Warning("A render texture was moved to the new renderer without its picture");
+            } else {
+                std::vector<uint8_t> rgba(copy.argb.size() * 4);
+                for (size_t i = 0; i < copy.argb.size(); ++i) {
+                    const uint32_t p = copy.argb[i];
+                    rgba[4 * i] = static_cast<uint8_t>(p >> 16);
+                    rgba[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+                    rgba[4 * i + 2] = static_cast<uint8_t>(p);
+                    rgba[4 * i + 3] = static_cast<uint8_t>(p >> 24);
+                }
+                made = next.CreateTexture(copy.width, copy.height, rgba.data(), copy.linear);
+            }
+        }
+        if (!made) Log::Error("A texture could not be moved to the new renderer; it is left out");
+        if (made && opaqueTextures_.count(texture)) opaque.insert(made);
+        from.DestroyTexture(texture);
+        return made;
+    };
+    for (auto& [id, t] : textures_) t.texture = move(t.texture);
+    text_.MoveTo(next, move);
+    opaqueTextures_.swap(opaque);
+    backend_ = &next;
+    made_.clear();
+    pending_ = nullptr;
+    commands_.clear();
+    frameVertices_.clear();
+    frameIndices_.clear();
+    lastCommands_.clear();
+    lastVertices_.clear();
+    lastIndices_.clear();
+    // The clip the last frame left, which is what the painter believes the backend's to be; the new
+    // backend's picture is empty.
+    next.SetClip(clipOn_ ? &clip_ : nullptr);
+    redrawAll_ = true;
 }
 
 }  // namespace qv

@@ -52,6 +52,9 @@ class SdlPainter : public Painter {
     // redraws those places, one small rectangle each, and hands over only the triangles that reach them.
     void SetSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
     void RedrawNextFrame() { redrawAll_ = true; }
+    // Draws through `next` from now on (not owned; must outlive the painter): every texture and text line
+    // is made again there with the same pixels, and the next frame is drawn whole. Called between frames.
+    void MoveTo(PaintBackend& next);
     // The rectangles the last frame drawn was drawn in, or null when it was drawn whole.
     const std::vector<SDL_Rect>* drawnInPart() const { return drewInPart_ ? &damage_ : nullptr; }
     SdlTextCache& textCache() { return text_; }
@@ -88,7 +91,7 @@ class SdlPainter : public Painter {
     void MeasureTriangles();
     void RunInside(const SDL_Rect& damage);
 
-    PaintBackend& backend_;
+    PaintBackend* backend_;
     SdlTextCache text_;
     std::map<TextureId, Texture> textures_;
     std::unordered_set<BackendTexture> opaqueTextures_;  // every texel fully opaque

@@ -170,6 +170,14 @@ bool SdlRendererBackend::ReadAlpha(BackendTexture target, int width, int height,
     return read;
 }
 
+bool SdlRendererBackend::FillTarget(BackendTexture target, int width, int height, const uint32_t* argb) {
+    auto* tex = static_cast<SDL_Texture*>(target);
+    int w = 0, h = 0;
+    if (!tex || !argb || SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0 || w != width || h != height)
+        return false;
+    return SDL_UpdateTexture(tex, nullptr, argb, width * 4) == 0;
+}
+
 void SdlRendererBackend::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount, bool opaque) {
     BindScreen();

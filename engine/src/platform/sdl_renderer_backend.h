@@ -19,6 +19,7 @@ class SdlRendererBackend : public PaintBackend {
     void SetClip(const SDL_Rect* clip) override;
     void Clear(SDL_Color color) override;
     bool ReadAlpha(BackendTexture target, int width, int height, std::vector<uint8_t>& alpha) override;
+    bool FillTarget(BackendTexture target, int width, int height, const uint32_t* argb) override;
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount, bool opaque) override;
     void Finish() override;

@@ -26,13 +26,13 @@ std::string FirstExisting(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-SdlTextCache::SdlTextCache(PaintBackend& backend) : backend_(backend) {
+SdlTextCache::SdlTextCache(PaintBackend& backend) : backend_(&backend) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::Error(std::string("Text is off: the font library did not start: ") + TTF_GetError());
 }
 
 SdlTextCache::~SdlTextCache() {
-    for (auto& [key, e] : lines_) backend_.DestroyTexture(e.line.texture);
+    for (auto& [key, e] : lines_) backend_->DestroyTexture(e.line.texture);
     for (auto& [key, f] : fonts_)
         if (f.font) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
@@ -139,7 +139,7 @@ const SdlTextCache::Line* SdlTextCache::Get(const std::string& text, float pixel
                     static_cast<size_t>(rgba->w) * 4);
     SDL_FreeSurface(rgba);
     // Drawn texel for pixel at whole pixels: the nearest texel is the exact one.
-    e.line.texture = backend_.CreateTexture(e.line.width, e.line.height, pixels.data(), false);
+    e.line.texture = backend_->CreateTexture(e.line.width, e.line.height, pixels.data(), false);
     if (!e.line.texture) return nullptr;
     ++linesMade_;
     made_.push_back(e.line.texture);
@@ -181,6 +181,12 @@ void SdlTextCache::EndFrame() {
     ForgetFonts();
 }
 
+void SdlTextCache::MoveTo(PaintBackend& next, const std::function<BackendTexture(BackendTexture)>& move) {
+    for (auto& [key, e] : lines_) e.line.texture = move(e.line.texture);
+    made_.clear();
+    backend_ = &next;
+}
+
 // After the frame counter moved on, an age of 1 is a line or font the frame just finished used.
 void SdlTextCache::ForgetLines() {
     const bool full = lines_.size() > MAX_LINES;
@@ -190,7 +196,7 @@ void SdlTextCache::ForgetLines() {
         const uint64_t age = frame_ - it->second.lastUsed;
         const size_t size = static_cast<size_t>(it->second.line.width) * it->second.line.height * 4;
         if (age > FORGET_FRAMES || (full && age > 1)) {
-            backend_.DestroyTexture(it->second.line.texture);
+            backend_->DestroyTexture(it->second.line.texture);
             bytes_ -= size;
             it = lines_.erase(it);
             continue;
@@ -212,7 +218,7 @@ void SdlTextCache::ForgetLines() {
     }
     for (auto it = lines_.begin(); it != lines_.end();) {
         if (frame_ - it->second.lastUsed > 1 && it->second.lastUsed <= cut) {
-            backend_.DestroyTexture(it->second.line.texture);
+            backend_->DestroyTexture(it->second.line.texture);
             bytes_ -= static_cast<size_t>(it->second.line.width) * it->second.line.height * 4;
             it = lines_.erase(it);
         } else {

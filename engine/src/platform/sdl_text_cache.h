@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -48,6 +49,9 @@ class SdlTextCache {
         int height = 0;
     };
     bool Metrics(float pixelHeight, bool bold, FontMetrics& out);
+    // The lines' textures are made again by `move` (which releases the old one) in `next`, where lines are
+    // made from now on.
+    void MoveTo(PaintBackend& next, const std::function<BackendTexture(BackendTexture)>& move);
     // Called once a frame: releases what has not been drawn for FORGET_FRAMES frames, and the longest
     // unused beyond IDLE_BYTES of lines and IDLE_FONTS fonts.
     void EndFrame();
@@ -80,7 +84,7 @@ class SdlTextCache {
     void ForgetLines();
     void ForgetFonts();
 
-    PaintBackend& backend_;
+    PaintBackend* backend_;
     bool ttfReady_ = false;
     bool searched_ = false;
     std::string regularPath_, boldPath_;

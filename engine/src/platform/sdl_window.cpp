@@ -2,6 +2,9 @@
 
 #include <time.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -15,8 +18,30 @@
 
 #include "engine/log.h"
 #include "platform/sdl_headless_screen.h"
+#include "platform/x11_picture.h"
 
 namespace qv {
+
+namespace {
+
+// Whether SDL will draw the window with its desktop GL renderer, on X11: the one case where the window can
+// be made for GL once the library is loaded and the first frame shown before the renderer exists, with no
+// window made again in between (the renderer would remake a window not made for GL, and with it lose the
+// picture).
+bool GlRendererOnX11(Uint32 rendererFlags) {
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!video || std::strcmp(video, "x11") != 0) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && *asked) return SDL_strcasecmp(asked, "opengl") == 0;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
+        if ((info.flags & rendererFlags) == rendererFlags) return std::strcmp(info.name, "opengl") == 0;
+    }
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -24,30 +49,64 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
-    if (!w->window_) {
-        error = std::string("no window: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    w->title_ = options.title;
+    w->windowFlags_ = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) w->windowFlags_ |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->width_ = options.width;
+    w->height_ = options.height;
+    w->rendererFlags_ = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     // A window drawn in software shows its picture through the window system's own framebuffer: SDL's
     // GPU-backed one (made when the software renderer asks for the window's surface) stays blank after a
     // resize. An environment setting still wins.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+
+    // On a desktop GL under X11 the first frame is drawn by the game's own rasteriser into a picture in
+    // memory while the GL library loads, shown on the window as soon as it is made, and the renderer takes
+    // over from the next frame on: the player sees the game's screen instead of a black window for most
+    // of the start. Elsewhere the window and its renderer are made here, before anything is drawn.
+    if (GlRendererOnX11(w->rendererFlags_)) {
+        int pw = options.width, ph = options.height;
+        SDL_DisplayMode desktop;
+        if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) pw = desktop.w, ph = desktop.h;
+        w->early_ = WindowSurfaceBackend::ForPicture(pw, ph);
+    }
+    if (w->early_) {
+        w->painter_ = std::make_unique<SdlPainter>(*w->early_);
+    } else {
+        if (!w->MakeWindow(0, error) || !w->MakeRenderer(error)) return nullptr;
+        w->painter_ = std::make_unique<SdlPainter>(w->backend_ ? static_cast<PaintBackend&>(*w->backend_)
+                                                               : *w->surface_);
+    }
+    w->painter_->SetSkipUnchangedFrames(true);
+    return w;
+}
+
+void SdlWindow::LoadRendererInBackground() {
+    if (early_ && !glLoader_) glLoader_ = std::make_unique<GlLibraryLoader>();
+}
+
+bool SdlWindow::MakeWindow(Uint32 graphicsFlag, std::string& error) {
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                               height_, windowFlags_ | graphicsFlag);
+    if (!window_) {
+        error = std::string("no window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    return true;
+}
+
+bool SdlWindow::MakeRenderer(std::string& error) {
+    renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags_);
     SDL_RendererInfo info;
-    const bool gotInfo = w->renderer_ && SDL_GetRendererInfo(w->renderer_, &info) == 0;
+    const bool gotInfo = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0;
     if (gotInfo && (info.flags & SDL_RENDERER_SOFTWARE)) {
         // SDL's software renderer (asked for by name, or all there is) crashes on large textured triangles
         // and cannot blend the game's layers: the game's own rasteriser draws the window instead.
-        SDL_DestroyRenderer(w->renderer_);
-        w->renderer_ = nullptr;
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
         Log::Info("Window drawn by the game's own rasteriser (the renderer offered was SDL's software one)");
-    } else if (!w->renderer_) {
+    } else if (!renderer_) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
                      "); the game's own rasteriser draws the window");
     } else if (gotInfo && std::strncmp(info.name, "opengl", 6) == 0 && !SDL_getenv("SDL_RENDER_DRIVER")) {
@@ -57,53 +116,89 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
         // kept.
         if (const char* gl = SoftwareGlRenderer()) {
             const std::string name = gl;
-            SDL_DestroyRenderer(w->renderer_);
-            w->renderer_ = nullptr;
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
             std::string why;
-            w->surface_ = WindowSurfaceBackend::ForWindow(w->window_, why);
-            if (w->surface_) {
+            surface_ = WindowSurfaceBackend::ForWindow(window_, why);
+            if (surface_) {
                 Log::Info("Window drawn by the game's own rasteriser (the GL offered, " + name +
                           ", rasterises on the processor)");
-            } else {
-                Log::Warning("Window drawn with GL on the processor (" + name + "): " + why);
-                w->renderer_ = SDL_CreateRenderer(w->window_, -1, rflags);
+                return true;
             }
+            Log::Warning("Window drawn with GL on the processor (" + name + "): " + why);
+            renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags_);
         }
     }
-    if (w->surface_) {
-        w->painter_ = std::make_unique<SdlPainter>(*w->surface_);
-    } else if (w->renderer_) {
+    if (renderer_) {
         bool gl = false;
         if (gotInfo) {
-            w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
             gl = std::strcmp(info.name, "opengl") == 0;
-            Log::Info(std::string("Window renderer: ") + info.name + (w->vsync_ ? ", vsync" : ", frame cap"));
+            Log::Info(std::string("Window renderer: ") + info.name + (vsync_ ? ", vsync" : ", frame cap"));
         }
-        w->backend_ = std::make_unique<SdlRendererBackend>(w->renderer_);
+        backend_ = std::make_unique<SdlRendererBackend>(renderer_);
         // The renderer's context is current now, just made.
-        if (gl) w->subBuffer_ = SubBufferPresenter::ForCurrentContext(w->window_);
-        if (w->subBuffer_) w->backend_->SetWindowKeepsPicture(true);
-        w->painter_ = std::make_unique<SdlPainter>(*w->backend_);
-    } else {
-        std::string why;
-        w->surface_ = WindowSurfaceBackend::ForWindow(w->window_, why);
-        if (!w->surface_) {
-            error = "no renderer for the window: " + why;
-            return nullptr;
-        }
-        w->painter_ = std::make_unique<SdlPainter>(*w->surface_);
+        if (gl) subBuffer_ = SubBufferPresenter::ForCurrentContext(window_);
+        if (subBuffer_) backend_->SetWindowKeepsPicture(true);
+        return true;
     }
-    w->painter_->SetSkipUnchangedFrames(true);
-    return w;
+    std::string why;
+    surface_ = WindowSurfaceBackend::ForWindow(window_, why);
+    if (!surface_) {
+        error = "no renderer for the window: " + why;
+        return false;
+    }
+    return true;
+}
+
+bool SdlWindow::FinishOpening() {
+    std::string why, error;
+    if (!glLoader_) glLoader_ = std::make_unique<GlLibraryLoader>();
+    const bool gl = glLoader_->Wait(why);
+    glLoaded_ = gl;
+    glLoader_.reset();
+    if (!gl) Log::Warning("No GL for the window (" + why + ")");
+    if (!MakeWindow(gl ? SDL_WINDOW_OPENGL : 0, error) && !(gl && MakeWindow(0, error))) {
+        failure_ = "the window did not open: " + error;
+        Log::Error("The window did not open: " + error);
+        return false;
+    }
+    // The first frame reaches the window before its renderer is made, which takes a while longer.
+    const bool lit = !firstPicture_ && PictureIsLit(early_->picture());
+    if (ShowPictureOnX11Window(window_, early_->picture())) {
+        if (lit) NoteFirstPicture();
+    } else {
+        Log::Info("The first frame waits for the window's renderer");
+    }
+    if (!MakeRenderer(error)) {
+        failure_ = "the window cannot be drawn: " + error;
+        Log::Error("The window cannot be drawn: " + error);
+        return false;
+    }
+    painter_->MoveTo(backend_ ? static_cast<PaintBackend&>(*backend_) : *surface_);
+    early_.reset();
+#ifdef __GLIBC__
+    // What the loading thread allocated and freed again sits in a heap of its own (the allocator gives each
+    // thread one) that the game's other threads do not reuse: handed back, it costs no memory for the
+    // rest of the session. The software textures just freed go back with it.
+    malloc_trim(0);
+#endif
+    return true;
 }
 
 SdlWindow::~SdlWindow() {
     painter_.reset();
     backend_.reset();
     surface_.reset();
+    early_.reset();
     if (lastFrame_) SDL_FreeSurface(lastFrame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    // The library loaded for the window is released with the window's own hold on it.
+    std::string ignored;
+    if (glLoader_ && glLoader_->Wait(ignored)) SDL_GL_UnloadLibrary();
+    glLoader_.reset();
+    if (glLoaded_) SDL_GL_UnloadLibrary();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -117,10 +212,12 @@ void SdlWindow::RemoveEventListener(SdlEventListener* listener) {
 }
 
 void SdlWindow::SetFullscreen(bool on) {
+    if (!window_) return;
     SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool SdlWindow::fullscreen() const {
+    if (!window_) return (windowFlags_ & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
@@ -155,6 +252,8 @@ void SdlWindow::HandleWindowEvent(Engine& engine, const SDL_WindowEvent& e) {
 }
 
 void SdlWindow::BeginFrame(Engine& engine) {
+    // Before the window is made there are no events of it to read (and the GL library may be loading).
+    if (!window_) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         for (SdlEventListener* l : listeners_) l->OnSdlEvent(event);
@@ -194,45 +293,65 @@ bool SdlWindow::CaptureFrame() {
     }
     if (!lastFrame_) lastFrame_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!lastFrame_) return false;
+    if (early_) return SDL_BlitSurface(early_->picture(), nullptr, lastFrame_, nullptr) == 0;
     if (surface_) return SDL_BlitSurface(surface_->picture(), nullptr, lastFrame_, nullptr) == 0;
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, lastFrame_->pixels,
                                 lastFrame_->pitch) == 0;
 }
 
-void SdlWindow::EndFrame(Engine&) {
+void SdlWindow::EndFrame(Engine& engine) {
     // A picture that did not change is neither drawn nor presented again: the window still shows it.
     if (!painter_->EndFrame()) return;
     // What is presented is gone afterwards; a kept copy is read first.
     if (keepFrames_) CaptureFrame();
-    if (!firstPicture_) NoteFirstPicture();
+    if (early_) {
+        if (!FinishOpening()) engine.RequestQuit();
+        return;
+    }
+    bool lit = false;
+    if (!firstPicture_) lit = surface_ ? PictureIsLit(surface_->picture()) : RendererFrameIsLit();
     if (surface_)
         surface_->Present(painter_->drawnInPart());
     else if (subBuffer_)
         subBuffer_->Present(painter_->drawnInPart());
     else
         SDL_RenderPresent(renderer_);
+    if (lit) NoteFirstPicture();
 }
 
-// How long after the program started the player first sees something (a frame that is not all black), for
-// the start-up measurements: read from the middle row of the frame until it shows, then never again.
-void SdlWindow::NoteFirstPicture() {
+namespace {
+
+// Not all black: some channel of some pixel of the middle row is past the lowest sixteenth.
+bool RowIsLit(const Uint32* row, int width) {
+    for (int x = 0; x < width; ++x)
+        if ((row[x] & 0xf0f0f0u) != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool SdlWindow::PictureIsLit(const SDL_Surface* picture) const {
+    if (!picture || picture->h <= 0) return false;
+    const auto* pixels =
+        static_cast<const Uint32*>(picture->pixels) + (picture->h / 2) * (picture->pitch / 4);
+    return RowIsLit(pixels, picture->w);
+}
+
+bool SdlWindow::RendererFrameIsLit() {
     const int w = painter_->width(), h = painter_->height();
     std::vector<Uint32> row(static_cast<size_t>(std::max(1, w)));
     SDL_Rect middle{0, h / 2, w, 1};
-    if (surface_) {
-        const SDL_Surface* picture = surface_->picture();
-        const auto* pixels = static_cast<const Uint32*>(picture->pixels) + (h / 2) * (picture->pitch / 4);
-        row.assign(pixels, pixels + std::min(w, picture->w));
-    } else if (SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, row.data(), w * 4) != 0) {
-        firstPicture_ = true;
-        return;
+    if (SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, row.data(), w * 4) != 0) {
+        firstPicture_ = true;  // cannot tell: not asked again
+        return false;
     }
-    for (Uint32 p : row)
-        if ((p & 0xf0f0f0u) != 0) {
-            firstPicture_ = true;
-            break;
-        }
-    if (!firstPicture_) return;
+    return RowIsLit(row.data(), w);
+}
+
+// How long after the program started the player first sees something (a frame that is not all black), for
+// the start-up measurements: told once, right after that frame reached the window.
+void SdlWindow::NoteFirstPicture() {
+    firstPicture_ = true;
 #ifdef __linux__
     // The start is in clock ticks since boot (hundredths of a second, rounded down: the figure errs long);
     // now is on the same clock to the nanosecond.

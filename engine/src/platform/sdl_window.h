@@ -3,6 +3,10 @@
 // input layer), and turns the window's own events into the engine's: closing quits, focus and minimising
 // reach the components as application focus and pause.
 //
+// On desktop GL under X11 the window itself is made only once the first frame has been drawn, by the game's
+// own rasteriser into a picture in memory, while the GL library loads on a thread: the window opens showing
+// the game's screen, and the renderer chosen for it then draws every frame after that one.
+//
 // The input layer finds it with engine.GetSystem<SdlWindow>() and calls AddEventListener.
 #pragma once
 
@@ -10,9 +14,11 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/display.h"
+#include "platform/gl_library_loader.h"
 #include "platform/sdl_event_listener.h"
 #include "platform/sdl_painter.h"
 #include "platform/sdl_renderer_backend.h"
@@ -23,8 +29,15 @@ namespace qv {
 
 class SdlWindow : public Display {
   public:
+    // Starts the video system and, where the window is drawn by desktop GL under X11, leaves the window to
+    // be made once its first frame is drawn (see LoadRendererInBackground); elsewhere opens it now.
     static std::unique_ptr<SdlWindow> Open(const DisplayOptions& options, std::string& error);
     ~SdlWindow() override;
+
+    // Where the window is made with its first frame: the GL library starts loading on a thread of its own
+    // while the game loads. From this call until the first frame ends, nothing else may use SDL's video
+    // functions. Without the call the library is loaded when the first frame ends.
+    void LoadRendererInBackground();
 
     void AddEventListener(SdlEventListener* listener);
     void RemoveEventListener(SdlEventListener* listener);
@@ -45,14 +58,32 @@ class SdlWindow : public Display {
     // From the next frame on, each frame is read back for screenshots and pixels (that frame is drawn
     // whole, even if it did not change).
     void SetKeepFrames(bool keep) override;
+    // Null until the window is made (see Open).
     SDL_Window* window() const { return window_; }
 
   private:
     SdlWindow() = default;
     void HandleWindowEvent(Engine& engine, const SDL_WindowEvent& e);
+    // `graphicsFlag`: SDL_WINDOW_OPENGL or 0.
+    bool MakeWindow(Uint32 graphicsFlag, std::string& error);
+    // The renderer of the window just made, or the game's own rasteriser on its surface.
+    bool MakeRenderer(std::string& error);
+    // After the first frame was drawn in memory: the window is made, shows it, and its renderer takes over
+    // every texture. False (with the reason logged) when the window cannot be opened or drawn.
+    bool FinishOpening();
     bool CaptureFrame();
+    bool PictureIsLit(const SDL_Surface* picture) const;
+    bool RendererFrameIsLit();
     void NoteFirstPicture();
 
+    std::string title_;
+    Uint32 windowFlags_ = 0;
+    Uint32 rendererFlags_ = 0;
+    int width_ = 0, height_ = 0;  // as asked for
+    // Until the window is made: the first frame's picture, and the GL library loading meanwhile.
+    std::unique_ptr<WindowSurfaceBackend> early_;
+    std::unique_ptr<GlLibraryLoader> glLoader_;
+    bool glLoaded_ = false;  // this window loaded the GL library and lets go of it on the way out
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRendererBackend> backend_;    // with a GPU renderer

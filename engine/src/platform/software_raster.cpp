@@ -251,6 +251,25 @@ bool SoftwareRaster::ReadAlpha(BackendTexture target, int width, int height, std
     return true;
 }
 
+bool SoftwareRaster::CopyTexture(BackendTexture texture, TextureCopy& out) {
+    const auto* t = static_cast<const Texture*>(texture);
+    if (!t) return false;
+    out.width = t->width;
+    out.height = t->height;
+    out.linear = t->linear;
+    out.target = t->premultiplied;
+    out.argb = t->pixels;
+    return true;
+}
+
+bool SoftwareRaster::FillTarget(BackendTexture target, int width, int height, const uint32_t* argb) {
+    auto* t = static_cast<Texture*>(target);
+    if (!t || !t->premultiplied || t->width != width || t->height != height || !argb) return false;
+    t->pixels.assign(argb, argb + t->pixels.size());
+    t->runsStale = true;
+    return true;
+}
+
 // Opaque draws blend to the same pixels as any other here (an opaque texel replaces what is under it).
 void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount,
                           const int* indices, int indexCount, bool /*opaque*/) {

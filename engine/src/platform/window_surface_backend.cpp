@@ -21,6 +21,12 @@ std::unique_ptr<WindowSurfaceBackend> WindowSurfaceBackend::ForWindow(SDL_Window
     return backend;
 }
 
+std::unique_ptr<WindowSurfaceBackend> WindowSurfaceBackend::ForPicture(int width, int height) {
+    std::unique_ptr<WindowSurfaceBackend> backend(new WindowSurfaceBackend(nullptr));
+    if (!backend->MakePicture(width, height)) return nullptr;
+    return backend;
+}
+
 WindowSurfaceBackend::~WindowSurfaceBackend() {
     raster_.reset();
     if (picture_) SDL_FreeSurface(picture_);
@@ -30,7 +36,7 @@ bool WindowSurfaceBackend::MakePicture(int width, int height) {
     // The rasteriser writes ARGB8888. A window that shows XRGB8888 (most X servers) has the same layout with
     // the alpha byte unused, so the picture takes the window's format and each frame goes over as a plain
     // copy instead of SDL's converting blit.
-    SDL_Surface* shown = SDL_GetWindowSurface(window_);
+    SDL_Surface* shown = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     const Uint32 format = shown && shown->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
                                                                                    : SDL_PIXELFORMAT_ARGB8888;
     SDL_Surface* picture =
@@ -49,6 +55,7 @@ bool WindowSurfaceBackend::MakePicture(int width, int height) {
 }
 
 bool WindowSurfaceBackend::FollowWindow() {
+    if (!window_) return false;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || (surface->w == picture_->w && surface->h == picture_->h)) return false;
     if (!MakePicture(surface->w, surface->h)) {
@@ -59,6 +66,7 @@ bool WindowSurfaceBackend::FollowWindow() {
 }
 
 void WindowSurfaceBackend::Present(const std::vector<SDL_Rect>* changed) {
+    if (!window_) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     // A window surface made anew (the window was resized or shown again) holds nothing of the last frame.

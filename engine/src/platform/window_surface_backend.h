@@ -24,6 +24,9 @@ class WindowSurfaceBackend : public PaintBackend {
   public:
     // Null, with the reason in `error`, when the window has no surface to show pictures on.
     static std::unique_ptr<WindowSurfaceBackend> ForWindow(SDL_Window* window, std::string& error);
+    // A picture of `width` × `height` for a window not made yet: drawn on, read back, never shown by this
+    // backend (Present and FollowWindow do nothing). Null when there is no memory for it.
+    static std::unique_ptr<WindowSurfaceBackend> ForPicture(int width, int height);
     ~WindowSurfaceBackend() override;
 
     // Follows the window's size; called before each frame is drawn. True when the picture was made anew at
@@ -49,6 +52,12 @@ class WindowSurfaceBackend : public PaintBackend {
     bool ReadAlpha(BackendTexture target, int width, int height, std::vector<uint8_t>& alpha) override {
         return raster_->ReadAlpha(target, width, height, alpha);
     }
+    bool CopyTexture(BackendTexture texture, TextureCopy& out) override {
+        return raster_->CopyTexture(texture, out);
+    }
+    bool FillTarget(BackendTexture target, int width, int height, const uint32_t* argb) override {
+        return raster_->FillTarget(target, width, height, argb);
+    }
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount, bool opaque) override {
         raster_->Draw(texture, vertices, vertexCount, indices, indexCount, opaque);
@@ -60,7 +69,7 @@ class WindowSurfaceBackend : public PaintBackend {
     // A picture of `width` × `height`, black, drawn on from now on.
     bool MakePicture(int width, int height);
 
-    SDL_Window* window_;
+    SDL_Window* window_;  // null for a picture shown by someone else
     SDL_Surface* picture_ = nullptr;
     std::unique_ptr<SoftwareRaster> raster_;
     SDL_Surface* shownOn_ = nullptr;  // the window surface the last frame was copied to

@@ -114,6 +114,24 @@ MenuNavigator::Scope MenuNavigator::FindScope() const {
 
 // --- the frame -------------------------------------------------------------------------------------------
 
+const MenuNavigator::Scope& MenuNavigator::CurrentScope(const Input& input) {
+    if (!HasMenus()) {
+        scopeKnown_ = false;
+        scope_ = {};
+        return scope_;
+    }
+    const uint64_t frame = engine_.frameCount();
+    const bool busy = input.AnyActionPressed() || mouseMoved_ || heldDirection_ >= 0 || keyPress_.button;
+    if (!scopeKnown_ || busy || scopeTree_ != engine_.treeVersion() ||
+        frame - scopeFrame_ >= REFRESH_FRAMES) {
+        scope_ = FindScope();
+        scopeKnown_ = true;
+        scopeTree_ = engine_.treeVersion();
+        scopeFrame_ = frame;
+    }
+    return scope_;
+}
+
 void MenuNavigator::Update(Input& input) {
     menuTookKeys_ = false;
     // Shown on the screen until now, or only from this key on.
@@ -122,7 +140,7 @@ void MenuNavigator::Update(Input& input) {
     if (input.AnyActionPressed()) visible_ = true;
     // Nothing to drive (a ride, a loading screen between menus): nothing held, and a menu that opens later
     // starts at its default, not where the mouse once went.
-    const Scope scope = HasMenus() ? FindScope() : Scope{};
+    const Scope& scope = CurrentScope(input);
     if (!scope.menu) {
         DropKeyPress();
         lastMenu_.Reset();

@@ -35,7 +35,10 @@ class MenuNavigator {
     void Update(Input& input);
     // Pointer use hides the focus: the mouse (hover) and taps take over until the next key.
     void MouseMoved(Vec2 windowPoint);
-    void PointerPressed() { visible_ = false; }
+    void PointerPressed() {
+        visible_ = false;
+        scopeKnown_ = false;
+    }
 
     Button* focused() const { return focus_.Get(); }
     // Kept only if `button` is on the top menu (checked at the next Update).
@@ -72,6 +75,11 @@ class MenuNavigator {
 
     bool HasMenus();
     Scope FindScope() const;
+    // The scope worked out afresh on a frame with menu input (a key, the mouse, a press), after a change of
+    // the tree and every REFRESH_FRAMES frames, and kept in between: finding it tries every button's
+    // place against every graphic, and an idle screen would do that every frame for the same answer.
+    const Scope& CurrentScope(const Input& input);
+    static constexpr uint64_t REFRESH_FRAMES = 8;
     bool Reachable(const Button& button, const UiBox& box, const std::vector<Canvas*>& canvases) const;
     void KeepFocus(const Scope& scope);
     Button* Default(const Scope& scope) const;
@@ -96,6 +104,9 @@ class MenuNavigator {
     bool mouseKnown_ = false;
     bool mouseMoved_ = false;
     Vec2 mouse_;  // window pixels
+    Scope scope_;
+    bool scopeKnown_ = false;
+    uint64_t scopeTree_ = 0, scopeFrame_ = 0;
 };
 
 }  // namespace qv

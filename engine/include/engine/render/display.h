@@ -53,6 +53,13 @@ class Display : public EngineSystem {
     // previous call (the window's loop feeds it to Engine::Frame). The headless twin returns a fixed
     // 1 / targetFrameRate and never waits.
     virtual float WaitForNextFrame(const Engine& engine) = 0;
+
+    // Why the display could not go on (it asked the engine to quit), empty while it can: a window that opens
+    // only once its first frame is drawn can still fail after Open succeeded.
+    const std::string& failure() const { return failure_; }
+
+  protected:
+    std::string failure_;
 };
 
 }  // namespace qv
