@@ -24,6 +24,12 @@ namespace qv {
 
 namespace {
 
+// The renderer named by the player (SDL_RENDER_DRIVER, as a setting or a hint), or null.
+const char* RendererAskedFor() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return asked && *asked ? asked : nullptr;
+}
+
 // Whether SDL will draw the window with its desktop GL renderer, on X11: the one case where the window can
 // be made for GL once the library is loaded and the first frame shown before the renderer exists, with no
 // window made again in between (the renderer would remake a window not made for GL, and with it lose the
@@ -31,8 +37,7 @@ namespace {
 bool GlRendererOnX11(Uint32 rendererFlags) {
     const char* video = SDL_GetCurrentVideoDriver();
     if (!video || std::strcmp(video, "x11") != 0) return false;
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (asked && *asked) return SDL_strcasecmp(asked, "opengl") == 0;
+    if (const char* asked = RendererAskedFor()) return SDL_strcasecmp(asked, "opengl") == 0;
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
         SDL_RendererInfo info;
         if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
@@ -109,7 +114,7 @@ bool SdlWindow::MakeRenderer(std::string& error) {
     } else if (!renderer_) {
         Log::Warning(std::string("No accelerated renderer (") + SDL_GetError() +
                      "); the game's own rasteriser draws the window");
-    } else if (gotInfo && std::strncmp(info.name, "opengl", 6) == 0 && !SDL_getenv("SDL_RENDER_DRIVER")) {
+    } else if (gotInfo && std::strncmp(info.name, "opengl", 6) == 0 && !RendererAskedFor()) {
         // GL that rasterises on the processor (no GPU, or a virtual display) draws the same picture as the
         // game's own rasteriser for three to four times the work: a ride kept more than a whole core busy in
         // its threads. The renderer's context is current now, just made. A renderer asked for by name is
