@@ -10,6 +10,9 @@
 // and the display's end of frame, where the twin rasterises): the manual time is the drawing alone;
 // `frame_ms` adds the game's own work of the frame. Counters: draw calls and triangles a frame.
 //
+// BM_IdleHome is the home screen as the window draws it: each frame only where it changed (the pulsing
+// buttons), the game's whole frame measured, drawing and all.
+//
 // The synthetic ride scene of old stays as a micro-benchmark of the renderers (BM_SyntheticRideFrame).
 //
 //   build-dev/bench/render_bench                                   # every screen, both sizes
@@ -21,6 +24,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -86,7 +90,7 @@ struct Screen {
     }
 };
 
-bool StartReturningPlayer(Screen& s, int width, int height, std::string& error) {
+bool StartReturningPlayer(Screen& s, int width, int height, std::string& error, bool changesOnly = false) {
     s.profile = std::filesystem::temp_directory_path() /
                 ("quorvane-render-bench-" + std::to_string(::getpid()) + "-" + std::to_string(width));
     std::filesystem::remove_all(s.profile);
@@ -101,6 +105,7 @@ bool StartReturningPlayer(Screen& s, int width, int height, std::string& error) 
     options.profileDir = s.profile.string();
     options.width = width;
     options.height = height;
+    options.drawChangesOnly = changesOnly;
     s.game = std::make_unique<HomeGame>(options);
     if (!s.game->Start(error)) return false;
     s.Frames(40);
@@ -226,12 +231,43 @@ void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
     Log::SetStderr(true);
 }
 
+// One frame of the idle home, out of line so that callgrind can count it alone (bench/callgrind_home.sh).
+__attribute__((noinline)) void IdleHomeFrame(Screen& s) {
+    s.Frame();
+}
+
+void BM_IdleHome(benchmark::State& state) {
+    Log::SetStderr(false);
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Screen s;
+    std::string error;
+    if (!StartReturningPlayer(s, width, height, error, true)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Engine& engine = s.engine();
+    engine.GetSystem<RenderSystem>()->drawing = true;
+    s.Frames(20);  // drawn whole once, then only where it changes
+    const PaintStats& stats = engine.GetSystem<Display>()->painter().stats();
+    double redrawn = 0.0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        IdleHomeFrame(s);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        redrawn += static_cast<double>(std::max<int64_t>(0, stats.redrawnPixels));
+    }
+    state.counters["redrawn_pixels"] = redrawn / static_cast<double>(state.iterations());
+    Log::SetStderr(true);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h"})->Args({1280, 720})->Args({1920, 1080});
     b->Iterations(MEASURED_FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK_CAPTURE(BM_Screen, Home, "Home", Setup(Home))->Apply(Sizes);
+BENCHMARK(BM_IdleHome)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Screen, MapSelection, "MapSelection", Setup(MapSelection))->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Screen, Victory, "Victory", Setup(Victory))->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_Screen, Ride1, "Ride1", MidRide(1, 6.0))->Apply(Sizes);
