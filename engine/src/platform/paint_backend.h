@@ -68,6 +68,18 @@ class PaintBackend {
     virtual bool keepsPicture() const { return false; }
     // Whether the frame about to be drawn must be kept for the next one (where keeping it costs a copy).
     virtual void KeepPicture(bool /*keep*/) {}
+
+    // A base: a copy of the screen's picture set aside mid-frame, after the calls that are the same frame
+    // after frame, so that a place that changes is redrawn by putting the base back there and running only
+    // the calls after it. Backends that keep no such copy say so here and ignore the rest.
+    virtual bool keepsBase() const { return false; }
+    // Sets the screen's picture as it stands now aside (the screen is the target). False when it cannot.
+    virtual bool KeepBase() { return false; }
+    // The base's pixels inside `rect` back on the screen, whatever the clip. False when there is none of
+    // the screen's size.
+    virtual bool RestoreBase(const SDL_Rect& /*rect*/) { return false; }
+    // The base is not needed any more: its memory goes.
+    virtual void DropBase() {}
 };
 
 }  // namespace qv

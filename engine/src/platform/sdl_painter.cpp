@@ -107,21 +107,17 @@ bool SdlPainter::EndFrame() {
     bool drawn = true;
     if (skipUnchanged_) {
         drawn = redrawAll_ || !made_.empty() || !text_.madeThisFrame().empty() || !SameAsLast();
-        const bool small = drawn && !redrawAll_ && FindDamage(damage_);
+        size_t firstChange = 0;
+        const bool small = drawn && !redrawAll_ && FindDamage(damage_, firstChange);
         const bool partial = small && backend_->keepsPicture();
         // A frame that changed little is kept for the next, which likely changes as little.
         backend_->KeepPicture(small);
         if (drawn) drewInPart_ = partial;
         if (partial) {
-            stats_.redrawnPixels = 0;
-            MeasureTriangles();
-            for (const SDL_Rect& r : damage_) {
-                RunInside(r);
-                stats_.redrawnPixels += static_cast<int64_t>(r.w) * r.h;
-            }
-            // The backend's clip as the frame left it, which is what the painter believes it to be.
-            backend_->SetClip(clipOn_ ? &clip_ : nullptr);
+            DrawChanges(firstChange);
         } else if (drawn) {
+            DropBase();
+            steadyFrames_ = 0;
             for (const Command& c : commands_)
                 Run(c, frameVertices_.data() + c.firstVertex, frameIndices_.data() + c.firstIndex);
         } else {
@@ -342,8 +338,9 @@ class DamageList {
 
 }  // namespace
 
-bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
+bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage, size_t& firstChange) const {
     damage.clear();
+    firstChange = commands_.size();
     const int w = backend_->width(), h = backend_->height();
     if (lastCommands_.size() != commands_.size() || w != lastWidth_ || h != lastHeight_) return false;
     DamageList changed(w, h);
@@ -375,6 +372,7 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
                     std::memcmp(ix, lastIndices_.data() + before.firstIndex, now.indexCount * sizeof(int)) ==
                         0;
                 if (sameShape && std::memcmp(v, lv, now.vertexCount * sizeof(SDL_Vertex)) == 0) break;
+                firstChange = std::min(firstChange, i);
                 if (now.texture != before.texture || MadeThisFrame(now.texture)) {
                     Box box;
                     box.Add(v, now.vertexCount);
@@ -450,28 +448,78 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage) const {
     return !damage.empty() && area * 2 <= static_cast<int64_t>(w) * h;
 }
 
-void SdlPainter::MeasureTriangles() {
-    triangleReach_.assign(frameIndices_.size() / 3, SDL_Rect{});
-    for (const Command& c : commands_) {
+void SdlPainter::DrawChanges(size_t firstChange) {
+    // The base is made once the first change has stayed put for a few frames (an idle screen's pulsing
+    // buttons), not for a frame or two whose change happens to come late.
+    constexpr int STEADY_FRAMES_FOR_BASE = 3;
+    steadyFrames_ = firstChange == lastFirstChange_ ? steadyFrames_ + 1 : 0;
+    lastFirstChange_ = firstChange;
+    // The calls the base holds must be this frame's, all before its first change, and the base must still
+    // fit the screen (an empty rectangle put back says so).
+    if (baseCalls_ > firstChange || (baseCalls_ > 0 && !backend_->RestoreBase(SDL_Rect{0, 0, 0, 0})))
+        DropBase();
+    if (baseCalls_ != firstChange && firstChange > 0 && steadyFrames_ >= STEADY_FRAMES_FOR_BASE &&
+        backend_->keepsBase() && !baseRefused_) {
+        // Drawn whole, the base set aside at the first change; outside the damage the picture comes out
+        // as the last frame's, so the frame is still shown in part.
+        DropBase();
+        for (size_t i = 0; i < commands_.size(); ++i) {
+            if (i == firstChange) {
+                baseRefused_ = !backend_->KeepBase();
+                if (!baseRefused_) baseCalls_ = firstChange;
+            }
+            const Command& c = commands_[i];
+            Run(c, frameVertices_.data() + c.firstVertex, frameIndices_.data() + c.firstIndex);
+        }
+        stats_.redrawnPixels = -1;
+        return;
+    }
+    stats_.redrawnPixels = 0;
+    MeasureTriangles(baseCalls_);
+    for (const SDL_Rect& r : damage_) {
+        RunInside(r, baseCalls_);
+        stats_.redrawnPixels += static_cast<int64_t>(r.w) * r.h;
+    }
+    // The backend's clip as the frame left it, which is what the painter believes it to be.
+    backend_->SetClip(clipOn_ ? &clip_ : nullptr);
+}
+
+void SdlPainter::DropBase() {
+    if (baseCalls_ > 0) backend_->DropBase();
+    baseCalls_ = 0;
+}
+
+void SdlPainter::MeasureTriangles(size_t from) {
+    triangleReach_.resize(frameIndices_.size() / 3);
+    callReach_.resize(commands_.size());
+    for (size_t n = from; n < commands_.size(); ++n) {
+        const Command& c = commands_[n];
         if (c.kind != Command::Kind::Draw) continue;
         const SDL_Vertex* v = frameVertices_.data() + c.firstVertex;
         const int* ix = frameIndices_.data() + c.firstIndex;
+        SDL_Rect* reach = triangleReach_.data() + c.firstIndex / 3;
+        Box call;
         for (size_t t = 0; t + 2 < c.indexCount; t += 3) {
             Box tri;
             for (size_t k = 0; k < 3; ++k) {
                 const int i = ix[t + k];
                 if (i >= 0 && static_cast<size_t>(i) < c.vertexCount) tri.Add(&v[i], 1);
             }
-            if (!tri.empty()) triangleReach_[(c.firstIndex + t) / 3] = tri.Pixels();
+            reach[t / 3] = tri.empty() ? SDL_Rect{} : tri.Pixels();
+            call.Add(tri);
         }
+        callReach_[n] = call.empty() ? SDL_Rect{} : call.Pixels();
     }
 }
 
-void SdlPainter::RunInside(const SDL_Rect& damage) {
+void SdlPainter::RunInside(const SDL_Rect& damage, size_t from) {
     // The frame's own clips, narrowed to the damage; a draw outside the damage is left out, and of a draw
     // that reaches it only the triangles that do.
     bool clipOn = startClipOn_;
     SDL_Rect clip = startClip_, inside{};
+    for (size_t n = 0; n < from; ++n)
+        if (commands_[n].kind == Command::Kind::Clip) clipOn = commands_[n].on, clip = commands_[n].rect;
+    if (from > 0) backend_->RestoreBase(damage);
     auto narrow = [&] {
         const bool any =
             clipOn ? SDL_IntersectRect(&clip, &damage, &inside) == SDL_TRUE : (inside = damage, true);
@@ -479,7 +527,8 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
         return any;
     };
     bool visible = narrow();
-    for (const Command& c : commands_) {
+    for (size_t n = from; n < commands_.size(); ++n) {
+        const Command& c = commands_[n];
         const SDL_Vertex* v = frameVertices_.data() + c.firstVertex;
         switch (c.kind) {
             case Command::Kind::Clip:
@@ -502,11 +551,7 @@ void SdlPainter::RunInside(const SDL_Rect& damage) {
                 break;
             }
             case Command::Kind::Draw: {
-                if (!visible) break;
-                Box box;
-                box.Add(v, c.vertexCount);
-                SDL_Rect reach = box.Pixels(), overlap{};
-                if (box.empty() || !SDL_IntersectRect(&reach, &inside, &overlap)) break;
+                if (!visible || !SDL_HasIntersection(&callReach_[n], &inside)) break;
                 const int* ix = frameIndices_.data() + c.firstIndex;
                 const SDL_Rect* reaches = triangleReach_.data() + c.firstIndex / 3;
                 inside_.clear();
@@ -741,6 +786,9 @@ void SdlPainter::MoveTo(PaintBackend& next) {
     // Between frames: the frame's calls have run and the textures it freed are gone.
     for (BackendTexture t : doomed_) backend_->DestroyTexture(t);
     doomed_.clear();
+    DropBase();
+    steadyFrames_ = 0;
+    baseRefused_ = false;
     PaintBackend& from = *backend_;
     std::unordered_set<BackendTexture> opaque;
     TextureCopy copy;

@@ -84,12 +84,20 @@ class SdlPainter : public Painter {
     bool SameAsLast() const;
     // Where this frame's calls differ from the last frame's, as a few rectangles of pixels that do not
     // overlap; false when they do not line up (or differ over most of the screen) and the frame is drawn
-    // whole.
-    bool FindDamage(std::vector<SDL_Rect>& damage) const;
+    // whole. `firstChange`: the first call that is not the last frame's.
+    bool FindDamage(std::vector<SDL_Rect>& damage, size_t& firstChange) const;
     bool MadeThisFrame(BackendTexture texture) const;
-    // The pixels each triangle of the frame can reach, once for all the rectangles redrawn.
-    void MeasureTriangles();
-    void RunInside(const SDL_Rect& damage);
+    // A frame that lines up with the last, drawn inside its damage: from the base where the backend keeps
+    // one that still holds, from the frame's clear otherwise. Where the frame's first change stays put
+    // frame after frame, the base is made (the frame is then drawn whole on the way).
+    void DrawChanges(size_t firstChange);
+    void DropBase();
+    // The pixels each triangle of the frame's calls from `from` on can reach, once for all the rectangles
+    // redrawn.
+    void MeasureTriangles(size_t from);
+    // The frame's calls from `from` on, inside `damage`; before them the base is put back there (when
+    // `from` is past the first call).
+    void RunInside(const SDL_Rect& damage, size_t from);
 
     PaintBackend* backend_;
     SdlTextCache text_;
@@ -119,7 +127,15 @@ class SdlPainter : public Painter {
     std::vector<SDL_Rect> damage_;
     bool drewInPart_ = false;
     std::vector<SDL_Rect> triangleReach_;  // by triangle, as the frame's indices hold them
-    std::vector<int> inside_;              // the triangles of one call that reach the rectangle being redrawn
+    std::vector<SDL_Rect> callReach_;      // by call: the pixels its triangles can reach
+    // The backend's base holds the picture of the first `baseCalls_` calls, the same in every frame drawn
+    // since it was made; 0 when it holds none.
+    size_t baseCalls_ = 0;
+    bool baseRefused_ = false;  // the backend could not keep one (no memory): not tried again
+    // The first call that changed in the last frames drawn in part, and for how many frames in a row.
+    size_t lastFirstChange_ = 0;
+    int steadyFrames_ = 0;
+    std::vector<int> inside_;  // the triangles of one call that reach the rectangle being redrawn
 };
 
 }  // namespace qv

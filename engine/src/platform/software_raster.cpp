@@ -185,6 +185,17 @@ void SoftwareRaster::SetScreen(SDL_Surface* screen) {
     screen_ = {static_cast<uint32_t*>(screen->pixels), screen->w, screen->h, screen->pitch / 4};
     if (onScreen) target_ = screen_;
     SetClip(clipped_ ? &clip_ : nullptr);
+    base_.Drop();
+}
+
+bool SoftwareRaster::KeepBase() {
+    return target_.pixels == screen_.pixels &&
+           base_.Keep(screen_.pixels, screen_.width, screen_.height, screen_.pitch);
+}
+
+bool SoftwareRaster::RestoreBase(const SDL_Rect& rect) {
+    return target_.pixels == screen_.pixels &&
+           base_.PutBack(screen_.pixels, screen_.width, screen_.height, screen_.pitch, rect);
 }
 
 BackendTexture SoftwareRaster::CreateTexture(int width, int height, const uint8_t* rgba, bool linear) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/kept_picture.h"
 #include "platform/paint_backend.h"
 
 namespace qv {
@@ -37,6 +38,10 @@ class SoftwareRaster : public PaintBackend {
     void Draw(BackendTexture texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
               int indexCount, bool opaque) override;
     bool keepsPicture() const override { return true; }
+    bool keepsBase() const override { return true; }
+    bool KeepBase() override;
+    bool RestoreBase(const SDL_Rect& rect) override;
+    void DropBase() override { base_.Drop(); }
 
     struct Texture;
 
@@ -62,6 +67,7 @@ class SoftwareRaster : public PaintBackend {
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // half-open
     bool clipped_ = false;
     SDL_Rect clip_{};
+    KeptPicture base_;
 };
 
 }  // namespace qv

@@ -63,6 +63,10 @@ class WindowSurfaceBackend : public PaintBackend {
         raster_->Draw(texture, vertices, vertexCount, indices, indexCount, opaque);
     }
     bool keepsPicture() const override { return true; }
+    bool keepsBase() const override { return true; }
+    bool KeepBase() override { return raster_->KeepBase(); }
+    bool RestoreBase(const SDL_Rect& rect) override { return raster_->RestoreBase(rect); }
+    void DropBase() override { raster_->DropBase(); }
 
   private:
     explicit WindowSurfaceBackend(SDL_Window* window) : window_(window) {}
