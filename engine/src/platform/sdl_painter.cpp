@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/log.h"
+#include "platform/vertex_box.h"
 
 namespace qv {
 namespace {
@@ -147,29 +148,6 @@ bool SdlPainter::EndFrame() {
 
 namespace {
 
-struct Box {
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    bool finite = true;
-    void Add(const SDL_Vertex* v, size_t n) {
-        for (size_t i = 0; i < n; ++i) {
-            const float x = v[i].position.x, y = v[i].position.y;
-            if (!std::isfinite(x) || !std::isfinite(y)) finite = false;
-            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-        }
-    }
-    void Add(const Box& b) {
-        finite = finite && b.finite;
-        x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0), x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
-    }
-    bool empty() const { return x0 > x1 || y0 > y1; }
-    // The pixels whose centres the box can reach, one more all round.
-    SDL_Rect Pixels() const {
-        const int px0 = static_cast<int>(std::floor(x0)) - 1, py0 = static_cast<int>(std::floor(y0)) - 1;
-        const int px1 = static_cast<int>(std::ceil(x1)) + 1, py1 = static_cast<int>(std::ceil(y1)) + 1;
-        return {px0, py0, px1 - px0, py1 - py0};
-    }
-};
-
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -212,10 +190,10 @@ namespace {
 class DamageList {
   public:
     DamageList(int width, int height) : screen_{0, 0, width, height} {}
-    void Add(const Box& box) {
+    void Add(const VertexBox& box) {
         if (!box.finite) finite_ = false;
         if (box.empty() || !finite_) return;
-        for (Box& b : boxes_)
+        for (VertexBox& b : boxes_)
             if (Cost(b, box) <= 0.0f) {
                 b = Union(b, box);
                 return;
@@ -229,7 +207,7 @@ class DamageList {
     bool OverHalf() {
         rects_.clear();
         int64_t sum = 0;
-        for (const Box& b : boxes_) {
+        for (const VertexBox& b : boxes_) {
             SDL_Rect r = b.Pixels(), on{};
             if (!SDL_IntersectRect(&r, &screen_, &on)) continue;
             rects_.push_back(on);
@@ -240,7 +218,7 @@ class DamageList {
     }
     bool empty() const { return boxes_.empty(); }
     // Whether the two are better redrawn as one.
-    static bool Near(const Box& a, const Box& b) { return Cost(a, b) <= 0.0f; }
+    static bool Near(const VertexBox& a, const VertexBox& b) { return Cost(a, b) <= 0.0f; }
     // The rectangles of pixels to redraw, none overlapping another, at most MAX_RECTS of them.
     std::vector<SDL_Rect> Pixels(int width, int height) {
         for (bool joined = true; joined;) {
@@ -252,7 +230,7 @@ class DamageList {
         while (boxes_.size() > MAX_RECTS) JoinClosest();
         const SDL_Rect screen{0, 0, width, height};
         std::vector<SDL_Rect> rects;
-        for (const Box& b : boxes_) {
+        for (const VertexBox& b : boxes_) {
             SDL_Rect r = b.Pixels(), on{};
             if (SDL_IntersectRect(&r, &screen, &on)) rects.push_back(on);
         }
@@ -275,15 +253,15 @@ class DamageList {
     static constexpr size_t MAX_KEPT = 32;
     // What one more pass over the frame's calls costs, in pixels' worth.
     static constexpr float PASS_COST = 64.0f * 64.0f;
-    static float Area(const Box& b) { return (b.x1 - b.x0 + 3.0f) * (b.y1 - b.y0 + 3.0f); }
-    static Box Union(const Box& a, const Box& b) {
-        Box u = a;
+    static float Area(const VertexBox& b) { return (b.x1 - b.x0 + 3.0f) * (b.y1 - b.y0 + 3.0f); }
+    static VertexBox Union(const VertexBox& a, const VertexBox& b) {
+        VertexBox u = a;
         u.x0 = std::min(a.x0, b.x0), u.y0 = std::min(a.y0, b.y0);
         u.x1 = std::max(a.x1, b.x1), u.y1 = std::max(a.y1, b.y1);
         return u;
     }
     // The pixels a merge adds over keeping the two apart, less the pass it saves.
-    static float Cost(const Box& a, const Box& b) {
+    static float Cost(const VertexBox& a, const VertexBox& b) {
         return Area(Union(a, b)) - Area(a) - Area(b) - PASS_COST;
     }
     bool Join(size_t i, size_t j) {
@@ -329,7 +307,7 @@ class DamageList {
     }
 
     SDL_Rect screen_;
-    std::vector<Box> boxes_;
+    std::vector<VertexBox> boxes_;
     bool finite_ = true;
     std::vector<SDL_Rect> rects_;
     std::vector<int> edges_;
@@ -374,7 +352,7 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage, size_t& firstChange) 
                 if (sameShape && std::memcmp(v, lv, now.vertexCount * sizeof(SDL_Vertex)) == 0) break;
                 firstChange = std::min(firstChange, i);
                 if (now.texture != before.texture || MadeThisFrame(now.texture)) {
-                    Box box;
+                    VertexBox box;
                     box.Add(v, now.vertexCount);
                     box.Add(lv, before.vertexCount);
                     changed.Add(box);
@@ -399,6 +377,26 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage, size_t& firstChange) 
                     }
                     return true;
                 };
+                if (sameShape) {
+                    // Every corner is compared once, runs of them at a time (most of a batch stays put).
+                    constexpr size_t RUN = 32;
+                    vertexChanged_.assign(now.vertexCount, 0);
+                    for (size_t r = 0; r < now.vertexCount; r += RUN) {
+                        const size_t end = std::min(now.vertexCount, r + RUN);
+                        if (std::memcmp(v + r, lv + r, (end - r) * sizeof(SDL_Vertex)) == 0) continue;
+                        for (size_t k = r; k < end; ++k)
+                            vertexChanged_[k] = std::memcmp(v + k, lv + k, sizeof(SDL_Vertex)) != 0;
+                    }
+                }
+                // Of a batch that kept its shape, whether a triangle moved (or has a corner out of range).
+                auto moved = [&](size_t t) {
+                    for (size_t k = 0; k < 3; ++k) {
+                        const int i = ix[3 * t + k];
+                        if (i < 0 || static_cast<size_t>(i) >= now.vertexCount || vertexChanged_[i])
+                            return true;
+                    }
+                    return false;
+                };
                 size_t head = 0, tail = 0;
                 const ptrdiff_t shift =
                     static_cast<ptrdiff_t>(now.vertexCount) - static_cast<ptrdiff_t>(before.vertexCount);
@@ -407,29 +405,30 @@ bool SdlPainter::FindDamage(std::vector<SDL_Rect>& damage, size_t& firstChange) 
                     while (tail < std::min(nt, bt) - head && same(nt - 1 - tail, bt - 1 - tail, shift))
                         ++tail;
                 }
-                Box shape;
-                auto add = [&](const Box& tri) {
+                VertexBox shape;
+                auto add = [&](const VertexBox& tri) {
                     // Neighbouring triangles of one batch may belong to shapes far apart.
                     if (!shape.empty() && !DamageList::Near(shape, tri)) {
                         changed.Add(shape);
-                        shape = Box{};
+                        shape = VertexBox{};
                     }
                     shape.Add(tri);
                 };
-                auto triangle = [&](const SDL_Vertex* vs, size_t count, const int* is, size_t t, Box& box) {
+                auto triangle = [&](const SDL_Vertex* vs, size_t count, const int* is, size_t t,
+                                    VertexBox& box) {
                     for (size_t k = 0; k < 3; ++k)
                         if (const SDL_Vertex* p = vertexAt(vs, count, is[3 * t + k])) box.Add(p, 1);
                 };
                 for (size_t t = head; t < nt - tail; ++t) {
-                    if (sameShape && same(t, t, 0)) continue;
-                    Box tri;
+                    if (sameShape && !moved(t)) continue;
+                    VertexBox tri;
                     triangle(v, now.vertexCount, ix, t, tri);
                     if (sameShape) triangle(lv, before.vertexCount, lix, t, tri);
                     add(tri);
                 }
                 if (!sameShape)
                     for (size_t t = head; t < bt - tail; ++t) {
-                        Box tri;
+                        VertexBox tri;
                         triangle(lv, before.vertexCount, lix, t, tri);
                         add(tri);
                     }
@@ -475,7 +474,7 @@ void SdlPainter::DrawChanges(size_t firstChange) {
         return;
     }
     stats_.redrawnPixels = 0;
-    MeasureTriangles(baseCalls_);
+    MeasureCalls(baseCalls_);
     for (const SDL_Rect& r : damage_) {
         RunInside(r, baseCalls_);
         stats_.redrawnPixels += static_cast<int64_t>(r.w) * r.h;
@@ -489,26 +488,14 @@ void SdlPainter::DropBase() {
     baseCalls_ = 0;
 }
 
-void SdlPainter::MeasureTriangles(size_t from) {
-    triangleReach_.resize(frameIndices_.size() / 3);
+void SdlPainter::MeasureCalls(size_t from) {
     callReach_.resize(commands_.size());
     for (size_t n = from; n < commands_.size(); ++n) {
         const Command& c = commands_[n];
         if (c.kind != Command::Kind::Draw) continue;
-        const SDL_Vertex* v = frameVertices_.data() + c.firstVertex;
-        const int* ix = frameIndices_.data() + c.firstIndex;
-        SDL_Rect* reach = triangleReach_.data() + c.firstIndex / 3;
-        Box call;
-        for (size_t t = 0; t + 2 < c.indexCount; t += 3) {
-            Box tri;
-            for (size_t k = 0; k < 3; ++k) {
-                const int i = ix[t + k];
-                if (i >= 0 && static_cast<size_t>(i) < c.vertexCount) tri.Add(&v[i], 1);
-            }
-            reach[t / 3] = tri.empty() ? SDL_Rect{} : tri.Pixels();
-            call.Add(tri);
-        }
-        callReach_[n] = call.empty() ? SDL_Rect{} : call.Pixels();
+        VertexBox box;
+        box.Add(frameVertices_.data() + c.firstVertex, c.vertexCount);
+        callReach_[n] = box;
     }
 }
 
@@ -551,19 +538,23 @@ void SdlPainter::RunInside(const SDL_Rect& damage, size_t from) {
                 break;
             }
             case Command::Kind::Draw: {
-                if (!visible || !SDL_HasIntersection(&callReach_[n], &inside)) break;
+                const VertexBox& reach = callReach_[n];
+                if (!visible || !reach.Reaches(inside)) break;
                 const int* ix = frameIndices_.data() + c.firstIndex;
-                const SDL_Rect* reaches = triangleReach_.data() + c.firstIndex / 3;
-                inside_.clear();
-                for (size_t t = 0; t + 2 < c.indexCount; t += 3) {
-                    const SDL_Rect& r = reaches[t / 3];
-                    if (r.x < inside.x + inside.w && inside.x < r.x + r.w && r.y < inside.y + inside.h &&
-                        inside.y < r.y + r.h)
-                        inside_.insert(inside_.end(), ix + t, ix + t + 3);
+                const int count = static_cast<int>(c.vertexCount);
+                if (reach.ReachesAllOf(inside)) {
+                    backend_->Draw(c.texture, v, count, ix, static_cast<int>(c.indexCount), c.opaque);
+                    break;
                 }
-                if (!inside_.empty())
-                    backend_->Draw(c.texture, v, static_cast<int>(c.vertexCount), inside_.data(),
-                                   static_cast<int>(inside_.size()), c.opaque);
+                // The painter's indices are all in range (DrawTriangles keeps only those).
+                inside_.resize(c.indexCount);
+                int* to = inside_.data();
+                for (size_t t = 0; t + 2 < c.indexCount; t += 3)
+                    if (TriangleBox(v, ix + t).Reaches(inside))
+                        to[0] = ix[t], to[1] = ix[t + 1], to[2] = ix[t + 2], to += 3;
+                if (to != inside_.data())
+                    backend_->Draw(c.texture, v, count, inside_.data(), static_cast<int>(to - inside_.data()),
+                                   c.opaque);
                 break;
             }
             case Command::Kind::Target:

@@ -14,6 +14,7 @@
 #include "engine/render/painter.h"
 #include "platform/paint_backend.h"
 #include "platform/sdl_text_cache.h"
+#include "platform/vertex_box.h"
 
 namespace qv {
 
@@ -92,9 +93,8 @@ class SdlPainter : public Painter {
     // frame after frame, the base is made (the frame is then drawn whole on the way).
     void DrawChanges(size_t firstChange);
     void DropBase();
-    // The pixels each triangle of the frame's calls from `from` on can reach, once for all the rectangles
-    // redrawn.
-    void MeasureTriangles(size_t from);
+    // The box each of the frame's calls from `from` on can reach, once for all the rectangles redrawn.
+    void MeasureCalls(size_t from);
     // The frame's calls from `from` on, inside `damage`; before them the base is put back there (when
     // `from` is past the first call).
     void RunInside(const SDL_Rect& damage, size_t from);
@@ -126,8 +126,8 @@ class SdlPainter : public Painter {
     SDL_Rect startClip_{};
     std::vector<SDL_Rect> damage_;
     bool drewInPart_ = false;
-    std::vector<SDL_Rect> triangleReach_;  // by triangle, as the frame's indices hold them
-    std::vector<SDL_Rect> callReach_;      // by call: the pixels its triangles can reach
+    std::vector<VertexBox> callReach_;            // by call: the box of its vertices
+    mutable std::vector<uint8_t> vertexChanged_;  // of one call, by vertex: not the last frame's
     // The backend's base holds the picture of the first `baseCalls_` calls, the same in every frame drawn
     // since it was made; 0 when it holds none.
     size_t baseCalls_ = 0;
