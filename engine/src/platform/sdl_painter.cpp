@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/log.h"
 #include "platform/vertex_box.h"
 
@@ -23,7 +27,23 @@ Uint8 Byte(float v) {
 }
 
 SDL_Color ToSdl(Color c) {
+#ifdef __SSE2__
+    // The four channels at once, with Byte's arithmetic: clamped (a NaN to 0, as Byte's cast gives), scaled
+    // in float, rounded half up in double.
+    __m128 v = _mm_set_ps(c.a, c.b, c.g, c.r);
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    v = _mm_mul_ps(v, _mm_set1_ps(255.0f));
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128i rg = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(v), half));
+    const __m128i ba = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), half));
+    const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(rg, ba), _mm_setzero_si128());
+    const uint32_t rgba = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+    SDL_Color out;
+    std::memcpy(&out, &rgba, sizeof out);
+    return out;
+#else
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+#endif
 }
 
 void SplitLines(const std::string& text, std::vector<std::string>& out) {
