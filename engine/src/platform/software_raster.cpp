@@ -281,9 +281,10 @@ void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, in
         if (!valid(i) || !valid(i + 1) || !valid(i + 2)) continue;
         // A fan of one colour over a convex outline (a button, a disc) is filled row by row as one shape.
         // At least four triangles chained round the first one's first corner; checked here first, as most
-        // triangles (a rim's strip of them) are no fan.
+        // triangles (a rim's strip of them) are no fan. A rim's quad starts like one, two triangles on a
+        // corner, so the third and fourth are asked for too.
         const int* t = indices + i;
-        if (!tex && i + 11 < indexCount && t[3] == t[0] && t[4] == t[2]) {
+        if (!tex && i + 11 < indexCount && t[3] == t[0] && t[4] == t[2] && t[6] == t[0] && t[9] == t[0]) {
             const int used = Fan(vertices, vertexCount, indices + i, indexCount - i);
             if (used > 0) {
                 i += used - 3;
@@ -530,10 +531,12 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     const bool opaque = c0.a == 255 && c1.a == 255 && c2.a == 255;
     Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
     if (!flat) {
-        pr = MakePlane(c0.r, c1.r, c2.r, ex1, ey1, ex2, ey2, inv);
-        pg = MakePlane(c0.g, c1.g, c2.g, ex1, ey1, ex2, ey2, inv);
-        pb = MakePlane(c0.b, c1.b, c2.b, ex1, ey1, ex2, ey2, inv);
-        pa = MakePlane(c0.a, c1.a, c2.a, ex1, ey1, ex2, ey2, inv);
+        // Untextured, a channel the corners share is never read from its plane (a rim's colour is one
+        // colour fading out): only the others are worked out.
+        if (tex || c0.r != c1.r || c0.r != c2.r) pr = MakePlane(c0.r, c1.r, c2.r, ex1, ey1, ex2, ey2, inv);
+        if (tex || c0.g != c1.g || c0.g != c2.g) pg = MakePlane(c0.g, c1.g, c2.g, ex1, ey1, ex2, ey2, inv);
+        if (tex || c0.b != c1.b || c0.b != c2.b) pb = MakePlane(c0.b, c1.b, c2.b, ex1, ey1, ex2, ey2, inv);
+        if (tex || c0.a != c1.a || c0.a != c2.a) pa = MakePlane(c0.a, c1.a, c2.a, ex1, ey1, ex2, ey2, inv);
     }
     // A texture drawn one texel to one pixel, upright (text, cached layers, rectangle blits): whole rows
     // are copied texel by texel without filtering.
@@ -565,25 +568,39 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     };
     Flat flats[3];
     int flatCount = 0;
-    {
-        const SDL_FPoint corners[3] = {v0->position, v1->position, v2->position};
-        for (int k = 0; k < 3; ++k) {
-            const SDL_FPoint a = corners[k], b = corners[(k + 1) % 3];
-            if (b.y == a.y) {  // horizontal: the whole row is on one side
-                flats[flatCount++] = {a.y, b.x - a.x};
-                continue;
-            }
-            const bool forward = a.y < b.y;
-            const SDL_FPoint p = forward ? a : b, q = forward ? b : a;
-            const Line line{p.x, p.y, (q.x - p.x) / (q.y - p.y)};
-            if (b.y < a.y)
-                lefts[std::min(leftCount++, 1)] = line;
-            else
-                rights[std::min(rightCount++, 1)] = line;
+    const auto addEdge = [&](const SDL_FPoint& a, const SDL_FPoint& b) __attribute__((always_inline)) {
+        if (b.y == a.y) {  // horizontal: the whole row is on one side
+            flats[flatCount++] = {a.y, b.x - a.x};
+            return;
         }
-    }
+        const bool forward = a.y < b.y;
+        const SDL_FPoint &p = forward ? a : b, &q = forward ? b : a;
+        const Line line{p.x, p.y, (q.x - p.x) / (q.y - p.y)};
+        if (b.y < a.y)
+            lefts[std::min(leftCount++, 1)] = line;
+        else
+            rights[std::min(rightCount++, 1)] = line;
+    };
+    addEdge(v0->position, v1->position);
+    addEdge(v1->position, v2->position);
+    addEdge(v2->position, v0->position);
     if (leftCount == 1) lefts[1] = lefts[0];
     if (rightCount == 1) rights[1] = rights[0];
+    // A horizontal edge leaves out a row where B = dx (y + 0.5 - edge y) is below 0, or 0 on an edge running
+    // leftwards. B is monotonic down the rows (each sum rounds monotonically) and the test a threshold on
+    // it, so when the first and the last row are both in, every row is: a triangle's own level top or
+    // bottom (the usual case) then costs no test a row.
+    const auto flatCovers = [](const Flat& f, int y) {
+        const float B = f.dx * (static_cast<float>(y) + 0.5f - f.y);
+        return !(B < 0.0f || (B == 0.0f && !(f.dx > 0.0f)));
+    };
+    {
+        int kept = 0;
+        for (int k = 0; k < flatCount; ++k)
+            if (!flatCovers(flats[k], rowBegin) || !flatCovers(flats[k], rowEnd - 1))
+                flats[kept++] = flats[k];
+        flatCount = kept;
+    }
     const bool hiExclusive = rightCount > 0;
     // The pixels of row y the triangle covers, [begin, end) before the clip; false for none.
     // The span comes from the edges alone and is cut to the clip after, so that a clip never changes which
@@ -606,7 +623,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     };
     const Lanes left0 = lanes(lefts[0]), left1 = lanes(lefts[1]), right0 = lanes(rights[0]),
                 right1 = lanes(rights[1]);
-    const auto fillBlock = [&](int y) {
+    const auto fillBlock = [&](int y) __attribute__((always_inline)) {
         blockY = y, blockRows = 4;
         const __m128 py = _mm_add_ps(
             _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3))), _mm_set1_ps(0.5f));
