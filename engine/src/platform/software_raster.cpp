@@ -170,6 +170,41 @@ uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
 #endif
 }
 
+// One colour blended over n pixels with an alpha stepped in 16.16 fixed point, pixel i taking
+// (a + i * step + 0.5) >> 16: a feathered rim's row. What BlendStraight gives pixel by pixel, four at a time
+// through the vector unit (each channel's sum fits a 16-bit lane, rounded as Div255 does).
+void BlendAlphaRamp(uint32_t* out, int n, int32_t a, int32_t step, uint32_t r, uint32_t g, uint32_t b) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi32(32768);
+    const auto div255 = [](__m128i x) {
+        x = _mm_add_epi16(x, _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const short sr = static_cast<short>(r), sg = static_cast<short>(g), sb = static_cast<short>(b);
+    const __m128i colour = _mm_setr_epi16(sb, sg, sr, 255, sb, sg, sr, 255);
+    __m128i alpha = _mm_setr_epi32(a, a + step, a + 2 * step, a + 3 * step);
+    const __m128i alphaStep = _mm_set1_epi32(4 * step);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i bytes = _mm_srli_epi32(_mm_add_epi32(alpha, half), 16);
+        alpha = _mm_add_epi32(alpha, alphaStep);
+        const __m128i pairs = _mm_packs_epi32(bytes, bytes);         // a0 a1 a2 a3 ...
+        const __m128i doubled = _mm_unpacklo_epi16(pairs, pairs);    // a0 a0 a1 a1 a2 a2 a3 a3
+        const __m128i lowA = _mm_unpacklo_epi32(doubled, doubled);   // a0 x4, a1 x4
+        const __m128i highA = _mm_unpackhi_epi32(doubled, doubled);  // a2 x4, a3 x4
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i lo =
+            div255(_mm_add_epi16(_mm_mullo_epi16(colour, lowA),
+                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, lowA))));
+        const __m128i hi =
+            div255(_mm_add_epi16(_mm_mullo_epi16(colour, highA),
+                                 _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, highA))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) BlendStraight(out[i], static_cast<uint32_t>(a + i * step + 32768) >> 16, r, g, b);
+}
+
 }  // namespace
 
 SoftwareRaster::SoftwareRaster(SDL_Surface* screen) {
@@ -713,23 +748,15 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     if (!tex) {
         // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
         auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
-        // A channel the three corners share is the same everywhere: worked out once, not once a row.
-        struct Channel {
-            Plane plane;
-            bool varies;
-            int32_t level;
-        };
-        const Channel channels[4] = {{pa, c0.a != c1.a || c0.a != c2.a, fixed(c0.a)},
-                                     {pr, c0.r != c1.r || c0.r != c2.r, fixed(c0.r)},
-                                     {pg, c0.g != c1.g || c0.g != c2.g, fixed(c0.g)},
-                                     {pb, c0.b != c1.b || c0.b != c2.b, fixed(c0.b)}};
         const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
         // The fixed-point step of a channel from v0 by dv a pixel over a span of spanN pixels; a channel
         // level along the row (a rim's colour, a gradient from top to bottom) steps by 0, with no division.
         const auto rowStep = [&](float v0, float dv, int spanN) {
             return spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
         };
-        if (!channels[1].varies && !channels[2].varies && !channels[3].varies) {
+        const bool rVaries = c0.r != c1.r || c0.r != c2.r, gVaries = c0.g != c1.g || c0.g != c2.g,
+                   bVaries = c0.b != c1.b || c0.b != c2.b;
+        if (!rVaries && !gVaries && !bVaries) {
             // Most of these: a shape's feathered rim, one colour fading out across it, the alpha alone
             // stepping along a row (and never solid, or the corners would all be alike).
             for (int y = rowBegin; y < rowEnd; ++y) {
@@ -748,12 +775,21 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                 } else if (byte(fa) == byte(fa + (n - 1) * sa)) {
                     spans::BlendColor(out, n, byte(fa), c0.r, c0.g, c0.b);
                 } else {
-                    spans::BlendGradient(out, n, fa, channels[1].level, channels[2].level, channels[3].level,
-                                         sa, 0, 0, 0);
+                    BlendAlphaRamp(out, n, fa, sa, c0.r, c0.g, c0.b);
                 }
             }
             return;
         }
+        // A channel the three corners share is the same everywhere: worked out once, not once a row.
+        struct Channel {
+            Plane plane;
+            bool varies;
+            int32_t level;
+        };
+        const Channel channels[4] = {{pa, c0.a != c1.a || c0.a != c2.a, fixed(c0.a)},
+                                     {pr, rVaries, fixed(c0.r)},
+                                     {pg, gVaries, fixed(c0.g)},
+                                     {pb, bVaries, fixed(c0.b)}};
         for (int y = rowBegin; y < rowEnd; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             int spanBegin, spanEnd;
