@@ -396,10 +396,10 @@ int SoftwareRaster::Fan(const SDL_Vertex* vertices, int vertexCount, const int* 
     // horizontal edge decides rows on it by its direction.
     struct Edge {
         float x, y, bottom, slope;
-        bool leftBound;
     };
-    Edge edges[MAX_TRIANGLES + 2];
-    int edgeCount = 0;
+    // Each side's edges from the top down, so a row looks only at the few that reach down to it.
+    Edge lefts[MAX_TRIANGLES + 2], rights[MAX_TRIANGLES + 2];
+    int leftCount = 0, rightCount = 0;
     struct Flat {
         float y, dx;
     };
@@ -415,8 +415,30 @@ int SoftwareRaster::Fan(const SDL_Vertex* vertices, int vertexCount, const int* 
         }
         const bool forward = a.y < b.y;
         const SDL_FPoint p = forward ? a : b, q = forward ? b : a;
-        edges[edgeCount++] = {p.x, p.y, q.y, (q.x - p.x) / (q.y - p.y), b.y < a.y};
+        const Edge e{p.x, p.y, q.y, (q.x - p.x) / (q.y - p.y)};
+        if (b.y < a.y)
+            lefts[leftCount++] = e;
+        else
+            rights[rightCount++] = e;
     }
+    const auto byTop = [](const Edge& a, const Edge& b) { return a.y < b.y; };
+    std::sort(lefts, lefts + leftCount, byTop);
+    std::sort(rights, rights + rightCount, byTop);
+    // The edges a row may cross: [first, last) of a side, those begun above it less those ended above it
+    // at the front (the rows go down, so an ended edge never counts again).
+    struct Window {
+        int first = 0, last = 0;
+    };
+    Window leftWindow, rightWindow;
+    const auto crossings = [](const Edge* side, int count, Window& w, float py, auto&& take) {
+        while (w.last < count && side[w.last].y <= py) ++w.last;
+        while (w.first < w.last && side[w.first].bottom < py) ++w.first;
+        for (int k = w.first; k < w.last; ++k) {
+            const Edge& e = side[k];
+            if (py < e.y || py > e.bottom) continue;
+            take(e.x + (py - e.y) * e.slope);
+        }
+    };
     const int rowBegin = std::max(clipY0_, spans::CeilToInt(minY - 0.5f));
     const int rowEnd = std::min(clipY1_, spans::CeilToInt(maxY - 0.5f));
     const uint32_t value = Pack(255, colour.r, colour.g, colour.b);
@@ -428,16 +450,11 @@ int SoftwareRaster::Fan(const SDL_Vertex* vertices, int vertexCount, const int* 
             if (!(flats[k].dx > 0.0f)) empty = true;
         }
         if (empty) continue;
+        // The span's bounds are the same whatever order the crossings come in: a crossing that is not a
+        // number is passed over either way, and a zero's sign is lost in the rounding below.
         float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
-        for (int k = 0; k < edgeCount; ++k) {
-            const Edge& e = edges[k];
-            if (py < e.y || py > e.bottom) continue;
-            const float t = e.x + (py - e.y) * e.slope;
-            if (e.leftBound)
-                lo = std::max(lo, t);
-            else
-                hi = std::min(hi, t);
-        }
+        crossings(lefts, leftCount, leftWindow, py, [&](float t) { lo = std::max(lo, t); });
+        crossings(rights, rightCount, rightWindow, py, [&](float t) { hi = std::min(hi, t); });
         if (!std::isfinite(lo) || !std::isfinite(hi)) continue;
         int xBegin = spans::CeilToInt(lo - 0.5f);
         int xEnd = spans::FloorToInt(hi - 0.5f) + 1;
