@@ -807,6 +807,53 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                                      {pr, rVaries, fixed(c0.r)},
                                      {pg, gVaries, fixed(c0.g)},
                                      {pb, bVaries, fixed(c0.b)}};
+#ifdef __SSE2__
+        const __m128i levels =
+            _mm_setr_epi32(channels[0].level, channels[1].level, channels[2].level, channels[3].level);
+#endif
+#ifdef __SSE2__
+        // The four channels of a row side by side, each lane doing the scalar sums above in their order
+        // (the plane's value, the clamp, the fixed point), so each comes out the very same. A step is
+        // divided in floats: the difference of two fixed-point values in [0, 255 << 16] is an integer below
+        // 2^24, so the rounded quotient never crosses a whole number and truncates as the integer division
+        // does. A value that is not a number (no real shape has one) leaves the row to the scalar sums.
+        const __m128 planeF0 = _mm_setr_ps(pa.f0, pr.f0, pg.f0, pb.f0),
+                     planeDx = _mm_setr_ps(pa.dx, pr.dx, pg.dx, pb.dx),
+                     planeDy = _mm_setr_ps(pa.dy, pr.dy, pg.dy, pb.dy);
+        const __m128i varying =
+            _mm_setr_epi32(-static_cast<int>(channels[0].varies), -static_cast<int>(channels[1].varies),
+                           -static_cast<int>(channels[2].varies), -static_cast<int>(channels[3].varies));
+        const __m128i stepping =
+            _mm_and_si128(varying, _mm_castps_si128(_mm_cmpneq_ps(planeDx, _mm_setzero_ps())));
+        const auto vectorFixed = [](__m128 v) {
+            v = _mm_min_ps(_mm_set1_ps(255.0f), _mm_max_ps(_mm_setzero_ps(), v));  // std::clamp's choices
+            return _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(65536.0f)));
+        };
+        const auto vectorChannels = [&](float dx, float dy, int spanN, int skip, int32_t* start,
+                                        int32_t* steps) __attribute__((always_inline)) {
+            const __m128 v0 = _mm_add_ps(_mm_add_ps(planeF0, _mm_mul_ps(planeDx, _mm_set1_ps(dx))),
+                                         _mm_mul_ps(planeDy, _mm_set1_ps(dy)));
+            const __m128i first = vectorFixed(v0);
+            __m128i step = _mm_setzero_si128();
+            __m128i bad = first;  // a lane that is not a number comes out as INT_MIN
+            if (spanN > 1) {
+                const __m128 last =
+                    _mm_add_ps(v0, _mm_mul_ps(planeDx, _mm_set1_ps(static_cast<float>(spanN - 1))));
+                const __m128i end = vectorFixed(last);
+                bad = _mm_or_si128(bad, end);
+                const __m128 quotient = _mm_div_ps(_mm_cvtepi32_ps(_mm_sub_epi32(end, first)),
+                                                   _mm_set1_ps(static_cast<float>(spanN - 1)));
+                step = _mm_and_si128(stepping, _mm_cvttps_epi32(quotient));
+            }
+            if (_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(bad, varying))) != 0) return false;
+            _mm_store_si128(reinterpret_cast<__m128i*>(steps), step);
+            _mm_store_si128(reinterpret_cast<__m128i*>(start),
+                            _mm_or_si128(_mm_and_si128(varying, first), _mm_andnot_si128(varying, levels)));
+            if (skip != 0)
+                for (int k = 0; k < 4; ++k) start[k] += skip * steps[k];
+            return true;
+        };
+#endif
         for (int y = rowBegin; y < rowEnd; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             int spanBegin, spanEnd;
@@ -817,17 +864,24 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             if (xBegin >= xEnd) continue;
             const int skip = xBegin - spanBegin, spanN = spanEnd - spanBegin, n = xEnd - xBegin;
             const float spanX0 = static_cast<float>(spanBegin) + 0.5f;
-            int32_t start[4], steps[4];
-            for (int k = 0; k < 4; ++k) {
-                const Channel& ch = channels[k];
-                if (!ch.varies) {
-                    start[k] = ch.level, steps[k] = 0;
-                    continue;
+            alignas(16) int32_t start[4], steps[4];
+            const auto scalarChannels = [&] {
+                for (int k = 0; k < 4; ++k) {
+                    const Channel& ch = channels[k];
+                    if (!ch.varies) {
+                        start[k] = ch.level, steps[k] = 0;
+                        continue;
+                    }
+                    const float v0 = ch.plane.At(spanX0, py, x0, y0), dv = ch.plane.dx;
+                    steps[k] = rowStep(v0, dv, spanN);
+                    start[k] = fixed(v0) + skip * steps[k];
                 }
-                const float v0 = ch.plane.At(spanX0, py, x0, y0), dv = ch.plane.dx;
-                steps[k] = rowStep(v0, dv, spanN);
-                start[k] = fixed(v0) + skip * steps[k];
-            }
+            };
+#ifdef __SSE2__
+            if (!vectorChannels(spanX0 - x0, py - y0, spanN, skip, start, steps)) scalarChannels();
+#else
+            scalarChannels();
+#endif
             const int32_t fa = start[0], fr = start[1], fg = start[2], fb = start[3];
             const int32_t sa = steps[0], sr = steps[1], sg = steps[2], sb = steps[3];
             uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
