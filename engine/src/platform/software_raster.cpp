@@ -557,6 +557,15 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     const SDL_Vertex* v0 = &va;
     const SDL_Vertex* v1 = &vb0;
     const SDL_Vertex* v2 = &vc0;
+    // Outside the clip first: a frame redrawn in part passes over most of its triangles.
+    const float minY = std::min({v0->position.y, v1->position.y, v2->position.y});
+    const float maxY = std::max({v0->position.y, v1->position.y, v2->position.y});
+    const float minX = std::min({v0->position.x, v1->position.x, v2->position.x});
+    const float maxX = std::max({v0->position.x, v1->position.x, v2->position.x});
+    // Pixel centres (y + 0.5) within [minY, maxY).
+    const int rowBegin = std::max(clipY0_, spans::CeilToInt(minY - 0.5f));
+    const int rowEnd = std::min(clipY1_, spans::CeilToInt(maxY - 0.5f));
+    if (rowBegin >= rowEnd || maxX < clipX0_ || minX > clipX1_) return;
     float ex1 = v1->position.x - v0->position.x, ey1 = v1->position.y - v0->position.y;
     float ex2 = v2->position.x - v0->position.x, ey2 = v2->position.y - v0->position.y;
     float area = ex1 * ey2 - ex2 * ey1;
@@ -568,14 +577,6 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         area = -area;
     }
     const float x0 = v0->position.x, y0 = v0->position.y;
-    const float minY = std::min({y0, v1->position.y, v2->position.y});
-    const float maxY = std::max({y0, v1->position.y, v2->position.y});
-    const float minX = std::min({x0, v1->position.x, v2->position.x});
-    const float maxX = std::max({x0, v1->position.x, v2->position.x});
-    // Pixel centres (y + 0.5) within [minY, maxY).
-    int rowBegin = std::max(clipY0_, spans::CeilToInt(minY - 0.5f));
-    int rowEnd = std::min(clipY1_, spans::CeilToInt(maxY - 0.5f));
-    if (rowBegin >= rowEnd || maxX < clipX0_ || minX > clipX1_) return;
 
     const float inv = 1.0f / area;
     const SDL_Color c0 = v0->color, c1 = v1->color, c2 = v2->color;
