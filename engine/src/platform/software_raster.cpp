@@ -912,9 +912,6 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         }
         return;
     }
-    // An untinted texture one texel wide, stretched (drawn one to one, it is blitted as any other).
-    const bool column =
-        flat && c0.a == 255 && c0.r == 255 && c0.g == 255 && c0.b == 255 && tex->width == 1 && !oneToOne;
     for (int y = rowBegin; y < rowEnd; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         int xBegin, xEnd;
@@ -931,39 +928,6 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
         const float px0 = static_cast<float>(xBegin) + 0.5f;
         const int n = xEnd - xBegin;
-        if (column) {
-            // A texture one texel wide (a sky kept as its column) stretched upright: every pixel of the row
-            // samples the same texel, or texel pair, whatever its u. v moves monotonically along the row, so
-            // when both ends take the same texel row and the same filter weight, so does every pixel between:
-            // the row is one colour. Most of a sky's rows are that, so they go before anything else is worked
-            // out for the row.
-            const float vFirst = pv.At(px0, py, x0, y0),
-                        vLast = pv.At(px0 + static_cast<float>(n - 1), py, x0, y0);
-            const auto rowAndWeight = [&](float vv) {
-                if (!tex->linear) return std::pair<int, uint32_t>(spans::FloorToInt(vv * tex->height), 0u);
-                const float fy = vv * tex->height - 0.5f;
-                const int cell = CellY(*tex, vv);
-                return std::pair<int, uint32_t>(
-                    cell, static_cast<uint32_t>((fy - static_cast<float>(cell)) * 256.0f));
-            };
-            const auto first = rowAndWeight(vFirst);
-            if (first == rowAndWeight(vLast)) {
-                // The nearest texel of a column is its row's, whatever u is.
-                const uint32_t s =
-                    tex->linear
-                        ? SampleLinear(*tex, pu.At(spanX0, py, x0, y0), vFirst)
-                        : tex->pixels[static_cast<size_t>(std::clamp(first.first, 0, tex->height - 1))];
-                const uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
-                if (s == 0 || (sa == 0 && !premultiplied)) continue;
-                if (sa == 255)
-                    spans::Fill(row + xBegin, n, Pack(255, sr, sg, sb));
-                else if (!premultiplied)
-                    spans::BlendColor(row + xBegin, n, sa, sr, sg, sb);
-                else
-                    for (int i = 0; i < n; ++i) BlendPremultiplied(row[xBegin + i], sa, sr, sg, sb);
-                continue;
-            }
-        }
         float r = flat ? c0.r : pr.At(px0, py, x0, y0), g = flat ? c0.g : pg.At(px0, py, x0, y0);
         float b = flat ? c0.b : pb.At(px0, py, x0, y0), a = flat ? c0.a : pa.At(px0, py, x0, y0);
         float u = pu.At(spanX0, py, x0, y0), v = pv.At(spanX0, py, x0, y0);
@@ -996,6 +960,34 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         }
         const uint32_t flatA = ToByte(a), flatR = ToByte(r), flatG = ToByte(g), flatB = ToByte(b);
         const bool untinted = flat && (flatA & flatR & flatG & flatB) == 255;
+        if (untinted && tex->width == 1) {
+            // A texture one texel wide (a sky kept as its column) stretched upright: every pixel of the row
+            // samples the same texel, or texel pair, whatever its u. v moves monotonically along the row, so
+            // when both ends take the same texel row and the same filter weight, so does every pixel between:
+            // the row is one colour.
+            const float vFirst = pv.At(px0, py, x0, y0),
+                        vLast = pv.At(px0 + static_cast<float>(n - 1), py, x0, y0);
+            const auto rowAndWeight = [&](float vv) {
+                if (!tex->linear) return std::pair<int, uint32_t>(spans::FloorToInt(vv * tex->height), 0u);
+                const float fy = vv * tex->height - 0.5f;
+                const int cell = CellY(*tex, vv);
+                return std::pair<int, uint32_t>(
+                    cell, static_cast<uint32_t>((fy - static_cast<float>(cell)) * 256.0f));
+            };
+            if (rowAndWeight(vFirst) == rowAndWeight(vLast)) {
+                const uint32_t s =
+                    tex->linear ? SampleLinear(*tex, u, vFirst) : SampleNearest(*tex, u, vFirst);
+                const uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+                if (s == 0 || (sa == 0 && !premultiplied)) continue;
+                if (sa == 255)
+                    spans::Fill(row + xBegin, n, Pack(255, sr, sg, sb));
+                else if (!premultiplied)
+                    spans::BlendColor(row + xBegin, n, sa, sr, sg, sb);
+                else
+                    for (int i = 0; i < n; ++i) BlendPremultiplied(row[xBegin + i], sa, sr, sg, sb);
+                continue;
+            }
+        }
         // u and v are monotonic along the row (every step of the plane's sum rounds monotonically), so the
         // pixels whose bilinear cells lie wholly inside the texture are one run of the row: found from its
         // two ends, they sample without clamping, and only the few at the ends (a sprite's border) clamp.
