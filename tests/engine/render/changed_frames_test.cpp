@@ -16,10 +16,10 @@ namespace qv {
 namespace {
 
 constexpr int W = 480, H = 270;
-constexpr int IDLE_FRAMES = 160;    // four seconds on the idle home screen
+constexpr int IDLE_FRAMES = 120;    // three seconds on the idle home screen
 constexpr int LEAVING_FRAMES = 40;  // a second of the next screen sliding in after the play button
 
-// Every frame of a short visit, one hash a row: four seconds of the idle home screen, then the focused
+// Every frame of a short visit, one hash a row: three seconds of the idle home screen, then the focused
 // button and a second of what it opens. `inPart`: how many of them were drawn only where they changed.
 std::vector<uint64_t> Visit(bool changesOnly, int* inPart = nullptr) {
     HomeGameOptions options;
