@@ -1,6 +1,7 @@
 #include "platform/pixel_spans.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,9 +13,13 @@ namespace qv::spans {
 #ifdef QV_SPANS_SSE2
 namespace {
 
-inline __m128i Div255x8(__m128i x) {  // eight 16-bit lanes; x up to 255 * 255 keeps every sum in 16 bits
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+// Eight 16-bit lanes; x up to 255 * 255 keeps every sum in 16 bits. With y = x + 128, (y + (y >> 8)) >> 8 is
+// floor((y + y / 256) / 256) = (y * 257) >> 16: one multiply that keeps the high half.
+inline __m128i Div255x8Rounded(__m128i y) {  // y = x + 128 already
+    return _mm_mulhi_epu16(y, _mm_set1_epi16(257));
+}
+inline __m128i Div255x8(__m128i x) {
+    return Div255x8Rounded(_mm_add_epi16(x, _mm_set1_epi16(128)));
 }
 
 inline __m128i Div255x4(__m128i x) {  // four 32-bit lanes
@@ -65,6 +70,13 @@ inline __m128i OverPremultiplied(__m128i s, __m128i d) {
 #endif
 
 void Fill(uint32_t* out, int n, uint32_t value) {
+    // Long runs (a sky's rows, a panel, a clear) go to the C library's wide-character fill, which stores as
+    // wide as the processor it runs on allows; short ones are not worth the call.
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    if (n >= 64) {
+        std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(value), static_cast<size_t>(n));
+        return;
+    }
     int i = 0;
 #ifdef QV_SPANS_SSE2
     const __m128i v = _mm_set1_epi32(static_cast<int>(value));
@@ -90,13 +102,16 @@ void BlendColor(uint32_t* out, int n, uint32_t a, uint32_t r, uint32_t g, uint32
 #ifdef QV_SPANS_SSE2
     const __m128i zero = _mm_setzero_si128();
     const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
-    const auto lane = [a](uint32_t c) { return static_cast<short>(c * a); };
+    // The colour's share with Div255's rounding 128 added: at most 255 * 255 + 128 with the pixel's.
+    const auto lane = [a](uint32_t c) { return static_cast<short>(c * a + 128); };
     const __m128i src =
         _mm_setr_epi16(lane(b), lane(g), lane(r), lane(255), lane(b), lane(g), lane(r), lane(255));
     for (; i + 4 <= n; i += 4) {
         const __m128i d = Load(out + i);
-        const __m128i lo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), src));
-        const __m128i hi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), src));
+        const __m128i lo =
+            Div255x8Rounded(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), src));
+        const __m128i hi =
+            Div255x8Rounded(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), src));
         Store(out + i, _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -106,11 +121,18 @@ void BlendColor(uint32_t* out, int n, uint32_t a, uint32_t r, uint32_t g, uint32
 void FillGradient(uint32_t* out, int n, int32_t r, int32_t g, int32_t b, int32_t sr, int32_t sg, int32_t sb) {
     int i = 0;
 #ifdef QV_SPANS_SSE2
-    __m128i vr = Ramp(r, sr), vg = Ramp(g, sg), vb = Ramp(b, sb);
+    // The rounding half added once at the start (integer sums come out the same in any order); then each
+    // channel's (v >> 16) << shift is v masked or shifted once, as Pack's 32-bit shifts have it.
+    constexpr int32_t HALF = 32768;
+    __m128i vr = Ramp(r + HALF, sr), vg = Ramp(g + HALF, sg), vb = Ramp(b + HALF, sb);
     const __m128i dr = _mm_set1_epi32(4 * sr), dg = _mm_set1_epi32(4 * sg), db = _mm_set1_epi32(4 * sb);
-    const __m128i opaque = _mm_set1_epi32(255);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i high = _mm_set1_epi32(static_cast<int>(0xffff0000u)), aboveByte = _mm_set1_epi32(~0xff);
     for (; i + 4 <= n; i += 4) {
-        Store(out + i, PackLanes(opaque, Round16(vr), Round16(vg), Round16(vb)));
+        const __m128i red = _mm_and_si128(vr, high);                            // (vr >> 16) << 16
+        const __m128i green = _mm_and_si128(_mm_srli_epi32(vg, 8), aboveByte);  // (vg >> 16) << 8
+        const __m128i blue = _mm_srli_epi32(vb, 16);
+        Store(out + i, _mm_or_si128(_mm_or_si128(opaque, red), _mm_or_si128(green, blue)));
         vr = _mm_add_epi32(vr, dr), vg = _mm_add_epi32(vg, dg), vb = _mm_add_epi32(vb, db);
     }
     r += i * sr, g += i * sg, b += i * sb;
