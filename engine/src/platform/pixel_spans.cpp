@@ -22,11 +22,6 @@ inline __m128i Div255x8(__m128i x) {
     return Div255x8Rounded(_mm_add_epi16(x, _mm_set1_epi16(128)));
 }
 
-inline __m128i Div255x4(__m128i x) {  // four 32-bit lanes
-    x = _mm_add_epi32(x, _mm_set1_epi32(128));
-    return _mm_srli_epi32(_mm_add_epi32(x, _mm_srli_epi32(x, 8)), 8);
-}
-
 inline __m128i Ramp(int32_t v, int32_t step) {
     return _mm_setr_epi32(v, v + step, v + 2 * step, v + 3 * step);
 }
@@ -37,11 +32,6 @@ inline __m128i Load(const uint32_t* p) {
 
 inline void Store(uint32_t* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-// (v + 0.5) >> 16 of 16.16 values, as the scalar loops round them.
-inline __m128i Round16(__m128i v) {
-    return _mm_srli_epi32(_mm_add_epi32(v, _mm_set1_epi32(32768)), 16);
 }
 
 inline __m128i PackLanes(__m128i a, __m128i r, __m128i g, __m128i b) {
@@ -146,21 +136,21 @@ void BlendGradient(uint32_t* out, int n, int32_t a, int32_t r, int32_t g, int32_
                    int32_t sg, int32_t sb) {
     int i = 0;
 #ifdef QV_SPANS_SSE2
-    __m128i va = Ramp(a, sa), vr = Ramp(r, sr), vg = Ramp(g, sg), vb = Ramp(b, sb);
+    // The rounding half added once at the start; each four pixels' stepped colour is packed as texels are
+    // and blended over them as BlitTexels blends texels, sixteen-bit lanes two pixels a register.
+    constexpr int32_t HALF = 32768;
+    __m128i va = Ramp(a + HALF, sa), vr = Ramp(r + HALF, sr), vg = Ramp(g + HALF, sg),
+            vb = Ramp(b + HALF, sb);
     const __m128i da4 = _mm_set1_epi32(4 * sa), dr4 = _mm_set1_epi32(4 * sr), dg4 = _mm_set1_epi32(4 * sg),
                   db4 = _mm_set1_epi32(4 * sb);
-    const __m128i full = _mm_set1_epi32(255);
+    const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
-        // Channels of 0..255 in 32-bit lanes: the 16-bit multiply gives the whole product.
-        const __m128i A = Round16(va), R = Round16(vr), G = Round16(vg), B = Round16(vb);
+        const __m128i s = PackLanes(_mm_srli_epi32(va, 16), _mm_srli_epi32(vr, 16), _mm_srli_epi32(vg, 16),
+                                    _mm_srli_epi32(vb, 16));
         const __m128i d = Load(out + i);
-        const __m128i inv = _mm_sub_epi32(full, A);
-        const __m128i dA = _mm_srli_epi32(d, 24), dR = _mm_and_si128(_mm_srli_epi32(d, 16), full),
-                      dG = _mm_and_si128(_mm_srli_epi32(d, 8), full), dB = _mm_and_si128(d, full);
-        auto over = [&](__m128i s, __m128i dst) {
-            return Div255x4(_mm_add_epi32(_mm_mullo_epi16(s, A), _mm_mullo_epi16(dst, inv)));
-        };
-        Store(out + i, PackLanes(over(full, dA), over(R, dR), over(G, dG), over(B, dB)));
+        const __m128i lo = OverStraight(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = OverStraight(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        Store(out + i, _mm_packus_epi16(lo, hi));
         va = _mm_add_epi32(va, da4), vr = _mm_add_epi32(vr, dr4), vg = _mm_add_epi32(vg, dg4),
         vb = _mm_add_epi32(vb, db4);
     }
