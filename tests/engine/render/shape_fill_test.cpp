@@ -50,6 +50,19 @@ Shape MakeRect(const char* name, float x0, float y0, float x1, float y1, Color c
             {0, 1, 3, 1, 2, 3}};
 }
 
+// Every pixel's colour alike in both pictures, or where the first difference is and how many there are.
+void ExpectAlike(const std::vector<Color>& one, const std::vector<Color>& other, const std::string& what) {
+    int differing = 0, first = -1;
+    for (size_t i = 0; i < one.size() && i < other.size(); ++i) {
+        const Color a = one[i], b = other[i];
+        if (a.r != b.r || a.g != b.g || a.b != b.b) {
+            if (first < 0) first = static_cast<int>(i);
+            ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << what << ": first at " << first % W << "," << first / W;
+}
+
 class ShapeFill : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -113,15 +126,7 @@ TEST_F(ShapeFill, FansAndRectanglesCoverWhatTheirTrianglesCover) {
     };
     for (const Shape& s : shapes) {
         const std::vector<Color> together = Draw(s, false), apart = Draw(s, true);
-        int differing = 0, first = -1;
-        for (size_t i = 0; i < together.size(); ++i) {
-            const Color a = together[i], b = apart[i];
-            if (a.r != b.r || a.g != b.g || a.b != b.b) {
-                if (first < 0) first = static_cast<int>(i);
-                ++differing;
-            }
-        }
-        EXPECT_EQ(differing, 0) << s.name << ": first at " << first % W << "," << first / W;
+        ExpectAlike(together, apart, s.name);
     }
 }
 
@@ -157,15 +162,7 @@ TEST_F(ShapeFill, ColumnOfTexelsCoversWhatItsTrianglesCover) {
     };
     for (const Shape& s : shapes) {
         const std::vector<Color> together = Draw(s, false), apart = Draw(s, true);
-        int differing = 0, first = -1;
-        for (size_t i = 0; i < together.size(); ++i) {
-            const Color a = together[i], b = apart[i];
-            if (a.r != b.r || a.g != b.g || a.b != b.b) {
-                if (first < 0) first = static_cast<int>(i);
-                ++differing;
-            }
-        }
-        EXPECT_EQ(differing, 0) << s.name << ": first at " << first % W << "," << first / W;
+        ExpectAlike(together, apart, s.name);
     }
     p.DestroyTexture(column);
 }
@@ -180,8 +177,8 @@ TEST_F(ShapeFill, TurnedTextureSamplesAlikeWholeAndClippedToColumns) {
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>((i * 97 + (i >> 2) * 31) & 255);
     for (int k = 3; k < TW * TH * 4; k += 4) rgba[k] = k % 3 ? 255 : static_cast<uint8_t>(rgba[k] | 128);
     Painter& p = display->painter();
-    const TextureId pixels = p.CreateTexture(TW, TH, rgba.data());
-    ASSERT_NE(pixels, kNoTexture);
+    const TextureId texels = p.CreateTexture(TW, TH, rgba.data());
+    ASSERT_NE(texels, kNoTexture);
     // The same texels drawn into a render texture, which keeps them premultiplied.
     const TextureId target = p.CreateRenderTexture(TW, TH);
     ASSERT_NE(target, kNoTexture);
@@ -191,10 +188,10 @@ TEST_F(ShapeFill, TurnedTextureSamplesAlikeWholeAndClippedToColumns) {
                                 {{TW, TH}, Color::White(), {1, 1}},
                                 {{0, TH}, Color::White(), {0, 1}}};
     const int fullIndices[] = {0, 1, 3, 1, 2, 3};
-    p.DrawTriangles(full, 4, fullIndices, 6, pixels);
+    p.DrawTriangles(full, 4, fullIndices, 6, texels);
     p.SetRenderTarget(kNoTexture);
     const Color tints[] = {{1, 1, 1, 1}, {0.9f, 0.6f, 0.3f, 0.8f}};
-    for (const TextureId tex : {pixels, target})
+    for (const TextureId tex : {texels, target})
         for (const Color tint : tints) {
             // Corners beyond the texture's edges (u, v outside 0..1) and a slope, so rows cross the edges.
             const PaintVertex quad[] = {{{4.3f, 14.2f}, tint, {-0.1f, 0.0f}},
@@ -216,18 +213,11 @@ TEST_F(ShapeFill, TurnedTextureSamplesAlikeWholeAndClippedToColumns) {
                 return pixels;
             };
             const std::vector<Color> whole = draw(false), columns = draw(true);
-            int differing = 0, first = -1;
-            for (size_t i = 0; i < whole.size(); ++i) {
-                const Color a = whole[i], b = columns[i];
-                if (a.r != b.r || a.g != b.g || a.b != b.b) {
-                    if (first < 0) first = static_cast<int>(i);
-                    ++differing;
-                }
-            }
-            EXPECT_EQ(differing, 0) << (tex == target ? "render texture" : "texture") << ", tint alpha "
-                                    << tint.a << ": first at " << first % W << "," << first / W;
+            ExpectAlike(whole, columns,
+                        std::string(tex == target ? "render texture" : "texture") + ", tint alpha " +
+                            std::to_string(tint.a));
         }
-    p.DestroyTexture(pixels);
+    p.DestroyTexture(texels);
     p.DestroyTexture(target);
 }
 
