@@ -96,13 +96,21 @@ void BlendColor(uint32_t* out, int n, uint32_t a, uint32_t r, uint32_t g, uint32
     const auto lane = [a](uint32_t c) { return static_cast<short>(c * a + 128); };
     const __m128i src =
         _mm_setr_epi16(lane(b), lane(g), lane(r), lane(255), lane(b), lane(g), lane(r), lane(255));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = Load(out + i);
+    const auto blend4 = [&](uint32_t * p) __attribute__((always_inline)) {
+        const __m128i d = Load(p);
         const __m128i lo =
             Div255x8Rounded(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), src));
         const __m128i hi =
             Div255x8Rounded(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), src));
-        Store(out + i, _mm_packus_epi16(lo, hi));
+        Store(p, _mm_packus_epi16(lo, hi));
+    };
+    for (; i + 8 <= n; i += 8) {  // two at a time: large translucent shapes spend their time here
+        blend4(out + i);
+        blend4(out + i + 4);
+    }
+    if (i + 4 <= n) {
+        blend4(out + i);
+        i += 4;
     }
 #endif
     for (; i < n; ++i) BlendStraight(out[i], a, r, g, b);
