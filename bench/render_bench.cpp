@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -184,6 +185,15 @@ Setup MidRide(int map, double seconds) {
     };
 }
 
+// The measured drawing of one frame, in a function of its own so that a profiler can count it alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*DrawMeasuredFrame*').
+__attribute__((noinline)) void DrawMeasuredFrame(Engine& engine, RenderSystem& render, Display& display) {
+    render.drawing = true;
+    render.Render(engine);
+    display.EndFrame(engine);
+    render.drawing = false;
+}
+
 void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
     Log::SetStderr(false);
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -208,10 +218,7 @@ void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
         const auto t0 = Clock::now();
         s.Frame();
         const auto t1 = Clock::now();
-        render.drawing = true;
-        render.Render(engine);
-        display.EndFrame(engine);
-        render.drawing = false;
+        DrawMeasuredFrame(engine, render, display);
         const auto t2 = Clock::now();
         const PaintStats& stats = display.painter().stats();
         drawCalls += stats.drawCalls;
