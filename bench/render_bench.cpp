@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -189,6 +190,22 @@ Setup MidRide(int map, double seconds) {
     };
 }
 
+// One frame of the screen, then its drawing; apart so that bench/callgrind_frame.sh counts these alone.
+[[gnu::noinline]] void MeasuredFrame(Screen& s, RenderSystem& render, Display& display,
+                                     std::chrono::steady_clock::time_point& t0,
+                                     std::chrono::steady_clock::time_point& t1,
+                                     std::chrono::steady_clock::time_point& t2) {
+    using Clock = std::chrono::steady_clock;
+    t0 = Clock::now();
+    s.Frame();
+    t1 = Clock::now();
+    render.drawing = true;
+    render.Render(s.engine());
+    display.EndFrame(s.engine());
+    render.drawing = false;
+    t2 = Clock::now();
+}
+
 void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
     Log::SetStderr(false);
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -210,14 +227,8 @@ void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
     const int shotEvery = shots && every ? std::atoi(every) : 0;
     int frame = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        s.Frame();
-        const auto t1 = Clock::now();
-        render.drawing = true;
-        render.Render(engine);
-        display.EndFrame(engine);
-        render.drawing = false;
-        const auto t2 = Clock::now();
+        Clock::time_point t0, t1, t2;
+        MeasuredFrame(s, render, display, t0, t1, t2);
         const PaintStats& stats = display.painter().stats();
         drawCalls += stats.drawCalls;
         triangles += stats.triangles;

@@ -21,27 +21,32 @@ struct SoftwareRaster::Texture {
     std::vector<uint32_t> pixels;  // ARGB, like the screen
 
     // Runs of a row whose texels are all one value (a sky's band of colour, the clear air above a layer's
-    // hills): blitted as a fill, or skipped, without reading them. Worked out again after the texture is
-    // drawn into.
+    // hills): blitted as a fill, or skipped, without reading them; runs of solid texels (the body of a
+    // layer's hills, a photo) copied as they are. Worked out again after the texture is drawn into.
     static constexpr int RUN = 64;
-    mutable std::vector<uint32_t> runValue;  // RUN texels at a time, row by row
-    mutable std::vector<uint8_t> runUniform;
+    enum RunKind : uint8_t { MIXED, UNIFORM, SOLID };  // SOLID: every texel's alpha 255, not all alike
+    mutable std::vector<uint32_t> runValue;            // RUN texels at a time, row by row
+    mutable std::vector<uint8_t> runKind;
     mutable bool runsStale = true;
     int runsPerRow() const { return (width + RUN - 1) / RUN; }
     void FindUniformRuns() const {
         runsStale = false;
         const int runs = runsPerRow();
         runValue.resize(static_cast<size_t>(height) * runs);
-        runUniform.resize(static_cast<size_t>(height) * runs);
+        runKind.resize(static_cast<size_t>(height) * runs);
         for (int y = 0; y < height; ++y) {
             const uint32_t* row = &pixels[static_cast<size_t>(y) * width];
             for (int r = 0; r < runs; ++r) {
                 const int begin = r * RUN, end = std::min(width, begin + RUN);
                 const uint32_t first = row[begin];
-                int x = begin + 1;
-                while (x < end && row[x] == first) ++x;
+                int alike = begin + 1;
+                while (alike < end && row[alike] == first) ++alike;
+                int solid = begin;
+                while (alike < end && solid < end && row[solid] >> 24 == 255) ++solid;
                 runValue[static_cast<size_t>(y) * runs + r] = first;
-                runUniform[static_cast<size_t>(y) * runs + r] = x == end;
+                runKind[static_cast<size_t>(y) * runs + r] = alike == end   ? UNIFORM
+                                                             : solid == end ? SOLID
+                                                                            : MIXED;
             }
         }
     }
@@ -69,16 +74,18 @@ Plane MakePlane(float f0, float f1, float f2, float ex1, float ey1, float ex2, f
 }
 
 // Texels [tx, tx + n) of row ty one to one over n pixels, faded by `fade`: runs of clear texels skipped,
-// of one solid texel filled, the rest blended.
+// of one solid texel filled, of solid texels copied, the rest blended.
 void BlitRow(uint32_t* out, const SoftwareRaster::Texture& t, int ty, int tx, int n, uint32_t fade) {
-    constexpr int RUN = SoftwareRaster::Texture::RUN;
+    using Texture = SoftwareRaster::Texture;
+    constexpr int RUN = Texture::RUN;
     const size_t first = static_cast<size_t>(ty) * t.runsPerRow();
-    const uint8_t* uniform = &t.runUniform[first];
+    const uint8_t* runKind = &t.runKind[first];
     const uint32_t* value = &t.runValue[first];
     const uint32_t* src = &t.pixels[static_cast<size_t>(ty) * t.width];
-    enum class Run { Blend, Skip, Fill };
+    enum class Run { Blend, Skip, Fill, Copy };
     const auto kind = [&](int r) {
-        if (!uniform[r]) return Run::Blend;
+        if (runKind[r] == Texture::SOLID) return fade == 255 ? Run::Copy : Run::Blend;
+        if (runKind[r] == Texture::MIXED) return Run::Blend;
         if (value[r] == 0) return Run::Skip;  // clear texels leave the pixels as they were
         return fade == 255 && value[r] >> 24 == 255 ? Run::Fill : Run::Blend;
     };
@@ -92,6 +99,8 @@ void BlitRow(uint32_t* out, const SoftwareRaster::Texture& t, int ty, int tx, in
             next = std::min(end, (++r + 1) * RUN);
         if (k == Run::Fill)
             spans::Fill(out + (x - tx), next - x, v);
+        else if (k == Run::Copy)  // a solid texel replaces the pixel
+            std::memcpy(out + (x - tx), src + x, sizeof(uint32_t) * static_cast<size_t>(next - x));
         else if (k == Run::Blend)
             spans::BlitTexels(out + (x - tx), src + x, next - x, t.premultiplied, fade);
         x = next;
@@ -203,6 +212,73 @@ void BlendAlphaRamp(uint32_t* out, int n, int32_t a, int32_t step, uint32_t r, u
     }
 #endif
     for (; i < n; ++i) BlendStraight(out[i], static_cast<uint32_t>(a + i * step + 32768) >> 16, r, g, b);
+}
+
+// Bilinear samples of pixels [first, first + n) of the row whose pixel 0 has its centre at (px0, py), every
+// one's cell wholly inside the texture: SampleLinear<true> of each pixel's (u, v) from the planes, into out.
+void SampleLinearInsideRow(const SoftwareRaster::Texture& t, const Plane& pu, const Plane& pv, float x0,
+                           float y0, float px0, float py, int first, int n, uint32_t* out) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time. Each lane does the sums of Plane::At and SampleLinear in their order (the vector
+    // unit rounds every one as the scalar code does), so u, v, the cells and the weights are the very ones;
+    // the channels are exact integer sums either way.
+    const __m128 fu0 = _mm_set1_ps(pu.f0), fudx = _mm_set1_ps(pu.dx), fuRow = _mm_set1_ps(pu.dy * (py - y0));
+    const __m128 fv0 = _mm_set1_ps(pv.f0), fvdx = _mm_set1_ps(pv.dx), fvRow = _mm_set1_ps(pv.dy * (py - y0));
+    const __m128 originX = _mm_set1_ps(x0), width = _mm_set1_ps(static_cast<float>(t.width)),
+                 height = _mm_set1_ps(static_cast<float>(t.height)), half = _mm_set1_ps(0.5f),
+                 scale = _mm_set1_ps(256.0f), round = _mm_set1_ps(32768.0f);
+    const __m128i full = _mm_set1_epi32(256), zero = _mm_setzero_si128();
+    const uint32_t* texels = t.pixels.data();
+    const auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i index = _mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3));
+        const __m128 x = _mm_add_ps(_mm_set1_ps(px0), _mm_cvtepi32_ps(index));
+        const __m128 dx = _mm_sub_ps(x, originX);
+        const __m128 u = _mm_add_ps(_mm_add_ps(fu0, _mm_mul_ps(fudx, dx)), fuRow);
+        const __m128 v = _mm_add_ps(_mm_add_ps(fv0, _mm_mul_ps(fvdx, dx)), fvRow);
+        const __m128 fx = _mm_sub_ps(_mm_mul_ps(u, width), half),
+                     fy = _mm_sub_ps(_mm_mul_ps(v, height), half);
+        const __m128i cx = _mm_cvttps_epi32(fx), cy = _mm_cvttps_epi32(fy);
+        const __m128i wx = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fx, _mm_cvtepi32_ps(cx)), scale));
+        const __m128i wy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fy, _mm_cvtepi32_ps(cy)), scale));
+        // (wx << 16) | (256 - wx): the two texels along x weighed in one multiply-add.
+        const __m128i weightsX = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(full, wx));
+        const __m128 below = _mm_cvtepi32_ps(wy), above = _mm_cvtepi32_ps(_mm_sub_epi32(full, wy));
+        alignas(16) int cxs[4], cys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(cxs), cx);
+        _mm_store_si128(reinterpret_cast<__m128i*>(cys), cy);
+        __m128i channels[4];
+        const auto sample = [&](int k, __m128i wk, __m128 abovek, __m128 belowk)
+            __attribute__((always_inline)) {
+            const uint32_t* p = texels + static_cast<size_t>(cys[k]) * t.width + cxs[k];
+            // [p00 p01 p10 p11], then each channel of p00 beside p10's, and of p01 beside p11's.
+            const __m128i four = _mm_unpacklo_epi32(pair(p), pair(p + t.width));
+            const __m128i bytes = _mm_unpacklo_epi8(four, _mm_srli_si128(four, 8));
+            const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), wk);
+            const __m128i bottom = _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), wk);
+            const __m128 mixed = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(top), abovek),
+                                                       _mm_mul_ps(_mm_cvtepi32_ps(bottom), belowk)),
+                                            round);
+            channels[k] = _mm_srli_epi32(_mm_cvttps_epi32(mixed), 16);
+        };
+        sample(0, _mm_shuffle_epi32(weightsX, 0x00), _mm_shuffle_ps(above, above, 0x00),
+               _mm_shuffle_ps(below, below, 0x00));
+        sample(1, _mm_shuffle_epi32(weightsX, 0x55), _mm_shuffle_ps(above, above, 0x55),
+               _mm_shuffle_ps(below, below, 0x55));
+        sample(2, _mm_shuffle_epi32(weightsX, 0xAA), _mm_shuffle_ps(above, above, 0xAA),
+               _mm_shuffle_ps(below, below, 0xAA));
+        sample(3, _mm_shuffle_epi32(weightsX, 0xFF), _mm_shuffle_ps(above, above, 0xFF),
+               _mm_shuffle_ps(below, below, 0xFF));
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(channels[0], channels[1]),
+                                                _mm_packs_epi32(channels[2], channels[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
+    }
+#endif
+    for (; i < n; ++i) {
+        const float x = px0 + static_cast<float>(first + i);
+        out[i] = SampleLinear<true>(t, pu.At(x, py, x0, y0), pv.At(x, py, x0, y0));
+    }
 }
 
 }  // namespace
@@ -542,8 +618,10 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
         return true;
     }
     // Textures only untinted (faded or not) and one texel to a pixel, whole rows of texels (a cached layer, a
-    // line of text).
+    // line of text), or a column of texels stretched across (a sky).
     if (c.r != 255 || c.g != 255 || c.b != 255) return false;
+    if (tex->width == 1 && std::fabs(us[0]) < 1e6f && std::fabs(us[1]) < 1e6f)
+        return c.a == 255 && Column(tex, six, x0, x1, y0, y1);
     const float w = xs[1] - xs[0], h = ys[1] - ys[0];
     const float du = (us[1] - us[0]) / w, dv = (vs[1] - vs[0]) / h;
     if (std::fabs(du * tex->width - 1.0f) >= 1e-3f || std::fabs(dv * tex->height - 1.0f) >= 1e-3f)
@@ -560,6 +638,61 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
     if (texelRow(y0) < 0 || texelRow(y1 - 1) >= tex->height) return false;
     for (int y = y0; y < y1; ++y)
         BlitRow(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, *tex, texelRow(y), tx, n, c.a);
+    return true;
+}
+
+bool SoftwareRaster::Column(const Texture* tex, const SDL_Vertex* const six[6], int x0, int x1, int y0,
+                            int y1) {
+    // Each triangle's v as a plane, worked out as Triangle does. Along a row v does not change (dx is 0, as
+    // the corners of a rectangle make it), so each triangle paints its part of a row in one colour, the texel
+    // or texel pair at its v: where both take the same, the whole row is that colour.
+    Plane planes[2];
+    for (int t = 0; t < 2; ++t) {
+        const SDL_Vertex *a = six[3 * t], *b = six[3 * t + 1], *c = six[3 * t + 2];
+        float ex1 = b->position.x - a->position.x, ey1 = b->position.y - a->position.y;
+        float ex2 = c->position.x - a->position.x, ey2 = c->position.y - a->position.y;
+        float area = ex1 * ey2 - ex2 * ey1;
+        if (!(std::fabs(area) > 1e-8f)) return false;
+        if (area < 0.0f) {
+            std::swap(b, c);
+            std::swap(ex1, ex2);
+            std::swap(ey1, ey2);
+            area = -area;
+        }
+        planes[t] =
+            MakePlane(a->tex_coord.y, b->tex_coord.y, c->tex_coord.y, ex1, ey1, ex2, ey2, 1.0f / area);
+        if (planes[t].dx != 0.0f) return false;
+    }
+    if (x0 >= x1 || y0 >= y1) return true;
+    const auto sample = [&](int t, float py) {
+        const SDL_Vertex& origin = *six[3 * t];
+        const float u =
+            origin.tex_coord.x;  // with one texel across, any u (short of a billion) samples alike
+        const float v = planes[t].At(origin.position.x, py, origin.position.x, origin.position.y);
+        return tex->linear ? SampleLinear(*tex, u, v) : SampleNearest(*tex, u, v);
+    };
+    const bool premultiplied = tex->premultiplied;
+    const int clipY0 = clipY0_, clipY1 = clipY1_;
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const uint32_t s = sample(0, py);
+        if (s != sample(1, py)) {  // a row where the two differ (a rounding apart): each triangle draws it
+            clipY0_ = y, clipY1_ = y + 1;
+            Triangle(tex, *six[0], *six[1], *six[2]);
+            Triangle(tex, *six[3], *six[4], *six[5]);
+            clipY0_ = clipY0, clipY1_ = clipY1;
+            continue;
+        }
+        const uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+        if (s == 0 || (sa == 0 && !premultiplied)) continue;
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        if (sa == 255)
+            spans::Fill(row + x0, x1 - x0, s);
+        else if (!premultiplied)
+            spans::BlendColor(row + x0, x1 - x0, sa, sr, sg, sb);
+        else
+            for (int x = x0; x < x1; ++x) BlendPremultiplied(row[x], sa, sr, sg, sb);
+    }
     return true;
 }
 
@@ -1014,7 +1147,34 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             insideEnd = n;
             while (insideEnd > insideBegin && !cellInside(insideEnd - 1)) --insideEnd;
         }
+        // A texture tinted alike all over (most are) samples its inside run four pixels at a time into a
+        // buffer, which is then blended over the row as a span.
+        const auto tinted = [&](uint32_t& dst, uint32_t s) {
+            const uint32_t sa = Div255((s >> 24) * flatA), sr = Div255(((s >> 16) & 255) * flatR),
+                           sg = Div255(((s >> 8) & 255) * flatG), sb = Div255((s & 255) * flatB);
+            if (premultiplied)
+                BlendPremultiplied(dst, sa, Div255(sr * flatA), Div255(sg * flatA), Div255(sb * flatA));
+            else
+                BlendStraight(dst, sa, sr, sg, sb);
+        };
+        const bool runAtOnce = flat && insideEnd - insideBegin >= 4;
         for (int i = 0; i < n; ++i) {
+            if (runAtOnce && i == insideBegin) {
+                constexpr int CHUNK = 256;
+                uint32_t samples[CHUNK];
+                while (i < insideEnd) {
+                    const int m = std::min(insideEnd - i, CHUNK);
+                    SampleLinearInsideRow(*tex, pu, pv, x0, y0, px0, py, i, m, samples);
+                    uint32_t* out = row + xBegin + i;
+                    if (untinted)
+                        spans::BlitTexels(out, samples, m, premultiplied);
+                    else
+                        for (int k = 0; k < m; ++k)
+                            if (samples[k] != 0) tinted(out[k], samples[k]);
+                    i += m;
+                }
+                if (i == n) break;
+            }
             // Each pixel's values straight from the planes: the same whatever the clip.
             const float px = px0 + static_cast<float>(i);
             u = pu.At(px, py, x0, y0), v = pv.At(px, py, x0, y0);
