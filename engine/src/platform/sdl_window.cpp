@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "platform/processor_gl.h"
 #include "platform/sdl_headless_screen.h"
 #include "platform/x11_picture.h"
 
@@ -65,11 +66,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
     // resize. An environment setting still wins.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 
-    // On a desktop GL under X11 the first frame is drawn by the game's own rasteriser into a picture in
-    // memory while the GL library loads, shown on the window as soon as it is made, and the renderer takes
-    // over from the next frame on: the player sees the game's screen instead of a black window for most
-    // of the start. Elsewhere the window and its renderer are made here, before anything is drawn.
-    if (GlRendererOnX11(w->rendererFlags_)) {
+    // Where the GL could only rasterise on the processor, the game's own rasteriser draws the window from
+    // the first frame on and the GL library is never loaded; the window is made once that frame is drawn,
+    // and opens showing it. On a desktop GL under X11 the first frame is drawn the same way while the GL
+    // library loads, shown on the window as soon as it is made, and the renderer takes over from the next
+    // frame on: the player sees the game's screen instead of a black window for most of the start.
+    // Elsewhere the window and its renderer are made here, before anything is drawn. A renderer the player
+    // named is always tried.
+    if (!RendererAskedFor()) w->withoutGl_ = WhyGlRunsOnTheProcessor(SDL_GetCurrentVideoDriver());
+    if (!w->withoutGl_.empty() || GlRendererOnX11(w->rendererFlags_)) {
         int pw = options.width, ph = options.height;
         SDL_DisplayMode desktop;
         if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) pw = desktop.w, ph = desktop.h;
@@ -87,7 +92,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
 }
 
 void SdlWindow::LoadRendererInBackground() {
-    if (early_ && !glLoader_) glLoader_ = std::make_unique<GlLibraryLoader>();
+    if (early_ && withoutGl_.empty() && !glLoader_) glLoader_ = std::make_unique<GlLibraryLoader>();
 }
 
 bool SdlWindow::MakeWindow(Uint32 graphicsFlag, std::string& error) {
@@ -157,6 +162,40 @@ bool SdlWindow::MakeRenderer(std::string& error) {
 }
 
 bool SdlWindow::FinishOpening() {
+    if (!(withoutGl_.empty() ? OpenForRenderer() : OpenForOwnRasteriser())) return false;
+#ifdef __GLIBC__
+    // What the loading thread allocated and freed again sits in a heap of its own (the allocator gives each
+    // thread one) that the game's other threads do not reuse: handed back, it costs no memory for the
+    // rest of the session. The software textures freed by a renderer taking over go back with it.
+    malloc_trim(0);
+#endif
+    return true;
+}
+
+bool SdlWindow::OpenForOwnRasteriser() {
+    std::string error;
+    if (!MakeWindow(0, error)) {
+        failure_ = "the window did not open: " + error;
+        Log::Error("The window did not open: " + error);
+        return false;
+    }
+    // The picture the first frame was drawn in becomes the window's: every texture stays where it is.
+    if (!early_->ShowOn(window_, error)) {
+        failure_ = "the window cannot be drawn: " + error;
+        Log::Error("The window cannot be drawn: " + error);
+        return false;
+    }
+    surface_ = std::move(early_);
+    Log::Info("Window drawn by the game's own rasteriser (GL would rasterise on the processor: " +
+              withoutGl_ + ")");
+    if (surface_->FollowWindow())
+        painter_->RedrawNextFrame();  // the window is not the size asked for: the next frame shows
+    else if (!firstPicture_ && PictureIsLit(surface_->picture()))
+        NoteFirstPicture();
+    return true;
+}
+
+bool SdlWindow::OpenForRenderer() {
     std::string why, error;
     if (!glLoader_) glLoader_ = std::make_unique<GlLibraryLoader>();
     const bool gl = glLoader_->Wait(why);
@@ -182,12 +221,6 @@ bool SdlWindow::FinishOpening() {
     }
     painter_->MoveTo(backend_ ? static_cast<PaintBackend&>(*backend_) : *surface_);
     early_.reset();
-#ifdef __GLIBC__
-    // What the loading thread allocated and freed again sits in a heap of its own (the allocator gives each
-    // thread one) that the game's other threads do not reuse: handed back, it costs no memory for the
-    // rest of the session. The software textures just freed go back with it.
-    malloc_trim(0);
-#endif
     return true;
 }
 

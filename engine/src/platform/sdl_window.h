@@ -5,7 +5,9 @@
 //
 // On desktop GL under X11 the window itself is made only once the first frame has been drawn, by the game's
 // own rasteriser into a picture in memory, while the GL library loads on a thread: the window opens showing
-// the game's screen, and the renderer chosen for it then draws every frame after that one.
+// the game's screen, and the renderer chosen for it then draws every frame after that one. Where the GL
+// could only rasterise on the processor (no GPU it could reach) the library is not loaded at all: the
+// window opens the same way, and the game's own rasteriser goes on drawing it.
 //
 // The input layer finds it with engine.GetSystem<SdlWindow>() and calls AddEventListener.
 #pragma once
@@ -29,8 +31,9 @@ namespace qv {
 
 class SdlWindow : public Display {
   public:
-    // Starts the video system and, where the window is drawn by desktop GL under X11, leaves the window to
-    // be made once its first frame is drawn (see LoadRendererInBackground); elsewhere opens it now.
+    // Starts the video system and, where the window is drawn by desktop GL under X11 or by the game's own
+    // rasteriser in place of a GL on the processor, leaves the window to be made once its first frame is
+    // drawn (see LoadRendererInBackground); elsewhere opens it now.
     static std::unique_ptr<SdlWindow> Open(const DisplayOptions& options, std::string& error);
     ~SdlWindow() override;
 
@@ -68,9 +71,13 @@ class SdlWindow : public Display {
     bool MakeWindow(Uint32 graphicsFlag, std::string& error);
     // The renderer of the window just made, or the game's own rasteriser on its surface.
     bool MakeRenderer(std::string& error);
-    // After the first frame was drawn in memory: the window is made, shows it, and its renderer takes over
-    // every texture. False (with the reason logged) when the window cannot be opened or drawn.
+    // After the first frame was drawn in memory: the window is made and shows it. False (with the reason
+    // logged) when the window cannot be opened or drawn.
     bool FinishOpening();
+    // The game's own rasteriser goes on drawing in the first frame's picture, now the window's.
+    bool OpenForOwnRasteriser();
+    // The window is made for GL once its library has loaded, and its renderer takes over every texture.
+    bool OpenForRenderer();
     bool CaptureFrame();
     bool PictureIsLit(const SDL_Surface* picture) const;
     bool RendererFrameIsLit();
@@ -83,6 +90,7 @@ class SdlWindow : public Display {
     // Until the window is made: the first frame's picture, and the GL library loading meanwhile.
     std::unique_ptr<WindowSurfaceBackend> early_;
     std::unique_ptr<GlLibraryLoader> glLoader_;
+    std::string withoutGl_;  // why GL is left unloaded (it could only rasterise on the processor), or empty
     bool glLoaded_ = false;  // this window loaded the GL library and lets go of it on the way out
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
