@@ -108,12 +108,12 @@ TEST(WindowWithoutGpu, ShowsALayerLargerThanTheWindowAsTheHeadlessTwinDoes) {
     ASSERT_NE(inWindow.layer, kNoTexture);
 
     // Frames that change in one small place: after the first (drawn whole), the window shows them in part.
-    SDL_Window* opened = nullptr;  // the one window of this test's process
-    for (Uint32 id = 1; id < 64 && !opened; ++id) opened = SDL_GetWindowFromID(id);
-    ASSERT_TRUE(opened);
+    SDL_Window* opened = nullptr;  // the one window of this test's process, made with the first frame
     for (float x : {20.0f, 40.0f, 60.0f}) {
         inWindow.Frame(windowEngine, x);
         headless.Frame(twinEngine, x);
+        for (Uint32 id = 1; id < 64 && !opened; ++id) opened = SDL_GetWindowFromID(id);
+        ASSERT_TRUE(opened);
         const std::vector<Color> twinPixels = Pixels(*twin);
         EXPECT_EQ(Differing(Pixels(*window), twinPixels), 0) << "square at " << x;
         EXPECT_EQ(Differing(Shown(opened), twinPixels), 0) << "square at " << x << ", on the window";
