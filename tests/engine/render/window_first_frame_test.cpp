@@ -20,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/render/display.h"
 #include "engine/render/painter.h"
+#include "engine/render/window_surface_pixels.h"
 
 namespace qv {
 namespace {
@@ -81,24 +82,6 @@ std::vector<Color> Pixels(Display& d) {
     return out;
 }
 
-// What the window's surface shows, as the X server was given it.
-std::vector<Color> Shown(SDL_Window* window) {
-    std::vector<Color> out;
-    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!s) return out;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 pixel = 0;
-            SDL_memcpy(&pixel,
-                       static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
-                       s->format->BytesPerPixel);
-            Uint8 r, g, b;
-            SDL_GetRGB(pixel, s->format, &r, &g, &b);
-            out.push_back({r / 255.0f, g / 255.0f, b / 255.0f, 1.0f});
-        }
-    return out;
-}
-
 SDL_Window* OpenedWindow() {
     for (Uint32 id = 1; id < 64; ++id)
         if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
@@ -147,7 +130,7 @@ TEST(WindowFirstFrame, WithoutAGpuDeviceTheGlLibraryIsNotLoaded) {
         if (!c.renderer) {
             EXPECT_EQ(SDL_GL_GetProcAddress("glGetString"), nullptr) << "the GL library was loaded";
             // The window opened with the first frame on it.
-            const std::vector<Color> shown = Shown(OpenedWindow()), drawn = Pixels(*window);
+            const std::vector<Color> shown = WindowSurfacePixels(OpenedWindow()), drawn = Pixels(*window);
             ASSERT_EQ(shown.size(), drawn.size());
             int differing = 0;
             for (size_t i = 0; i < shown.size(); ++i)
