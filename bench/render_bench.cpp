@@ -16,13 +16,16 @@
 //   build-dev/bench/render_bench --benchmark_filter=Ride1/w:1280   # one of them
 //
 // QV_RENDER_BENCH_SHOTS=DIR saves each screen's last measured frame there (Home_1280.png...), so a change to
-// the rasteriser can show the pictures it draws are the ones drawn before.
+// the rasteriser can show the pictures it draws are the ones drawn before; with QV_RENDER_BENCH_SHOTS_EVERY=N
+// every Nth measured frame too (Ride1_1280_40.png...), a ride's frames as it goes. bench/same_pictures.sh
+// compares two builds' pictures that way.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -182,6 +185,15 @@ Setup MidRide(int map, double seconds) {
     };
 }
 
+// The measured drawing of one frame, in a function of its own so that a profiler can count it alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*DrawMeasuredFrame*').
+__attribute__((noinline)) void DrawMeasuredFrame(Engine& engine, RenderSystem& render, Display& display) {
+    render.drawing = true;
+    render.Render(engine);
+    display.EndFrame(engine);
+    render.drawing = false;
+}
+
 void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
     Log::SetStderr(false);
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -198,29 +210,36 @@ void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
     double frameSeconds = 0.0;
     long drawCalls = 0, triangles = 0;
     using Clock = std::chrono::steady_clock;
+    const char* shots = std::getenv("QV_RENDER_BENCH_SHOTS");
+    const char* every = std::getenv("QV_RENDER_BENCH_SHOTS_EVERY");
+    const int shotEvery = shots && every ? std::atoi(every) : 0;
+    int frame = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         s.Frame();
         const auto t1 = Clock::now();
-        render.drawing = true;
-        render.Render(engine);
-        display.EndFrame(engine);
-        render.drawing = false;
+        DrawMeasuredFrame(engine, render, display);
         const auto t2 = Clock::now();
         const PaintStats& stats = display.painter().stats();
         drawCalls += stats.drawCalls;
         triangles += stats.triangles;
         state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
         frameSeconds += std::chrono::duration<double>(t2 - t0).count();
+        if (shotEvery > 0 && ++frame % shotEvery == 0) {
+            const std::string file =
+                std::string(name) + "_" + std::to_string(width) + "_" + std::to_string(frame) + ".png";
+            if (!display.SaveScreenshot((std::filesystem::path(shots) / file).string(), error))
+                state.SkipWithError(error.c_str());
+        }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / n;
     state.counters["triangles"] = static_cast<double>(triangles) / n;
     state.counters["frame_ms"] = 1e3 * frameSeconds / n;
     state.counters["budget_fraction"] = 1e3 * frameSeconds / n / FRAME_BUDGET_MS;
-    if (const char* dir = std::getenv("QV_RENDER_BENCH_SHOTS")) {
+    if (shots) {
         const std::string file = std::string(name) + "_" + std::to_string(width) + ".png";
-        if (!display.SaveScreenshot((std::filesystem::path(dir) / file).string(), error))
+        if (!display.SaveScreenshot((std::filesystem::path(shots) / file).string(), error))
             state.SkipWithError(error.c_str());
     }
     Log::SetStderr(true);

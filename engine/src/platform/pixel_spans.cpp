@@ -1,6 +1,7 @@
 #include "platform/pixel_spans.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -12,14 +13,13 @@ namespace qv::spans {
 #ifdef QV_SPANS_SSE2
 namespace {
 
-inline __m128i Div255x8(__m128i x) {  // eight 16-bit lanes; x up to 255 * 255 keeps every sum in 16 bits
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+// Eight 16-bit lanes; x up to 255 * 255 keeps every sum in 16 bits. With y = x + 128, (y + (y >> 8)) >> 8 is
+// floor((y + y / 256) / 256) = (y * 257) >> 16: one multiply that keeps the high half.
+inline __m128i Div255x8Rounded(__m128i y) {  // y = x + 128 already
+    return _mm_mulhi_epu16(y, _mm_set1_epi16(257));
 }
-
-inline __m128i Div255x4(__m128i x) {  // four 32-bit lanes
-    x = _mm_add_epi32(x, _mm_set1_epi32(128));
-    return _mm_srli_epi32(_mm_add_epi32(x, _mm_srli_epi32(x, 8)), 8);
+inline __m128i Div255x8(__m128i x) {
+    return Div255x8Rounded(_mm_add_epi16(x, _mm_set1_epi16(128)));
 }
 
 inline __m128i Ramp(int32_t v, int32_t step) {
@@ -32,11 +32,6 @@ inline __m128i Load(const uint32_t* p) {
 
 inline void Store(uint32_t* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-}
-
-// (v + 0.5) >> 16 of 16.16 values, as the scalar loops round them.
-inline __m128i Round16(__m128i v) {
-    return _mm_srli_epi32(_mm_add_epi32(v, _mm_set1_epi32(32768)), 16);
 }
 
 inline __m128i PackLanes(__m128i a, __m128i r, __m128i g, __m128i b) {
@@ -65,6 +60,13 @@ inline __m128i OverPremultiplied(__m128i s, __m128i d) {
 #endif
 
 void Fill(uint32_t* out, int n, uint32_t value) {
+    // Long runs (a sky's rows, a panel, a clear) go to the C library's wide-character fill, which stores as
+    // wide as the processor it runs on allows; short ones are not worth the call.
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    if (n >= 64) {
+        std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(value), static_cast<size_t>(n));
+        return;
+    }
     int i = 0;
 #ifdef QV_SPANS_SSE2
     const __m128i v = _mm_set1_epi32(static_cast<int>(value));
@@ -90,14 +92,25 @@ void BlendColor(uint32_t* out, int n, uint32_t a, uint32_t r, uint32_t g, uint32
 #ifdef QV_SPANS_SSE2
     const __m128i zero = _mm_setzero_si128();
     const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - a));
-    const auto lane = [a](uint32_t c) { return static_cast<short>(c * a); };
+    // The colour's share with Div255's rounding 128 added: at most 255 * 255 + 128 with the pixel's.
+    const auto lane = [a](uint32_t c) { return static_cast<short>(c * a + 128); };
     const __m128i src =
         _mm_setr_epi16(lane(b), lane(g), lane(r), lane(255), lane(b), lane(g), lane(r), lane(255));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = Load(out + i);
-        const __m128i lo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), src));
-        const __m128i hi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), src));
-        Store(out + i, _mm_packus_epi16(lo, hi));
+    const auto blend4 = [&](uint32_t * p) __attribute__((always_inline)) {
+        const __m128i d = Load(p);
+        const __m128i lo =
+            Div255x8Rounded(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), src));
+        const __m128i hi =
+            Div255x8Rounded(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), src));
+        Store(p, _mm_packus_epi16(lo, hi));
+    };
+    for (; i + 8 <= n; i += 8) {  // two at a time: large translucent shapes spend their time here
+        blend4(out + i);
+        blend4(out + i + 4);
+    }
+    if (i + 4 <= n) {
+        blend4(out + i);
+        i += 4;
     }
 #endif
     for (; i < n; ++i) BlendStraight(out[i], a, r, g, b);
@@ -106,11 +119,18 @@ void BlendColor(uint32_t* out, int n, uint32_t a, uint32_t r, uint32_t g, uint32
 void FillGradient(uint32_t* out, int n, int32_t r, int32_t g, int32_t b, int32_t sr, int32_t sg, int32_t sb) {
     int i = 0;
 #ifdef QV_SPANS_SSE2
-    __m128i vr = Ramp(r, sr), vg = Ramp(g, sg), vb = Ramp(b, sb);
+    // The rounding half added once at the start (integer sums come out the same in any order); then each
+    // channel's (v >> 16) << shift is v masked or shifted once, as Pack's 32-bit shifts have it.
+    constexpr int32_t HALF = 32768;
+    __m128i vr = Ramp(r + HALF, sr), vg = Ramp(g + HALF, sg), vb = Ramp(b + HALF, sb);
     const __m128i dr = _mm_set1_epi32(4 * sr), dg = _mm_set1_epi32(4 * sg), db = _mm_set1_epi32(4 * sb);
-    const __m128i opaque = _mm_set1_epi32(255);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i high = _mm_set1_epi32(static_cast<int>(0xffff0000u)), aboveByte = _mm_set1_epi32(~0xff);
     for (; i + 4 <= n; i += 4) {
-        Store(out + i, PackLanes(opaque, Round16(vr), Round16(vg), Round16(vb)));
+        const __m128i red = _mm_and_si128(vr, high);                            // (vr >> 16) << 16
+        const __m128i green = _mm_and_si128(_mm_srli_epi32(vg, 8), aboveByte);  // (vg >> 16) << 8
+        const __m128i blue = _mm_srli_epi32(vb, 16);
+        Store(out + i, _mm_or_si128(_mm_or_si128(opaque, red), _mm_or_si128(green, blue)));
         vr = _mm_add_epi32(vr, dr), vg = _mm_add_epi32(vg, dg), vb = _mm_add_epi32(vb, db);
     }
     r += i * sr, g += i * sg, b += i * sb;
@@ -124,21 +144,21 @@ void BlendGradient(uint32_t* out, int n, int32_t a, int32_t r, int32_t g, int32_
                    int32_t sg, int32_t sb) {
     int i = 0;
 #ifdef QV_SPANS_SSE2
-    __m128i va = Ramp(a, sa), vr = Ramp(r, sr), vg = Ramp(g, sg), vb = Ramp(b, sb);
+    // The rounding half added once at the start; each four pixels' stepped colour is packed as texels are
+    // and blended over them as BlitTexels blends texels, sixteen-bit lanes two pixels a register.
+    constexpr int32_t HALF = 32768;
+    __m128i va = Ramp(a + HALF, sa), vr = Ramp(r + HALF, sr), vg = Ramp(g + HALF, sg),
+            vb = Ramp(b + HALF, sb);
     const __m128i da4 = _mm_set1_epi32(4 * sa), dr4 = _mm_set1_epi32(4 * sr), dg4 = _mm_set1_epi32(4 * sg),
                   db4 = _mm_set1_epi32(4 * sb);
-    const __m128i full = _mm_set1_epi32(255);
+    const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
-        // Channels of 0..255 in 32-bit lanes: the 16-bit multiply gives the whole product.
-        const __m128i A = Round16(va), R = Round16(vr), G = Round16(vg), B = Round16(vb);
+        const __m128i s = PackLanes(_mm_srli_epi32(va, 16), _mm_srli_epi32(vr, 16), _mm_srli_epi32(vg, 16),
+                                    _mm_srli_epi32(vb, 16));
         const __m128i d = Load(out + i);
-        const __m128i inv = _mm_sub_epi32(full, A);
-        const __m128i dA = _mm_srli_epi32(d, 24), dR = _mm_and_si128(_mm_srli_epi32(d, 16), full),
-                      dG = _mm_and_si128(_mm_srli_epi32(d, 8), full), dB = _mm_and_si128(d, full);
-        auto over = [&](__m128i s, __m128i dst) {
-            return Div255x4(_mm_add_epi32(_mm_mullo_epi16(s, A), _mm_mullo_epi16(dst, inv)));
-        };
-        Store(out + i, PackLanes(over(full, dA), over(R, dR), over(G, dG), over(B, dB)));
+        const __m128i lo = OverStraight(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = OverStraight(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        Store(out + i, _mm_packus_epi16(lo, hi));
         va = _mm_add_epi32(va, da4), vr = _mm_add_epi32(vr, dr4), vg = _mm_add_epi32(vg, dg4),
         vb = _mm_add_epi32(vb, db4);
     }

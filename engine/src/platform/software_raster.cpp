@@ -21,27 +21,32 @@ struct SoftwareRaster::Texture {
     std::vector<uint32_t> pixels;  // ARGB, like the screen
 
     // Runs of a row whose texels are all one value (a sky's band of colour, the clear air above a layer's
-    // hills): blitted as a fill, or skipped, without reading them. Worked out again after the texture is
-    // drawn into.
+    // hills): blitted as a fill, or skipped, without reading them; runs of solid texels (the body of a
+    // layer's hills, a photo) copied as they are. Worked out again after the texture is drawn into.
     static constexpr int RUN = 64;
-    mutable std::vector<uint32_t> runValue;  // RUN texels at a time, row by row
-    mutable std::vector<uint8_t> runUniform;
+    enum RunKind : uint8_t { MIXED, UNIFORM, SOLID };  // SOLID: every texel's alpha 255, not all alike
+    mutable std::vector<uint32_t> runValue;            // RUN texels at a time, row by row
+    mutable std::vector<uint8_t> runKind;
     mutable bool runsStale = true;
     int runsPerRow() const { return (width + RUN - 1) / RUN; }
     void FindUniformRuns() const {
         runsStale = false;
         const int runs = runsPerRow();
         runValue.resize(static_cast<size_t>(height) * runs);
-        runUniform.resize(static_cast<size_t>(height) * runs);
+        runKind.resize(static_cast<size_t>(height) * runs);
         for (int y = 0; y < height; ++y) {
             const uint32_t* row = &pixels[static_cast<size_t>(y) * width];
             for (int r = 0; r < runs; ++r) {
                 const int begin = r * RUN, end = std::min(width, begin + RUN);
                 const uint32_t first = row[begin];
-                int x = begin + 1;
-                while (x < end && row[x] == first) ++x;
+                int alike = begin + 1;
+                while (alike < end && row[alike] == first) ++alike;
+                int solid = begin;
+                while (alike < end && solid < end && row[solid] >> 24 == 255) ++solid;
                 runValue[static_cast<size_t>(y) * runs + r] = first;
-                runUniform[static_cast<size_t>(y) * runs + r] = x == end;
+                runKind[static_cast<size_t>(y) * runs + r] = alike == end   ? UNIFORM
+                                                             : solid == end ? SOLID
+                                                                            : MIXED;
             }
         }
     }
@@ -69,16 +74,18 @@ Plane MakePlane(float f0, float f1, float f2, float ex1, float ey1, float ex2, f
 }
 
 // Texels [tx, tx + n) of row ty one to one over n pixels, faded by `fade`: runs of clear texels skipped,
-// of one solid texel filled, the rest blended.
+// of one solid texel filled, of solid texels copied, the rest blended.
 void BlitRow(uint32_t* out, const SoftwareRaster::Texture& t, int ty, int tx, int n, uint32_t fade) {
-    constexpr int RUN = SoftwareRaster::Texture::RUN;
+    using Texture = SoftwareRaster::Texture;
+    constexpr int RUN = Texture::RUN;
     const size_t first = static_cast<size_t>(ty) * t.runsPerRow();
-    const uint8_t* uniform = &t.runUniform[first];
+    const uint8_t* runKind = &t.runKind[first];
     const uint32_t* value = &t.runValue[first];
     const uint32_t* src = &t.pixels[static_cast<size_t>(ty) * t.width];
-    enum class Run { Blend, Skip, Fill };
+    enum class Run { Blend, Skip, Fill, Copy };
     const auto kind = [&](int r) {
-        if (!uniform[r]) return Run::Blend;
+        if (runKind[r] == Texture::SOLID) return fade == 255 ? Run::Copy : Run::Blend;
+        if (runKind[r] == Texture::MIXED) return Run::Blend;
         if (value[r] == 0) return Run::Skip;  // clear texels leave the pixels as they were
         return fade == 255 && value[r] >> 24 == 255 ? Run::Fill : Run::Blend;
     };
@@ -92,6 +99,8 @@ void BlitRow(uint32_t* out, const SoftwareRaster::Texture& t, int ty, int tx, in
             next = std::min(end, (++r + 1) * RUN);
         if (k == Run::Fill)
             spans::Fill(out + (x - tx), next - x, v);
+        else if (k == Run::Copy)  // a solid texel replaces the pixel
+            std::memcpy(out + (x - tx), src + x, sizeof(uint32_t) * static_cast<size_t>(next - x));
         else if (k == Run::Blend)
             spans::BlitTexels(out + (x - tx), src + x, next - x, t.premultiplied, fade);
         x = next;
@@ -168,6 +177,108 @@ uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
     return static_cast<uint32_t>(lo & 255u) | static_cast<uint32_t>(lo >> 32) << 16 |
            static_cast<uint32_t>(hi & 255u) << 8 | static_cast<uint32_t>(hi >> 32) << 24;
 #endif
+}
+
+// One colour blended over n pixels with an alpha stepped in 16.16 fixed point, pixel i taking
+// (a + i * step + 0.5) >> 16: a feathered rim's row. What BlendStraight gives pixel by pixel, four at a time
+// through the vector unit (each channel's sum fits a 16-bit lane, rounded as Div255 does).
+void BlendAlphaRamp(uint32_t* out, int n, int32_t a, int32_t step, uint32_t r, uint32_t g, uint32_t b) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi32(32768);
+    const auto div255 = [](__m128i x) {
+        x = _mm_add_epi16(x, _mm_set1_epi16(128));
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const short sr = static_cast<short>(r), sg = static_cast<short>(g), sb = static_cast<short>(b);
+    const __m128i colour = _mm_setr_epi16(sb, sg, sr, 255, sb, sg, sr, 255);
+    __m128i alpha = _mm_setr_epi32(a, a + step, a + 2 * step, a + 3 * step);
+    const __m128i alphaStep = _mm_set1_epi32(4 * step);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i bytes = _mm_srli_epi32(_mm_add_epi32(alpha, half), 16);
+        alpha = _mm_add_epi32(alpha, alphaStep);
+        const __m128i pairs = _mm_packs_epi32(bytes, bytes);         // a0 a1 a2 a3 ...
+        const __m128i doubled = _mm_unpacklo_epi16(pairs, pairs);    // a0 a0 a1 a1 a2 a2 a3 a3
+        const __m128i lowA = _mm_unpacklo_epi32(doubled, doubled);   // a0 x4, a1 x4
+        const __m128i highA = _mm_unpackhi_epi32(doubled, doubled);  // a2 x4, a3 x4
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i lo =
+            div255(_mm_add_epi16(_mm_mullo_epi16(colour, lowA),
+                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, lowA))));
+        const __m128i hi =
+            div255(_mm_add_epi16(_mm_mullo_epi16(colour, highA),
+                                 _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, highA))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) BlendStraight(out[i], static_cast<uint32_t>(a + i * step + 32768) >> 16, r, g, b);
+}
+
+// Bilinear samples of pixels [first, first + n) of the row whose pixel 0 has its centre at (px0, py), every
+// one's cell wholly inside the texture: SampleLinear<true> of each pixel's (u, v) from the planes, into out.
+void SampleLinearInsideRow(const SoftwareRaster::Texture& t, const Plane& pu, const Plane& pv, float x0,
+                           float y0, float px0, float py, int first, int n, uint32_t* out) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time. Each lane does the sums of Plane::At and SampleLinear in their order (the vector
+    // unit rounds every one as the scalar code does), so u, v, the cells and the weights are the very ones;
+    // the channels are exact integer sums either way.
+    const __m128 fu0 = _mm_set1_ps(pu.f0), fudx = _mm_set1_ps(pu.dx), fuRow = _mm_set1_ps(pu.dy * (py - y0));
+    const __m128 fv0 = _mm_set1_ps(pv.f0), fvdx = _mm_set1_ps(pv.dx), fvRow = _mm_set1_ps(pv.dy * (py - y0));
+    const __m128 originX = _mm_set1_ps(x0), width = _mm_set1_ps(static_cast<float>(t.width)),
+                 height = _mm_set1_ps(static_cast<float>(t.height)), half = _mm_set1_ps(0.5f),
+                 scale = _mm_set1_ps(256.0f), round = _mm_set1_ps(32768.0f);
+    const __m128i full = _mm_set1_epi32(256), zero = _mm_setzero_si128();
+    const uint32_t* texels = t.pixels.data();
+    const auto pair = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i index = _mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3));
+        const __m128 x = _mm_add_ps(_mm_set1_ps(px0), _mm_cvtepi32_ps(index));
+        const __m128 dx = _mm_sub_ps(x, originX);
+        const __m128 u = _mm_add_ps(_mm_add_ps(fu0, _mm_mul_ps(fudx, dx)), fuRow);
+        const __m128 v = _mm_add_ps(_mm_add_ps(fv0, _mm_mul_ps(fvdx, dx)), fvRow);
+        const __m128 fx = _mm_sub_ps(_mm_mul_ps(u, width), half),
+                     fy = _mm_sub_ps(_mm_mul_ps(v, height), half);
+        const __m128i cx = _mm_cvttps_epi32(fx), cy = _mm_cvttps_epi32(fy);
+        const __m128i wx = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fx, _mm_cvtepi32_ps(cx)), scale));
+        const __m128i wy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fy, _mm_cvtepi32_ps(cy)), scale));
+        // (wx << 16) | (256 - wx): the two texels along x weighed in one multiply-add.
+        const __m128i weightsX = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(full, wx));
+        const __m128 below = _mm_cvtepi32_ps(wy), above = _mm_cvtepi32_ps(_mm_sub_epi32(full, wy));
+        alignas(16) int cxs[4], cys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(cxs), cx);
+        _mm_store_si128(reinterpret_cast<__m128i*>(cys), cy);
+        __m128i channels[4];
+        const auto sample = [&](int k, __m128i wk, __m128 abovek, __m128 belowk)
+            __attribute__((always_inline)) {
+            const uint32_t* p = texels + static_cast<size_t>(cys[k]) * t.width + cxs[k];
+            // [p00 p01 p10 p11], then each channel of p00 beside p10's, and of p01 beside p11's.
+            const __m128i four = _mm_unpacklo_epi32(pair(p), pair(p + t.width));
+            const __m128i bytes = _mm_unpacklo_epi8(four, _mm_srli_si128(four, 8));
+            const __m128i top = _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), wk);
+            const __m128i bottom = _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), wk);
+            const __m128 mixed = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(top), abovek),
+                                                       _mm_mul_ps(_mm_cvtepi32_ps(bottom), belowk)),
+                                            round);
+            channels[k] = _mm_srli_epi32(_mm_cvttps_epi32(mixed), 16);
+        };
+        sample(0, _mm_shuffle_epi32(weightsX, 0x00), _mm_shuffle_ps(above, above, 0x00),
+               _mm_shuffle_ps(below, below, 0x00));
+        sample(1, _mm_shuffle_epi32(weightsX, 0x55), _mm_shuffle_ps(above, above, 0x55),
+               _mm_shuffle_ps(below, below, 0x55));
+        sample(2, _mm_shuffle_epi32(weightsX, 0xAA), _mm_shuffle_ps(above, above, 0xAA),
+               _mm_shuffle_ps(below, below, 0xAA));
+        sample(3, _mm_shuffle_epi32(weightsX, 0xFF), _mm_shuffle_ps(above, above, 0xFF),
+               _mm_shuffle_ps(below, below, 0xFF));
+        const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(channels[0], channels[1]),
+                                                _mm_packs_epi32(channels[2], channels[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), packed);
+    }
+#endif
+    for (; i < n; ++i) {
+        const float x = px0 + static_cast<float>(first + i);
+        out[i] = SampleLinear<true>(t, pu.At(x, py, x0, y0), pv.At(x, py, x0, y0));
+    }
 }
 
 }  // namespace
@@ -281,9 +392,10 @@ void SoftwareRaster::Draw(BackendTexture texture, const SDL_Vertex* vertices, in
         if (!valid(i) || !valid(i + 1) || !valid(i + 2)) continue;
         // A fan of one colour over a convex outline (a button, a disc) is filled row by row as one shape.
         // At least four triangles chained round the first one's first corner; checked here first, as most
-        // triangles (a rim's strip of them) are no fan.
+        // triangles (a rim's strip of them) are no fan. A rim's quad starts like one, two triangles on a
+        // corner, so the third and fourth are asked for too.
         const int* t = indices + i;
-        if (!tex && i + 11 < indexCount && t[3] == t[0] && t[4] == t[2]) {
+        if (!tex && i + 11 < indexCount && t[3] == t[0] && t[4] == t[2] && t[6] == t[0] && t[9] == t[0]) {
             const int used = Fan(vertices, vertexCount, indices + i, indexCount - i);
             if (used > 0) {
                 i += used - 3;
@@ -360,10 +472,10 @@ int SoftwareRaster::Fan(const SDL_Vertex* vertices, int vertexCount, const int* 
     // horizontal edge decides rows on it by its direction.
     struct Edge {
         float x, y, bottom, slope;
-        bool leftBound;
     };
-    Edge edges[MAX_TRIANGLES + 2];
-    int edgeCount = 0;
+    // Each side's edges from the top down, so a row looks only at the few that reach down to it.
+    Edge lefts[MAX_TRIANGLES + 2], rights[MAX_TRIANGLES + 2];
+    int leftCount = 0, rightCount = 0;
     struct Flat {
         float y, dx;
     };
@@ -379,8 +491,30 @@ int SoftwareRaster::Fan(const SDL_Vertex* vertices, int vertexCount, const int* 
         }
         const bool forward = a.y < b.y;
         const SDL_FPoint p = forward ? a : b, q = forward ? b : a;
-        edges[edgeCount++] = {p.x, p.y, q.y, (q.x - p.x) / (q.y - p.y), b.y < a.y};
+        const Edge e{p.x, p.y, q.y, (q.x - p.x) / (q.y - p.y)};
+        if (b.y < a.y)
+            lefts[leftCount++] = e;
+        else
+            rights[rightCount++] = e;
     }
+    const auto byTop = [](const Edge& a, const Edge& b) { return a.y < b.y; };
+    std::sort(lefts, lefts + leftCount, byTop);
+    std::sort(rights, rights + rightCount, byTop);
+    // The edges a row may cross: [first, last) of a side, those begun above it less those ended above it
+    // at the front (the rows go down, so an ended edge never counts again).
+    struct Window {
+        int first = 0, last = 0;
+    };
+    Window leftWindow, rightWindow;
+    const auto crossings = [](const Edge* side, int count, Window& w, float py, auto&& take) {
+        while (w.last < count && side[w.last].y <= py) ++w.last;
+        while (w.first < w.last && side[w.first].bottom < py) ++w.first;
+        for (int k = w.first; k < w.last; ++k) {
+            const Edge& e = side[k];
+            if (py < e.y || py > e.bottom) continue;
+            take(e.x + (py - e.y) * e.slope);
+        }
+    };
     const int rowBegin = std::max(clipY0_, spans::CeilToInt(minY - 0.5f));
     const int rowEnd = std::min(clipY1_, spans::CeilToInt(maxY - 0.5f));
     const uint32_t value = Pack(255, colour.r, colour.g, colour.b);
@@ -392,16 +526,11 @@ int SoftwareRaster::Fan(const SDL_Vertex* vertices, int vertexCount, const int* 
             if (!(flats[k].dx > 0.0f)) empty = true;
         }
         if (empty) continue;
+        // The span's bounds are the same whatever order the crossings come in: a crossing that is not a
+        // number is passed over either way, and a zero's sign is lost in the rounding below.
         float lo = -std::numeric_limits<float>::infinity(), hi = std::numeric_limits<float>::infinity();
-        for (int k = 0; k < edgeCount; ++k) {
-            const Edge& e = edges[k];
-            if (py < e.y || py > e.bottom) continue;
-            const float t = e.x + (py - e.y) * e.slope;
-            if (e.leftBound)
-                lo = std::max(lo, t);
-            else
-                hi = std::min(hi, t);
-        }
+        crossings(lefts, leftCount, leftWindow, py, [&](float t) { lo = std::max(lo, t); });
+        crossings(rights, rightCount, rightWindow, py, [&](float t) { hi = std::min(hi, t); });
         if (!std::isfinite(lo) || !std::isfinite(hi)) continue;
         int xBegin = spans::CeilToInt(lo - 0.5f);
         int xEnd = spans::FloorToInt(hi - 0.5f) + 1;
@@ -478,8 +607,10 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
         return true;
     }
     // Textures only untinted (faded or not) and one texel to a pixel, whole rows of texels (a cached layer, a
-    // line of text).
+    // line of text), or a column of texels stretched across (a sky).
     if (c.r != 255 || c.g != 255 || c.b != 255) return false;
+    if (tex->width == 1 && std::fabs(us[0]) < 1e6f && std::fabs(us[1]) < 1e6f)
+        return c.a == 255 && Column(tex, six, x0, x1, y0, y1);
     const float w = xs[1] - xs[0], h = ys[1] - ys[0];
     const float du = (us[1] - us[0]) / w, dv = (vs[1] - vs[0]) / h;
     if (std::fabs(du * tex->width - 1.0f) >= 1e-3f || std::fabs(dv * tex->height - 1.0f) >= 1e-3f)
@@ -499,11 +630,75 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
     return true;
 }
 
+bool SoftwareRaster::Column(const Texture* tex, const SDL_Vertex* const six[6], int x0, int x1, int y0,
+                            int y1) {
+    // Each triangle's v as a plane, worked out as Triangle does. Along a row v does not change (dx is 0, as
+    // the corners of a rectangle make it), so each triangle paints its part of a row in one colour, the texel
+    // or texel pair at its v: where both take the same, the whole row is that colour.
+    Plane planes[2];
+    for (int t = 0; t < 2; ++t) {
+        const SDL_Vertex *a = six[3 * t], *b = six[3 * t + 1], *c = six[3 * t + 2];
+        float ex1 = b->position.x - a->position.x, ey1 = b->position.y - a->position.y;
+        float ex2 = c->position.x - a->position.x, ey2 = c->position.y - a->position.y;
+        float area = ex1 * ey2 - ex2 * ey1;
+        if (!(std::fabs(area) > 1e-8f)) return false;
+        if (area < 0.0f) {
+            std::swap(b, c);
+            std::swap(ex1, ex2);
+            std::swap(ey1, ey2);
+            area = -area;
+        }
+        planes[t] =
+            MakePlane(a->tex_coord.y, b->tex_coord.y, c->tex_coord.y, ex1, ey1, ex2, ey2, 1.0f / area);
+        if (planes[t].dx != 0.0f) return false;
+    }
+    if (x0 >= x1 || y0 >= y1) return true;
+    const auto sample = [&](int t, float py) {
+        const SDL_Vertex& origin = *six[3 * t];
+        const float u =
+            origin.tex_coord.x;  // with one texel across, any u (short of a billion) samples alike
+        const float v = planes[t].At(origin.position.x, py, origin.position.x, origin.position.y);
+        return tex->linear ? SampleLinear(*tex, u, v) : SampleNearest(*tex, u, v);
+    };
+    const bool premultiplied = tex->premultiplied;
+    const int clipY0 = clipY0_, clipY1 = clipY1_;
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const uint32_t s = sample(0, py);
+        if (s != sample(1, py)) {  // a row where the two differ (a rounding apart): each triangle draws it
+            clipY0_ = y, clipY1_ = y + 1;
+            Triangle(tex, *six[0], *six[1], *six[2]);
+            Triangle(tex, *six[3], *six[4], *six[5]);
+            clipY0_ = clipY0, clipY1_ = clipY1;
+            continue;
+        }
+        const uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+        if (s == 0 || (sa == 0 && !premultiplied)) continue;
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        if (sa == 255)
+            spans::Fill(row + x0, x1 - x0, s);
+        else if (!premultiplied)
+            spans::BlendColor(row + x0, x1 - x0, sa, sr, sg, sb);
+        else
+            for (int x = x0; x < x1; ++x) BlendPremultiplied(row[x], sa, sr, sg, sb);
+    }
+    return true;
+}
+
 void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SDL_Vertex& vb0,
                               const SDL_Vertex& vc0) {
     const SDL_Vertex* v0 = &va;
     const SDL_Vertex* v1 = &vb0;
     const SDL_Vertex* v2 = &vc0;
+    // Outside the clip first: a frame redrawn in part passes over most of its triangles.
+    const float minY = std::min({v0->position.y, v1->position.y, v2->position.y});
+    const float maxY = std::max({v0->position.y, v1->position.y, v2->position.y});
+    const float minX = std::min({v0->position.x, v1->position.x, v2->position.x});
+    const float maxX = std::max({v0->position.x, v1->position.x, v2->position.x});
+    // Pixel centres (y + 0.5) within [minY, maxY).
+    const int rowBegin = std::max(clipY0_, spans::CeilToInt(minY - 0.5f));
+    const int rowEnd = std::min(clipY1_, spans::CeilToInt(maxY - 0.5f));
+    if (rowBegin >= rowEnd || maxX < clipX0_ || minX > clipX1_) return;
     float ex1 = v1->position.x - v0->position.x, ey1 = v1->position.y - v0->position.y;
     float ex2 = v2->position.x - v0->position.x, ey2 = v2->position.y - v0->position.y;
     float area = ex1 * ey2 - ex2 * ey1;
@@ -515,14 +710,6 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
         area = -area;
     }
     const float x0 = v0->position.x, y0 = v0->position.y;
-    const float minY = std::min({y0, v1->position.y, v2->position.y});
-    const float maxY = std::max({y0, v1->position.y, v2->position.y});
-    const float minX = std::min({x0, v1->position.x, v2->position.x});
-    const float maxX = std::max({x0, v1->position.x, v2->position.x});
-    // Pixel centres (y + 0.5) within [minY, maxY).
-    int rowBegin = std::max(clipY0_, spans::CeilToInt(minY - 0.5f));
-    int rowEnd = std::min(clipY1_, spans::CeilToInt(maxY - 0.5f));
-    if (rowBegin >= rowEnd || maxX < clipX0_ || minX > clipX1_) return;
 
     const float inv = 1.0f / area;
     const SDL_Color c0 = v0->color, c1 = v1->color, c2 = v2->color;
@@ -530,10 +717,12 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     const bool opaque = c0.a == 255 && c1.a == 255 && c2.a == 255;
     Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
     if (!flat) {
-        pr = MakePlane(c0.r, c1.r, c2.r, ex1, ey1, ex2, ey2, inv);
-        pg = MakePlane(c0.g, c1.g, c2.g, ex1, ey1, ex2, ey2, inv);
-        pb = MakePlane(c0.b, c1.b, c2.b, ex1, ey1, ex2, ey2, inv);
-        pa = MakePlane(c0.a, c1.a, c2.a, ex1, ey1, ex2, ey2, inv);
+        // Untextured, a channel the corners share is never read from its plane (a rim's colour is one
+        // colour fading out): only the others are worked out.
+        if (tex || c0.r != c1.r || c0.r != c2.r) pr = MakePlane(c0.r, c1.r, c2.r, ex1, ey1, ex2, ey2, inv);
+        if (tex || c0.g != c1.g || c0.g != c2.g) pg = MakePlane(c0.g, c1.g, c2.g, ex1, ey1, ex2, ey2, inv);
+        if (tex || c0.b != c1.b || c0.b != c2.b) pb = MakePlane(c0.b, c1.b, c2.b, ex1, ey1, ex2, ey2, inv);
+        if (tex || c0.a != c1.a || c0.a != c2.a) pa = MakePlane(c0.a, c1.a, c2.a, ex1, ey1, ex2, ey2, inv);
     }
     // A texture drawn one texel to one pixel, upright (text, cached layers, rectangle blits): whole rows
     // are copied texel by texel without filtering.
@@ -565,25 +754,39 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     };
     Flat flats[3];
     int flatCount = 0;
-    {
-        const SDL_FPoint corners[3] = {v0->position, v1->position, v2->position};
-        for (int k = 0; k < 3; ++k) {
-            const SDL_FPoint a = corners[k], b = corners[(k + 1) % 3];
-            if (b.y == a.y) {  // horizontal: the whole row is on one side
-                flats[flatCount++] = {a.y, b.x - a.x};
-                continue;
-            }
-            const bool forward = a.y < b.y;
-            const SDL_FPoint p = forward ? a : b, q = forward ? b : a;
-            const Line line{p.x, p.y, (q.x - p.x) / (q.y - p.y)};
-            if (b.y < a.y)
-                lefts[std::min(leftCount++, 1)] = line;
-            else
-                rights[std::min(rightCount++, 1)] = line;
+    const auto addEdge = [&](const SDL_FPoint& a, const SDL_FPoint& b) __attribute__((always_inline)) {
+        if (b.y == a.y) {  // horizontal: the whole row is on one side
+            flats[flatCount++] = {a.y, b.x - a.x};
+            return;
         }
-    }
+        const bool forward = a.y < b.y;
+        const SDL_FPoint &p = forward ? a : b, &q = forward ? b : a;
+        const Line line{p.x, p.y, (q.x - p.x) / (q.y - p.y)};
+        if (b.y < a.y)
+            lefts[std::min(leftCount++, 1)] = line;
+        else
+            rights[std::min(rightCount++, 1)] = line;
+    };
+    addEdge(v0->position, v1->position);
+    addEdge(v1->position, v2->position);
+    addEdge(v2->position, v0->position);
     if (leftCount == 1) lefts[1] = lefts[0];
     if (rightCount == 1) rights[1] = rights[0];
+    // A horizontal edge leaves out a row where B = dx (y + 0.5 - edge y) is below 0, or 0 on an edge running
+    // leftwards. B is monotonic down the rows (each sum rounds monotonically) and the test a threshold on
+    // it, so when the first and the last row are both in, every row is: a triangle's own level top or
+    // bottom (the usual case) then costs no test a row.
+    const auto flatCovers = [](const Flat& f, int y) {
+        const float B = f.dx * (static_cast<float>(y) + 0.5f - f.y);
+        return !(B < 0.0f || (B == 0.0f && !(f.dx > 0.0f)));
+    };
+    {
+        int kept = 0;
+        for (int k = 0; k < flatCount; ++k)
+            if (!flatCovers(flats[k], rowBegin) || !flatCovers(flats[k], rowEnd - 1))
+                flats[kept++] = flats[k];
+        flatCount = kept;
+    }
     const bool hiExclusive = rightCount > 0;
     // The pixels of row y the triangle covers, [begin, end) before the clip; false for none.
     // The span comes from the edges alone and is cut to the clip after, so that a clip never changes which
@@ -606,7 +809,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     };
     const Lanes left0 = lanes(lefts[0]), left1 = lanes(lefts[1]), right0 = lanes(rights[0]),
                 right1 = lanes(rights[1]);
-    const auto fillBlock = [&](int y) {
+    const auto fillBlock = [&](int y) __attribute__((always_inline)) {
         blockY = y, blockRows = 4;
         const __m128 py = _mm_add_ps(
             _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(y), _mm_setr_epi32(0, 1, 2, 3))), _mm_set1_ps(0.5f));
@@ -696,23 +899,15 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
     if (!tex) {
         // Gradients step in 16.16 fixed point; the ends are clamped so the steps cannot overshoot.
         auto fixed = [](float v) { return static_cast<int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
-        // A channel the three corners share is the same everywhere: worked out once, not once a row.
-        struct Channel {
-            Plane plane;
-            bool varies;
-            int32_t level;
-        };
-        const Channel channels[4] = {{pa, c0.a != c1.a || c0.a != c2.a, fixed(c0.a)},
-                                     {pr, c0.r != c1.r || c0.r != c2.r, fixed(c0.r)},
-                                     {pg, c0.g != c1.g || c0.g != c2.g, fixed(c0.g)},
-                                     {pb, c0.b != c1.b || c0.b != c2.b, fixed(c0.b)}};
         const auto byte = [](int32_t v) { return static_cast<uint32_t>(v + 32768) >> 16; };
         // The fixed-point step of a channel from v0 by dv a pixel over a span of spanN pixels; a channel
         // level along the row (a rim's colour, a gradient from top to bottom) steps by 0, with no division.
         const auto rowStep = [&](float v0, float dv, int spanN) {
             return spanN > 1 && dv != 0.0f ? (fixed(v0 + dv * (spanN - 1)) - fixed(v0)) / (spanN - 1) : 0;
         };
-        if (!channels[1].varies && !channels[2].varies && !channels[3].varies) {
+        const bool rVaries = c0.r != c1.r || c0.r != c2.r, gVaries = c0.g != c1.g || c0.g != c2.g,
+                   bVaries = c0.b != c1.b || c0.b != c2.b;
+        if (!rVaries && !gVaries && !bVaries) {
             // Most of these: a shape's feathered rim, one colour fading out across it, the alpha alone
             // stepping along a row (and never solid, or the corners would all be alike).
             for (int y = rowBegin; y < rowEnd; ++y) {
@@ -731,12 +926,68 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                 } else if (byte(fa) == byte(fa + (n - 1) * sa)) {
                     spans::BlendColor(out, n, byte(fa), c0.r, c0.g, c0.b);
                 } else {
-                    spans::BlendGradient(out, n, fa, channels[1].level, channels[2].level, channels[3].level,
-                                         sa, 0, 0, 0);
+                    BlendAlphaRamp(out, n, fa, sa, c0.r, c0.g, c0.b);
                 }
             }
             return;
         }
+        // A channel the three corners share is the same everywhere: worked out once, not once a row.
+        struct Channel {
+            Plane plane;
+            bool varies;
+            int32_t level;
+        };
+        const Channel channels[4] = {{pa, c0.a != c1.a || c0.a != c2.a, fixed(c0.a)},
+                                     {pr, rVaries, fixed(c0.r)},
+                                     {pg, gVaries, fixed(c0.g)},
+                                     {pb, bVaries, fixed(c0.b)}};
+#ifdef __SSE2__
+        const __m128i levels =
+            _mm_setr_epi32(channels[0].level, channels[1].level, channels[2].level, channels[3].level);
+#endif
+#ifdef __SSE2__
+        // The four channels of a row side by side, each lane doing the scalar sums above in their order
+        // (the plane's value, the clamp, the fixed point), so each comes out the very same. A step is
+        // divided in floats: the difference of two fixed-point values in [0, 255 << 16] is an integer below
+        // 2^24, so the rounded quotient never crosses a whole number and truncates as the integer division
+        // does. A value that is not a number (no real shape has one) leaves the row to the scalar sums.
+        const __m128 planeF0 = _mm_setr_ps(pa.f0, pr.f0, pg.f0, pb.f0),
+                     planeDx = _mm_setr_ps(pa.dx, pr.dx, pg.dx, pb.dx),
+                     planeDy = _mm_setr_ps(pa.dy, pr.dy, pg.dy, pb.dy);
+        const __m128i varying =
+            _mm_setr_epi32(-static_cast<int>(channels[0].varies), -static_cast<int>(channels[1].varies),
+                           -static_cast<int>(channels[2].varies), -static_cast<int>(channels[3].varies));
+        const __m128i stepping =
+            _mm_and_si128(varying, _mm_castps_si128(_mm_cmpneq_ps(planeDx, _mm_setzero_ps())));
+        const auto vectorFixed = [](__m128 v) {
+            v = _mm_min_ps(_mm_set1_ps(255.0f), _mm_max_ps(_mm_setzero_ps(), v));  // std::clamp's choices
+            return _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(65536.0f)));
+        };
+        const auto vectorChannels = [&](float dx, float dy, int spanN, int skip, int32_t* start,
+                                        int32_t* steps) __attribute__((always_inline)) {
+            const __m128 v0 = _mm_add_ps(_mm_add_ps(planeF0, _mm_mul_ps(planeDx, _mm_set1_ps(dx))),
+                                         _mm_mul_ps(planeDy, _mm_set1_ps(dy)));
+            const __m128i first = vectorFixed(v0);
+            __m128i step = _mm_setzero_si128();
+            __m128i bad = first;  // a lane that is not a number comes out as INT_MIN
+            if (spanN > 1) {
+                const __m128 last =
+                    _mm_add_ps(v0, _mm_mul_ps(planeDx, _mm_set1_ps(static_cast<float>(spanN - 1))));
+                const __m128i end = vectorFixed(last);
+                bad = _mm_or_si128(bad, end);
+                const __m128 quotient = _mm_div_ps(_mm_cvtepi32_ps(_mm_sub_epi32(end, first)),
+                                                   _mm_set1_ps(static_cast<float>(spanN - 1)));
+                step = _mm_and_si128(stepping, _mm_cvttps_epi32(quotient));
+            }
+            if (_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(bad, varying))) != 0) return false;
+            _mm_store_si128(reinterpret_cast<__m128i*>(steps), step);
+            _mm_store_si128(reinterpret_cast<__m128i*>(start),
+                            _mm_or_si128(_mm_and_si128(varying, first), _mm_andnot_si128(varying, levels)));
+            if (skip != 0)
+                for (int k = 0; k < 4; ++k) start[k] += skip * steps[k];
+            return true;
+        };
+#endif
         for (int y = rowBegin; y < rowEnd; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
             int spanBegin, spanEnd;
@@ -747,17 +998,24 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             if (xBegin >= xEnd) continue;
             const int skip = xBegin - spanBegin, spanN = spanEnd - spanBegin, n = xEnd - xBegin;
             const float spanX0 = static_cast<float>(spanBegin) + 0.5f;
-            int32_t start[4], steps[4];
-            for (int k = 0; k < 4; ++k) {
-                const Channel& ch = channels[k];
-                if (!ch.varies) {
-                    start[k] = ch.level, steps[k] = 0;
-                    continue;
+            alignas(16) int32_t start[4], steps[4];
+            const auto scalarChannels = [&] {
+                for (int k = 0; k < 4; ++k) {
+                    const Channel& ch = channels[k];
+                    if (!ch.varies) {
+                        start[k] = ch.level, steps[k] = 0;
+                        continue;
+                    }
+                    const float v0 = ch.plane.At(spanX0, py, x0, y0), dv = ch.plane.dx;
+                    steps[k] = rowStep(v0, dv, spanN);
+                    start[k] = fixed(v0) + skip * steps[k];
                 }
-                const float v0 = ch.plane.At(spanX0, py, x0, y0), dv = ch.plane.dx;
-                steps[k] = rowStep(v0, dv, spanN);
-                start[k] = fixed(v0) + skip * steps[k];
-            }
+            };
+#ifdef __SSE2__
+            if (!vectorChannels(spanX0 - x0, py - y0, spanN, skip, start, steps)) scalarChannels();
+#else
+            scalarChannels();
+#endif
             const int32_t fa = start[0], fr = start[1], fg = start[2], fb = start[3];
             const int32_t sa = steps[0], sr = steps[1], sg = steps[2], sb = steps[3];
             uint32_t* out = target_.pixels + static_cast<size_t>(y) * target_.pitch + xBegin;
@@ -878,7 +1136,34 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
             insideEnd = n;
             while (insideEnd > insideBegin && !cellInside(insideEnd - 1)) --insideEnd;
         }
+        // A texture tinted alike all over (most are) samples its inside run four pixels at a time into a
+        // buffer, which is then blended over the row as a span.
+        const auto tinted = [&](uint32_t& dst, uint32_t s) {
+            const uint32_t sa = Div255((s >> 24) * flatA), sr = Div255(((s >> 16) & 255) * flatR),
+                           sg = Div255(((s >> 8) & 255) * flatG), sb = Div255((s & 255) * flatB);
+            if (premultiplied)
+                BlendPremultiplied(dst, sa, Div255(sr * flatA), Div255(sg * flatA), Div255(sb * flatA));
+            else
+                BlendStraight(dst, sa, sr, sg, sb);
+        };
+        const bool runAtOnce = flat && insideEnd - insideBegin >= 4;
         for (int i = 0; i < n; ++i) {
+            if (runAtOnce && i == insideBegin) {
+                constexpr int CHUNK = 256;
+                uint32_t samples[CHUNK];
+                while (i < insideEnd) {
+                    const int m = std::min(insideEnd - i, CHUNK);
+                    SampleLinearInsideRow(*tex, pu, pv, x0, y0, px0, py, i, m, samples);
+                    uint32_t* out = row + xBegin + i;
+                    if (untinted)
+                        spans::BlitTexels(out, samples, m, premultiplied);
+                    else
+                        for (int k = 0; k < m; ++k)
+                            if (samples[k] != 0) tinted(out[k], samples[k]);
+                    i += m;
+                }
+                if (i == n) break;
+            }
             // Each pixel's values straight from the planes: the same whatever the clip.
             const float px = px0 + static_cast<float>(i);
             u = pu.At(px, py, x0, y0), v = pv.At(px, py, x0, y0);

@@ -49,8 +49,11 @@ class SoftwareRaster : public PaintBackend {
     };
     void Triangle(const Texture* texture, const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
     // Two triangles (six vertices) drawn at once when they make an upright rectangle of one colour, or an
-    // untinted texture one texel to a pixel; false, and nothing drawn, otherwise.
+    // untinted texture one texel to a pixel or one texel wide; false, and nothing drawn, otherwise.
     bool Rectangle(const Texture* texture, const SDL_Vertex* const six[6]);
+    // The rectangle's pixels [x0, x1) × [y0, y1) of an untinted texture one texel wide stretched across it (a
+    // sky), as its two triangles draw them; false, and nothing drawn, when its v is not level along the rows.
+    bool Column(const Texture* texture, const SDL_Vertex* const six[6], int x0, int x1, int y0, int y1);
     // Untextured triangles from `indices` on that share their first corner and chain round it (c, p0, p1),
     // (c, p1, p2)... in one colour over a convex outline, drawn as one shape: the indices used, or 0 (and
     // nothing drawn) when they are no such fan.

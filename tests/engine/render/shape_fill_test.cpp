@@ -21,6 +21,7 @@ struct Shape {
     const char* name;
     std::vector<PaintVertex> vertices;
     std::vector<int> indices;
+    TextureId texture = kNoTexture;
 };
 
 std::vector<Vec2> Round(Vec2 centre, float radius, int corners, float spikes = 0.0f, float turn = 0.3f) {
@@ -49,6 +50,19 @@ Shape MakeRect(const char* name, float x0, float y0, float x1, float y1, Color c
             {0, 1, 3, 1, 2, 3}};
 }
 
+// Every pixel's colour alike in both pictures, or where the first difference is and how many there are.
+void ExpectAlike(const std::vector<Color>& one, const std::vector<Color>& other, const std::string& what) {
+    int differing = 0, first = -1;
+    for (size_t i = 0; i < one.size() && i < other.size(); ++i) {
+        const Color a = one[i], b = other[i];
+        if (a.r != b.r || a.g != b.g || a.b != b.b) {
+            if (first < 0) first = static_cast<int>(i);
+            ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << what << ": first at " << first % W << "," << first / W;
+}
+
 class ShapeFill : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -72,7 +86,7 @@ class ShapeFill : public ::testing::Test {
                                                s.indices[t], s.indices[t]});
         }
         p.DrawTriangles(s.vertices.data(), static_cast<int>(s.vertices.size()), indices.data(),
-                        static_cast<int>(indices.size()));
+                        static_cast<int>(indices.size()), s.texture);
         display->EndFrame(engine);
         std::vector<Color> pixels;
         for (int y = 0; y < H; ++y)
@@ -112,62 +126,99 @@ TEST_F(ShapeFill, FansAndRectanglesCoverWhatTheirTrianglesCover) {
     };
     for (const Shape& s : shapes) {
         const std::vector<Color> together = Draw(s, false), apart = Draw(s, true);
-        int differing = 0, first = -1;
-        for (size_t i = 0; i < together.size(); ++i) {
-            const Color a = together[i], b = apart[i];
-            if (a.r != b.r || a.g != b.g || a.b != b.b) {
-                if (first < 0) first = static_cast<int>(i);
-                ++differing;
-            }
-        }
-        EXPECT_EQ(differing, 0) << s.name << ": first at " << first % W << "," << first / W;
+        ExpectAlike(together, apart, s.name);
     }
+}
+
+// A column of texels stretched over a rectangle (a sky) is filled a row at a time, one colour a row: it must
+// leave what its two triangles leave, rows that fall between texels filtered, edges that cut pixels and all.
+TEST_F(ShapeFill, ColumnOfTexelsCoversWhatItsTrianglesCover) {
+    constexpr int ROWS = 7;
+    std::vector<uint8_t> rgba(ROWS * 4);
+    for (int y = 0; y < ROWS; ++y) {
+        const uint8_t alpha[ROWS] = {255, 255, 0, 140, 255, 30, 255};
+        rgba[4 * y] = static_cast<uint8_t>(37 * y), rgba[4 * y + 1] = static_cast<uint8_t>(200 - 23 * y);
+        rgba[4 * y + 2] = static_cast<uint8_t>(90 + 11 * y), rgba[4 * y + 3] = alpha[y];
+    }
+    Painter& p = display->painter();
+    const TextureId column = p.CreateTexture(1, ROWS, rgba.data());
+    ASSERT_NE(column, kNoTexture);
+    const Color white = Color::White();
+    const auto stretched = [&](const char* name, float x0, float y0, float x1, float y1, float u0, float u1,
+                               float v0, float v1) {
+        return Shape{name,
+                     {{{x0, y0}, white, {u0, v0}},
+                      {{x1, y0}, white, {u1, v0}},
+                      {{x1, y1}, white, {u1, v1}},
+                      {{x0, y1}, white, {u0, v1}}},
+                     {0, 1, 3, 1, 2, 3},
+                     column};
+    };
+    const Shape shapes[] = {
+        stretched("sky down the picture", 0, 0, W, H, 0.5f, 0.5f, 0, 1),
+        stretched("band of columns, cut edges", 8.3f, 2.6f, 40.7f, 57.2f, 0.5f, 0.5f, 0, 1),
+        stretched("texture's width stretched", 3.1f, -5.4f, 69.9f, 50.8f, 0, 1, 0.1f, 0.93f),
+        stretched("upside down, past the texture", 12.2f, 7.7f, 60.4f, 62.1f, 0.5f, 0.5f, 1.2f, -0.3f),
+    };
+    for (const Shape& s : shapes) {
+        const std::vector<Color> together = Draw(s, false), apart = Draw(s, true);
+        ExpectAlike(together, apart, s.name);
+    }
+    p.DestroyTexture(column);
 }
 
 // A filtered texture drawn turned and stretched (the ground's strip), whole and again through clips one
 // column wide: rows whose texels all lie inside the texture take a quicker path than rows reaching its
-// edges, and a clip changes which rows those are, so equal pixels show both paths sample alike.
+// edges, and runs of them are sampled four pixels at a time, and a clip changes which rows and runs those
+// are, so equal pixels show the paths sample alike, for a texture and a (premultiplied) render texture.
 TEST_F(ShapeFill, TurnedTextureSamplesAlikeWholeAndClippedToColumns) {
     constexpr int TW = 16, TH = 8;
     std::vector<uint8_t> rgba(TW * TH * 4);
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>((i * 97 + (i >> 2) * 31) & 255);
     for (int k = 3; k < TW * TH * 4; k += 4) rgba[k] = k % 3 ? 255 : static_cast<uint8_t>(rgba[k] | 128);
     Painter& p = display->painter();
-    const TextureId tex = p.CreateTexture(TW, TH, rgba.data());
-    ASSERT_NE(tex, kNoTexture);
+    const TextureId texels = p.CreateTexture(TW, TH, rgba.data());
+    ASSERT_NE(texels, kNoTexture);
+    // The same texels drawn into a render texture, which keeps them premultiplied.
+    const TextureId target = p.CreateRenderTexture(TW, TH);
+    ASSERT_NE(target, kNoTexture);
+    ASSERT_TRUE(p.SetRenderTarget(target));
+    const PaintVertex full[] = {{{0, 0}, Color::White(), {0, 0}},
+                                {{TW, 0}, Color::White(), {1, 0}},
+                                {{TW, TH}, Color::White(), {1, 1}},
+                                {{0, TH}, Color::White(), {0, 1}}};
+    const int fullIndices[] = {0, 1, 3, 1, 2, 3};
+    p.DrawTriangles(full, 4, fullIndices, 6, texels);
+    p.SetRenderTarget(kNoTexture);
     const Color tints[] = {{1, 1, 1, 1}, {0.9f, 0.6f, 0.3f, 0.8f}};
-    for (const Color tint : tints) {
-        // Corners beyond the texture's edges (u, v outside 0..1) and a slope, so rows cross the edges.
-        const PaintVertex quad[] = {{{4.3f, 14.2f}, tint, {-0.1f, 0.0f}},
-                                    {{66.8f, 3.1f}, tint, {1.05f, 0.0f}},
-                                    {{69.2f, 47.6f}, tint, {1.05f, 1.1f}},
-                                    {{2.7f, 60.4f}, tint, {-0.1f, 1.1f}}};
-        const int indices[] = {0, 1, 2, 0, 2, 3};
-        auto draw = [&](bool columns) {
-            p.Clear({0.1f, 0.2f, 0.3f, 1.0f});
-            for (int x = 0; x < (columns ? W : 1); ++x) {
-                if (columns) p.SetClip(static_cast<float>(x), 0, 1, H);
-                p.DrawTriangles(quad, 4, indices, 6, tex);
-            }
-            p.SetClip(0, 0, 0, 0);
-            display->EndFrame(engine);
-            std::vector<Color> pixels;
-            for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x) pixels.push_back(display->ReadPixel(x, y));
-            return pixels;
-        };
-        const std::vector<Color> whole = draw(false), columns = draw(true);
-        int differing = 0, first = -1;
-        for (size_t i = 0; i < whole.size(); ++i) {
-            const Color a = whole[i], b = columns[i];
-            if (a.r != b.r || a.g != b.g || a.b != b.b) {
-                if (first < 0) first = static_cast<int>(i);
-                ++differing;
-            }
+    for (const TextureId tex : {texels, target})
+        for (const Color tint : tints) {
+            // Corners beyond the texture's edges (u, v outside 0..1) and a slope, so rows cross the edges.
+            const PaintVertex quad[] = {{{4.3f, 14.2f}, tint, {-0.1f, 0.0f}},
+                                        {{66.8f, 3.1f}, tint, {1.05f, 0.0f}},
+                                        {{69.2f, 47.6f}, tint, {1.05f, 1.1f}},
+                                        {{2.7f, 60.4f}, tint, {-0.1f, 1.1f}}};
+            const int indices[] = {0, 1, 2, 0, 2, 3};
+            auto draw = [&](bool columns) {
+                p.Clear({0.1f, 0.2f, 0.3f, 1.0f});
+                for (int x = 0; x < (columns ? W : 1); ++x) {
+                    if (columns) p.SetClip(static_cast<float>(x), 0, 1, H);
+                    p.DrawTriangles(quad, 4, indices, 6, tex);
+                }
+                p.SetClip(0, 0, 0, 0);
+                display->EndFrame(engine);
+                std::vector<Color> pixels;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) pixels.push_back(display->ReadPixel(x, y));
+                return pixels;
+            };
+            const std::vector<Color> whole = draw(false), columns = draw(true);
+            ExpectAlike(whole, columns,
+                        std::string(tex == target ? "render texture" : "texture") + ", tint alpha " +
+                            std::to_string(tint.a));
         }
-        EXPECT_EQ(differing, 0) << "tint alpha " << tint.a << ": first at " << first % W << "," << first / W;
-    }
-    p.DestroyTexture(tex);
+    p.DestroyTexture(texels);
+    p.DestroyTexture(target);
 }
 
 }  // namespace
