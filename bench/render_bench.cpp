@@ -185,13 +185,20 @@ Setup MidRide(int map, double seconds) {
     };
 }
 
-// The measured drawing of one frame, in a function of its own so that a profiler can count it alone
-// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*DrawMeasuredFrame*').
-__attribute__((noinline)) void DrawMeasuredFrame(Engine& engine, RenderSystem& render, Display& display) {
+// One frame of the screen, then its drawing; apart so that bench/callgrind_frame.sh counts these alone.
+[[gnu::noinline]] void MeasuredFrame(Screen& s, RenderSystem& render, Display& display,
+                                     std::chrono::steady_clock::time_point& t0,
+                                     std::chrono::steady_clock::time_point& t1,
+                                     std::chrono::steady_clock::time_point& t2) {
+    using Clock = std::chrono::steady_clock;
+    t0 = Clock::now();
+    s.Frame();
+    t1 = Clock::now();
     render.drawing = true;
-    render.Render(engine);
-    display.EndFrame(engine);
+    render.Render(s.engine());
+    display.EndFrame(s.engine());
     render.drawing = false;
+    t2 = Clock::now();
 }
 
 void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
@@ -215,11 +222,8 @@ void BM_Screen(benchmark::State& state, const char* name, Setup setup) {
     const int shotEvery = shots && every ? std::atoi(every) : 0;
     int frame = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        s.Frame();
-        const auto t1 = Clock::now();
-        DrawMeasuredFrame(engine, render, display);
-        const auto t2 = Clock::now();
+        Clock::time_point t0, t1, t2;
+        MeasuredFrame(s, render, display, t0, t1, t2);
         const PaintStats& stats = display.painter().stats();
         drawCalls += stats.drawCalls;
         triangles += stats.triangles;

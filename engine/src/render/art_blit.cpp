@@ -31,8 +31,11 @@ struct Rows {
 
 void BlitVisible(RenderContext& ctx, TextureId texture, int x, int y, int width, int height,
                  const ArtOpacity* opacity, const ScreenCover* hidden, bool column) {
-    std::vector<PaintVertex> quads;
-    std::vector<int> indices;
+    // Scratch kept from call to call: blitting a frame's layers allocates nothing once warm.
+    static thread_local std::vector<PaintVertex> quads;
+    static thread_local std::vector<int> indices;
+    quads.clear();
+    indices.clear();
     const Color white = Color::White();
     const float fw = static_cast<float>(width), fh = static_cast<float>(height);
     auto quad = [&](int x0, int x1, int y0, int y1) {

@@ -11,21 +11,6 @@ void ScreenCover::Reset(int width, int height) {
     bottom_.assign(width_, 0);
 }
 
-void ScreenCover::Add(int x, int top, int bottom) {
-    if (x < 0 || x >= width_) return;
-    top = std::max(top, 0);
-    bottom = std::min(bottom, height_);
-    if (top >= bottom) return;
-    int &t = top_[x], &b = bottom_[x];
-    if (t >= b) {
-        t = top, b = bottom;
-    } else if (top <= b && bottom >= t) {
-        t = std::min(t, top), b = std::max(b, bottom);
-    } else if (bottom - top > b - t) {
-        t = top, b = bottom;
-    }
-}
-
 bool ScreenCover::HiddenRows(int x0, int x1, int& top, int& bottom) const {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_);

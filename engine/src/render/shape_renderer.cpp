@@ -148,8 +148,14 @@ bool ShapeRenderer::Place(const RenderContext& ctx, Placement& p) const {
 }
 
 void ShapeRenderer::AddCover(RenderContext& ctx, ScreenCover& cover) {
-    Placement p;
-    if (!cacheAsTexture || !Place(ctx, p) || p.height <= 0 || p.width <= 0) return;
+    if (!cacheAsTexture) return;
+    Placement& p = covered_;
+    coveredMap_ = ctx.worldToScreen * LocalToWorld();
+    coveredColor_ = color;
+    coveredScreenHeight_ = ctx.painter.height();
+    coveredPlaced_ = Place(ctx, p);
+    haveCovered_ = true;
+    if (!coveredPlaced_ || p.height <= 0 || p.width <= 0) return;
     if (ctx.art.Find(p.key, p.textureWidth(), p.height) == kNoTexture) return;
     const ArtOpacity* o = ctx.art.Opacity(p.key);
     if (!o) return;
@@ -162,7 +168,17 @@ void ShapeRenderer::AddCover(RenderContext& ctx, ScreenCover& cover) {
 
 bool ShapeRenderer::DrawCached(RenderContext& ctx) {
     Placement p;
-    if (!Place(ctx, p)) return false;
+    const Affine2 m = ctx.worldToScreen * LocalToWorld();
+    const bool same = haveCovered_ && std::memcmp(&m, &coveredMap_, sizeof m) == 0 &&
+                      std::memcmp(&color, &coveredColor_, sizeof color) == 0 &&
+                      ctx.painter.height() == coveredScreenHeight_;
+    haveCovered_ = false;
+    if (same) {
+        if (!coveredPlaced_) return false;
+        p = covered_;
+    } else if (!Place(ctx, p)) {
+        return false;
+    }
     if (p.height <= 0 || p.width <= 0) return true;  // nothing of it on the screen
     ctx.canvas.Flush();
     const TextureId texture = ctx.art.Get(p.key, p.textureWidth(), p.height, [&](Painter&) {

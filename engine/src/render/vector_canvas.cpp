@@ -97,6 +97,47 @@ void Triangulate(const std::vector<Vec2>& p, float winding, std::vector<int>& wo
     for (size_t i = 1; i + 1 < work.size(); ++i) out.insert(out.end(), {work[0], work[i], work[i + 1]});
 }
 
+// The (cos, sin) of the fixed angles the paths are cut at, worked out once for each number of steps: the
+// same values as working them out every time, without the trigonometry each frame.
+constexpr int MIN_CIRCLE_POINTS = 10, MAX_CIRCLE_POINTS = 96, MAX_CORNER_STEPS = 24;
+
+// The (cos, sin) of `count` angles, worked out the first time table `n` is asked for.
+template <size_t N, class Angle>
+const std::vector<Vec2>& TurnsOf(std::vector<Vec2> (&tables)[N], int n, int count, Angle angle) {
+    std::vector<Vec2>& t = tables[n];
+    if (t.empty())
+        for (int i = 0; i < count; ++i) {
+            const float a = angle(i);
+            t.push_back({std::cos(a), std::sin(a)});
+        }
+    return t;
+}
+
+const std::vector<Vec2>& CircleTurns(int n) {
+    static thread_local std::vector<Vec2> tables[MAX_CIRCLE_POINTS + 1];
+    return TurnsOf(tables, n, n,
+                   [n](int i) { return 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n); });
+}
+
+// The four quarter-turns of a rounded rectangle path, `seg` steps each, corner by corner from -90°.
+const std::vector<Vec2>& PathCornerTurns(int seg) {
+    static thread_local std::vector<Vec2> tables[MAX_CORNER_STEPS + 1];
+    return TurnsOf(tables, seg, 4 * (seg + 1), [seg](int k) {
+        const int c = k / (seg + 1), i = k % (seg + 1);
+        float start = -0.5f * kPi + 0.5f * kPi * static_cast<float>(c);
+        return start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(seg);
+    });
+}
+
+// The same for the upright panel's corner fans, corner by corner from 0°.
+const std::vector<Vec2>& PanelCornerTurns(int seg) {
+    static thread_local std::vector<Vec2> tables[MAX_CORNER_STEPS + 1];
+    return TurnsOf(tables, seg, 4 * (seg + 1), [seg](int k) {
+        const int c = k / (seg + 1), i = k % (seg + 1);
+        return 0.5f * kPi * (c + static_cast<float>(i) / seg);
+    });
+}
+
 // Unit normal pointing out of the path at each vertex, scaled so that offsetting the two edges meeting
 // there by one unit moves the corner by the returned vector.
 void MiterNormals(const std::vector<Vec2>& p, float winding, bool closed, std::vector<Vec2>& out) {
@@ -183,11 +224,9 @@ Color VectorCanvas::Tinted(Color c) const {
 void VectorCanvas::CirclePath(Vec2 center, float radius, float pixelsPerUnit, std::vector<Vec2>& out) {
     out.clear();
     float rPx = std::fabs(radius) * pixelsPerUnit;
-    int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(rPx) * 4.0f)), 10, 96);
-    for (int i = 0; i < n; ++i) {
-        float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        out.push_back(center + Vec2{std::cos(a), std::sin(a)} * radius);
-    }
+    int n =
+        std::clamp(static_cast<int>(std::ceil(std::sqrt(rPx) * 4.0f)), MIN_CIRCLE_POINTS, MAX_CIRCLE_POINTS);
+    for (const Vec2& turn : CircleTurns(n)) out.push_back(center + turn * radius);
 }
 
 void VectorCanvas::RoundedRectPath(Vec2 center, Vec2 size, float cornerRadius, float rotationDegrees,
@@ -201,14 +240,14 @@ void VectorCanvas::RoundedRectPath(Vec2 center, Vec2 size, float cornerRadius, f
             out.push_back(place.Apply(p));
         return;
     }
-    int seg = std::clamp(static_cast<int>(std::ceil(std::sqrt(r * pixelsPerUnit) * 1.5f)), 2, 24);
+    int seg =
+        std::clamp(static_cast<int>(std::ceil(std::sqrt(r * pixelsPerUnit) * 1.5f)), 2, MAX_CORNER_STEPS);
     const Vec2 corners[4] = {
         {h.x - r, -h.y + r}, {h.x - r, h.y - r}, {-h.x + r, h.y - r}, {-h.x + r, -h.y + r}};
+    const Vec2* turn = PathCornerTurns(seg).data();
     for (int c = 0; c < 4; ++c) {
-        float start = -0.5f * kPi + 0.5f * kPi * static_cast<float>(c);
         for (int i = 0; i <= seg; ++i) {
-            float a = start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(seg);
-            Vec2 p = place.Apply(corners[c] + Vec2{std::cos(a), std::sin(a)} * r);
+            Vec2 p = place.Apply(corners[c] + *turn++ * r);
             // Corners meet where a side is all arc (a pill); the shared point is kept once.
             if (!out.empty() && (p - out.back()).LengthSquared() < 1e-10f) continue;
             out.push_back(p);
@@ -323,21 +362,34 @@ bool VectorCanvas::FillUprightRoundedRect(Vec2 center, Vec2 size, float cornerRa
     float r = std::clamp(cornerRadius * std::min(std::fabs(m.a), std::fabs(m.d)), half,
                          std::min(x1 - x0, y1 - y0) * 0.5f);
     const Color c = Tinted(fill.color), clear = c.WithAlpha(0.0f);
+    Kept::Part* asked = nullptr;
     if (pixelSnapping_) {
+        if (keeping_) {
+            EndKeptPart();
+            asked = &keeping_->parts.back();
+            *asked = {asked->vertexEnd, asked->indexEnd, true, x0, y0, x1 - x0, y1 - y0, r, c, 0, 0};
+        }
         Flush();  // the painter's own way comes next in drawing order
-        if (painter_.FillRoundedRect(x0, y0, x1 - x0, y1 - y0, r, c)) return true;
+        if (keeping_) {
+            partVertices_ = partIndices_ = 0;
+            keptHandovers_ = handovers_;
+        }
+        if (painter_.FillRoundedRect(x0, y0, x1 - x0, y1 - y0, r, c)) {
+            keptWhole_ = false;
+            return true;
+        }
     }
     // Inner ring (half a feather inside the edge) and outer ring (half outside, transparent), corner by
     // corner; between the corner fans the inside is three upright rectangles, which SDL fills directly.
-    int seg = std::clamp(static_cast<int>(std::ceil(std::sqrt(r) * 1.5f)), 2, 24);
+    int seg = std::clamp(static_cast<int>(std::ceil(std::sqrt(r) * 1.5f)), 2, MAX_CORNER_STEPS);
+    const std::vector<Vec2>& turns = PanelCornerTurns(seg);
     const Vec2 centers[4] = {{x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}, {x1 - r, y0 + r}};
     const int base = static_cast<int>(vertices_.size());
     const int ring = 4 * (seg + 1);
     for (int pass = 0; pass < 2; ++pass)
         for (int k = 0; k < 4; ++k)
             for (int i = 0; i <= seg; ++i) {
-                float a = 0.5f * kPi * (k + static_cast<float>(i) / seg);
-                Vec2 d{std::cos(a), std::sin(a)};
+                const Vec2 d = turns[static_cast<size_t>(k * (seg + 1) + i)];
                 float rr = pass == 0 ? r - half : r + half;
                 vertices_.push_back({centers[k] + d * rr, pass == 0 ? c : clear, {}});
             }
@@ -366,6 +418,7 @@ bool VectorCanvas::FillUprightRoundedRect(Vec2 center, Vec2 size, float cornerRa
         indices_.insert(indices_.end(),
                         {base + i, base + j, base + ring + j, base + i, base + ring + j, base + ring + i});
     }
+    if (asked) asked->ownVertices = vertices_.size(), asked->ownIndices = indices_.size();
     if (vertices_.size() > FLUSH_VERTICES) Flush();
     return true;
 }
@@ -485,7 +538,75 @@ void VectorCanvas::DrawTexturedTriangles(const PaintVertex* vertices, int vertex
     painter_.DrawTriangles(vertices, vertexCount, indices, indexCount, texture);
 }
 
+void VectorCanvas::BeginKeeping(Kept& into) {
+    keeping_ = &into;
+    keptWhole_ = true;
+    into.vertices.clear();
+    into.indices.clear();
+    into.parts.clear();
+    partVertices_ = vertices_.size();
+    partIndices_ = indices_.size();
+    keptHandovers_ = handovers_;
+}
+
+void VectorCanvas::EndKeptPart() {
+    Kept& k = *keeping_;
+    // The batch went to the painter for being full since the part began: what it held is gone, and the
+    // run cannot be kept.
+    if (handovers_ != keptHandovers_) keptWhole_ = false;
+    if (!keptWhole_) {
+        k.parts.emplace_back();
+        return;
+    }
+    k.vertices.insert(k.vertices.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(partVertices_),
+                      vertices_.end());
+    const int base = static_cast<int>(partVertices_);
+    const size_t at = k.indices.size();
+    k.indices.resize(at + (indices_.size() - partIndices_));
+    for (size_t i = partIndices_, j = at; i < indices_.size(); ++i, ++j) k.indices[j] = indices_[i] - base;
+    Kept::Part& part = k.parts.emplace_back();
+    part.vertexEnd = k.vertices.size();
+    part.indexEnd = k.indices.size();
+}
+
+bool VectorCanvas::EndKeeping() {
+    if (!keeping_) return false;
+    EndKeptPart();
+    keeping_ = nullptr;
+    return keptWhole_;
+}
+
+bool VectorCanvas::AddKept(const Kept& kept) {
+    // The draws find the batch full only once it has grown past FLUSH_VERTICES. Every part after the first
+    // began with an empty batch when it was kept, as it does now; the first must fit with what is in.
+    if (kept.parts.empty() || vertices_.size() + kept.parts.front().vertexEnd > FLUSH_VERTICES) return false;
+    size_t fromVertex = 0, fromIndex = 0, skipVertices = 0, skipIndices = 0;
+    for (const Kept::Part& part : kept.parts) {
+        const int base = static_cast<int>(vertices_.size()) - static_cast<int>(skipVertices);
+        vertices_.insert(vertices_.end(),
+                         kept.vertices.begin() + static_cast<std::ptrdiff_t>(fromVertex + skipVertices),
+                         kept.vertices.begin() + static_cast<std::ptrdiff_t>(part.vertexEnd));
+        const size_t at = indices_.size(), first = fromIndex + skipIndices;
+        indices_.resize(at + (part.indexEnd - first));
+        int* out = indices_.data() + at;
+        const int* in = kept.indices.data() + first;
+        for (size_t i = 0, n = part.indexEnd - first; i < n; ++i) out[i] = base + in[i];
+        skipVertices = skipIndices = 0;
+        if (part.asked) {
+            Flush();
+            // Asked again, as the draws would ask. Should the painter draw it itself now, the rectangle's
+            // own triangles are left out.
+            if (painter_.FillRoundedRect(part.x, part.y, part.w, part.h, part.radius, part.color))
+                skipVertices = part.ownVertices, skipIndices = part.ownIndices;
+        }
+        fromVertex = part.vertexEnd;
+        fromIndex = part.indexEnd;
+    }
+    return true;
+}
+
 void VectorCanvas::Flush() {
+    ++handovers_;
     if (!indices_.empty())
         painter_.DrawTriangles(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                                static_cast<int>(indices_.size()));

@@ -68,6 +68,7 @@ const AttachmentData* Skeleton::AttachmentOf(int slot) const {
 }
 
 void Skeleton::Draw(VectorCanvas& canvas, const Affine2& skeletonToPixels, Color tint) const {
+    kept_.resize(slots_.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
         const SlotPose& slot = slots_[i];
         if (slot.color.a <= 0.0f || tint.a <= 0.0f) continue;
@@ -77,7 +78,7 @@ void Skeleton::Draw(VectorCanvas& canvas, const Affine2& skeletonToPixels, Color
                             world_[static_cast<size_t>(data_->BoneOf(static_cast<int>(i)))]);
         canvas.SetTint(
             {tint.r * slot.color.r, tint.g * slot.color.g, tint.b * slot.color.b, tint.a * slot.color.a});
-        for (const Shape& shape : art->shapes) canvas.DrawShape(shape);
+        kept_[i].Draw(canvas, art->shapes, KeptShapes::Source::Fixed);
     }
     canvas.SetTint(Color::White());
 }

@@ -5,6 +5,33 @@
 #include <limits>
 
 namespace qv {
+namespace {
+
+// The sines and cosines of the outlines' fixed angles, worked out once: the same values every frame.
+struct Turns {
+    Vec2 ellipse[UiShapes::ELLIPSE_SEGMENTS];        // (sin, cos) of each step round the ellipse
+    Vec2 corners[4][UiShapes::CORNER_SEGMENTS + 1];  // (sin, cos) of each step round each corner
+};
+
+const Turns& OutlineTurns() {
+    static const Turns turns = [] {
+        Turns t;
+        for (int i = 0; i < UiShapes::ELLIPSE_SEGMENTS; ++i) {
+            float a = 2.0f * kPi * static_cast<float>(i) / UiShapes::ELLIPSE_SEGMENTS;
+            t.ellipse[i] = {std::sin(a), std::cos(a)};
+        }
+        for (int corner = 0; corner < 4; ++corner)
+            for (int i = 0; i <= UiShapes::CORNER_SEGMENTS; ++i) {
+                float a = (static_cast<float>(corner) + static_cast<float>(i) / UiShapes::CORNER_SEGMENTS) *
+                          0.5f * kPi;
+                t.corners[corner][i] = {std::sin(a), std::cos(a)};
+            }
+        return t;
+    }();
+    return turns;
+}
+
+}  // namespace
 
 UiBox UiShapes::Grow(const UiBox& box, float d) {
     float w = std::max(0.0f, box.w + 2.0f * d), h = std::max(0.0f, box.h + 2.0f * d);
@@ -14,13 +41,12 @@ UiBox UiShapes::Grow(const UiBox& box, float d) {
 
 std::vector<Vec2> UiShapes::Outline(const UiBox& box, ImageShape shape, float radius) {
     std::vector<Vec2> points;
+    const Turns& turns = OutlineTurns();
     if (shape == ImageShape::Circle) {
         Vec2 c = box.center();
         points.reserve(ELLIPSE_SEGMENTS);
-        for (int i = 0; i < ELLIPSE_SEGMENTS; ++i) {
-            float a = 2.0f * kPi * static_cast<float>(i) / ELLIPSE_SEGMENTS;
-            points.push_back({c.x + std::sin(a) * box.w * 0.5f, c.y - std::cos(a) * box.h * 0.5f});
-        }
+        for (const Vec2& t : turns.ellipse)
+            points.push_back({c.x + t.x * box.w * 0.5f, c.y - t.y * box.h * 0.5f});
         return points;
     }
     float r = std::clamp(radius, 0.0f, std::min(box.w, box.h) * 0.5f);
@@ -31,10 +57,8 @@ std::vector<Vec2> UiShapes::Outline(const UiBox& box, ImageShape shape, float ra
                              {box.x + r, box.y + r}};
     points.reserve(4 * (CORNER_SEGMENTS + 1));
     for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= CORNER_SEGMENTS; ++i) {
-            float a = (static_cast<float>(corner) + static_cast<float>(i) / CORNER_SEGMENTS) * 0.5f * kPi;
-            points.push_back({centres[corner].x + std::sin(a) * r, centres[corner].y - std::cos(a) * r});
-        }
+        for (const Vec2& t : turns.corners[corner])
+            points.push_back({centres[corner].x + t.x * r, centres[corner].y - t.y * r});
     }
     return points;
 }

@@ -31,7 +31,7 @@ void VectorIcon::Draw(UiPaint& paint) {
     canvas_->SetTransform(view);
     canvas_->SetPixelSnapping(false);
     canvas_->SetTint(DrawColor(paint.alpha));
-    for (const Shape& shape : shapes) canvas_->DrawShape(shape);
+    kept_.Draw(*canvas_, shapes, KeptShapes::Source::Mutable);
     canvas_->Flush();
 }
 

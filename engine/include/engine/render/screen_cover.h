@@ -18,7 +18,20 @@ class ScreenCover {
     // Rows [top, bottom) of column x are opaque. A column keeps one run: a run that meets or overlaps the
     // one it has joins it, otherwise the longer one is kept (the cover may be smaller than the truth, never
     // larger).
-    void Add(int x, int top, int bottom);
+    void Add(int x, int top, int bottom) {
+        if (x < 0 || x >= width_) return;
+        top = top > 0 ? top : 0;
+        bottom = bottom < height_ ? bottom : height_;
+        if (top >= bottom) return;
+        int &t = top_[x], &b = bottom_[x];
+        if (t >= b) {
+            t = top, b = bottom;
+        } else if (top <= b && bottom >= t) {
+            t = t < top ? t : top, b = b > bottom ? b : bottom;
+        } else if (bottom - top > b - t) {
+            t = top, b = bottom;
+        }
+    }
     // Rows of the band of columns [x0, x1) that are covered in every one of its columns, as [top, bottom);
     // false when none are.
     bool HiddenRows(int x0, int x1, int& top, int& bottom) const;

@@ -45,6 +45,15 @@ class ShapeRenderer : public WorldRenderer {
     // A placement of no height has nothing on the screen.
     bool Place(const RenderContext& ctx, Placement& out) const;
     bool DrawCached(RenderContext& ctx);
+
+    // The placement AddCover worked out, for the draw that follows it in the same frame (the shapes cannot
+    // change in between): hashing large art twice a frame is left out.
+    Placement covered_;
+    Affine2 coveredMap_;
+    Color coveredColor_;
+    int coveredScreenHeight_ = 0;
+    bool coveredPlaced_ = false;
+    bool haveCovered_ = false;
 };
 
 // Draws a list of shapes through the renderer's transform and colour (shared by shape and sprite renderers).

@@ -9,6 +9,7 @@
 //   canvas.Flush();
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math.h"
@@ -46,6 +47,39 @@ class VectorCanvas {
     // The path's silhouette, moved by `offset` and blurred over `softness` local units.
     void FillSoftShadow(const Vec2* points, int count, Vec2 offset, float softness, Color color);
 
+    // Everything besides a shape that the triangles it is cut into depend on.
+    struct Settings {
+        Affine2 transform;
+        Color tint;
+        bool pixelSnapping = true;
+    };
+    Settings settings() const { return {transform_, tint_, pixelSnapping_}; }
+
+    // What a run of draws handed on, kept so that the same draws with the same settings can hand it on
+    // again (KeptShapes): the triangles they added to the batch, in parts split where an upright rounded
+    // rectangle sent the batch to the painter and asked the painter to draw it (which it declined, so the
+    // next part begins with the rectangle's own triangles).
+    struct Kept {
+        struct Part {
+            size_t vertexEnd = 0, indexEnd = 0;  // in the vectors below
+            bool asked = false;                  // ends in the painter being asked for this rectangle
+            float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f, radius = 0.0f;
+            Color color;
+            size_t ownVertices = 0, ownIndices = 0;  // the rectangle's triangles, first in the next part
+        };
+        std::vector<PaintVertex> vertices;
+        std::vector<int> indices;  // each from the first vertex of its part
+        std::vector<Part> parts;
+    };
+    // What the draws from here hand on is kept into `into`...
+    void BeginKeeping(Kept& into);
+    // ...until here. False when it cannot be handed on again: the batch went to the painter for being full,
+    // or the painter drew something itself.
+    bool EndKeeping();
+    // Kept draws handed on as the draws that made them would hand them on now. False, with nothing done,
+    // when those draws would have found the batch full on the way.
+    bool AddKept(const Kept& kept);
+
     // Triangles already in pixels (particles, strips); batched with the rest.
     void AddTriangles(const PaintVertex* vertices, int vertexCount, const int* indices, int indexCount);
     void DrawTexturedTriangles(const PaintVertex* vertices, int vertexCount, const int* indices,
@@ -79,6 +113,14 @@ class VectorCanvas {
     // Scratch buffers reused by every call, so drawing a frame allocates nothing once warm.
     std::vector<Vec2> path_, pixels_, normals_, shapePath_, strokePixels_;
     std::vector<int> triangles_, work_;
+    // Counts the times the batch went to the painter: a kept run must see none it did not note itself.
+    uint64_t handovers_ = 0;
+    // While keeping: where the part under way began in the batch, and the hand-overs it has seen.
+    Kept* keeping_ = nullptr;
+    bool keptWhole_ = true;
+    size_t partVertices_ = 0, partIndices_ = 0;
+    uint64_t keptHandovers_ = 0;
+    void EndKeptPart();
 };
 
 }  // namespace qv

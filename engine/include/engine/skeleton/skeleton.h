@@ -9,6 +9,7 @@
 
 #include "engine/math.h"
 #include "engine/render/geometry.h"
+#include "engine/render/kept_shapes.h"
 #include "engine/skeleton/skeleton_data.h"
 
 namespace qv {
@@ -59,7 +60,8 @@ class Skeleton {
     // The attachment a slot shows now, or nullptr.
     const AttachmentData* AttachmentOf(int slot) const;
 
-    // Draws every slot in draw order through `skeletonToPixels`, tinted (alpha fades the whole figure).
+    // Draws every slot in draw order through `skeletonToPixels`, tinted (alpha fades the whole figure). A
+    // slot whose bone, colour and attachment stayed as they were hands over the triangles of its last draw.
     void Draw(VectorCanvas& canvas, const Affine2& skeletonToPixels, Color tint) const;
     // The rectangle the current pose paints, in skeleton space; false when nothing shows.
     bool Bounds(Rect2& out) const;
@@ -70,6 +72,7 @@ class Skeleton {
     std::vector<SlotPose> slots_;
     std::vector<Affine2> world_;
     std::string skin_;
+    mutable std::vector<KeptShapes> kept_;  // per slot, its last draw
 };
 
 }  // namespace qv

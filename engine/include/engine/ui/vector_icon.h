@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/kept_shapes.h"
 #include "engine/render/shape.h"
 #include "engine/ui/graphic.h"
 
@@ -40,6 +41,7 @@ class VectorIcon : public Graphic {
 
   private:
     std::unique_ptr<VectorCanvas> canvas_;
+    KeptShapes kept_;  // an icon that stands still hands over its last triangles
 };
 
 }  // namespace qv
