@@ -161,6 +161,13 @@ bool ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     return true;
 }
 
+int CannotOpenAWindow(const std::string& why) {
+    std::fprintf(stderr, "quorvane: cannot open a window: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "  Without a display, run with --headless (add --screenshot FILE to see a frame).\n");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,12 +210,9 @@ int main(int argc, char** argv) {
     if (!qv::InstallPlatform(engine, platform, error)) {
         if (options.headless) {
             std::fprintf(stderr, "quorvane: cannot draw headless: %s\n", error.c_str());
-        } else {
-            std::fprintf(stderr, "quorvane: cannot open a window: %s\n", error.c_str());
-            std::fprintf(
-                stderr, "  Without a display, run with --headless (add --screenshot FILE to see a frame).\n");
+            return 1;
         }
-        return 1;
+        return CannotOpenAWindow(error);
     }
     qv::InstallRewardedVideo(engine);
     qv::Display& display = *engine.GetSystem<qv::Display>();
@@ -242,10 +246,8 @@ int main(int argc, char** argv) {
     }
     startSaves.reset();
     engine.SendApplicationQuit();
-    if (!display.failure().empty()) {
-        std::fprintf(stderr, "quorvane: cannot open a window: %s\n", display.failure().c_str());
-        return 1;
-    }
+    // The window opens with its first frame, which is when its video system is known not to start.
+    if (!display.failure().empty()) return CannotOpenAWindow(display.failure());
 
     if (!options.screenshot.empty()) {
         if (!display.SaveScreenshot(options.screenshot, error)) {

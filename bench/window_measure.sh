@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb (Mesa's software GL), as a player runs it: the processor time of the
 # game's own threads and of the whole process (with the GL rasteriser's threads), the anonymous memory, and
-# how long after the start the first picture shows. Two cases: the idle home screen of a returning player,
-# and riding (the play-through autopilot playing maps in the window at normal speed). Each is measured as a
+# how long after the start the first picture shows. Three cases: the idle home screen of a returning player,
+# a new player's start (a fresh profile: the game goes from home into map 1's first ride), and riding (the
+# play-through autopilot playing maps in the window at normal speed; it logs no first picture). Each is measured as a
 # player on this machine gets it (on a GL that rasterises on the processor the game draws the window with
 # its own rasteriser), then again on GL by name (home-gl, riding-gl): the game as a machine with a graphics
 # card runs it, Mesa's threads standing in for the card.
@@ -96,6 +97,8 @@ profile="$work/profile"
 "$game" play --autopilot --maps 2 --straight --headless --profile "$profile" >/dev/null 2>&1
 for _ in $(seq "${REPEAT:-1}"); do
     measure home "$game" --profile "$profile" --seconds $((warmup + window + 5))
+    rm -rf "$work/fresh"
+    measure fresh "$game" --profile "$work/fresh" --seconds $((warmup + window + 5))
     rm -rf "$work/riding"
     measure riding "$game" play --autopilot --maps 3 --straight --profile "$work/riding"
     SDL_RENDER_DRIVER=opengl measure home-gl "$game" --profile "$profile" --seconds $((warmup + window + 5))

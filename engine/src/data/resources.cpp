@@ -1,10 +1,12 @@
 #include "engine/data/resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "engine/component_registry.h"
@@ -29,6 +31,9 @@ struct Resources::Job {
 
 namespace {
 
+// Threads that parse a scene's named content at once, the loading thread one of them.
+constexpr size_t MAX_PARSE_THREADS = 4;
+
 // The templates the components of parsed documents name in their content fields, parsed into `docs` with
 // what they instance.
 void ParseNamedContent(const std::string& root, const std::set<std::string>& skip,
@@ -52,10 +57,28 @@ void ParseNamedContent(const std::string& root, const std::set<std::string>& ski
                         if (item.is_string()) named.push_back(item.get<std::string>());
             }
     }
+    std::vector<std::string> todoPaths;
     for (const std::string& path : named) {
-        const std::string p = ResourcePath::Normalize(path);
-        if (!skip.count(p)) TemplateLoader::ParseWithDependencies(root, p, skip, docs);
+        std::string p = ResourcePath::Normalize(path);
+        if (!skip.count(p) && !docs.count(p) &&
+            std::find(todoPaths.begin(), todoPaths.end(), p) == todoPaths.end())
+            todoPaths.push_back(std::move(p));
     }
+    // The screens a scene names are most of its start's parsing, and none depends on another: they are
+    // parsed side by side, each thread into a map of its own, the next path to whichever thread is free.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min<size_t>({todoPaths.size(), cores, MAX_PARSE_THREADS});
+    std::vector<std::map<std::string, ParsedDocument>> parsed(std::max<size_t>(1, threads));
+    std::atomic<size_t> next{0};
+    auto parse = [&](std::map<std::string, ParsedDocument>& into) {
+        for (size_t i; (i = next.fetch_add(1)) < todoPaths.size();)
+            TemplateLoader::ParseWithDependencies(root, todoPaths[i], skip, into);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(parse, std::ref(parsed[t]));
+    parse(parsed[0]);
+    for (std::thread& helper : helpers) helper.join();
+    for (auto& part : parsed) docs.merge(part);
 }
 
 }  // namespace

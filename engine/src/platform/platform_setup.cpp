@@ -58,8 +58,6 @@ bool InstallPlatform(Engine& engine, const PlatformOptions& options, std::string
     if (auto* window = dynamic_cast<SdlWindow*>(display.get())) {
         auto* holder = engine.AddSystem(std::make_unique<SdlInputHolder>(*input));
         window->AddEventListener(holder->sdl.get());
-        // SDL's input side is set up: the window's GL library may load while the rest of the game does.
-        window->LoadRendererInBackground();
     }
     Input* inputRaw = engine.AddSystem(std::move(input));
 

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
+#include "platform/sdl_subsystems.h"
 
 namespace qv {
 
@@ -23,7 +25,12 @@ bool SdlAudioDevice::DriverIsDummy() {
 }
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, int sampleRate, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool started = false;
+    {
+        std::lock_guard<std::mutex> lock(SdlSubsystemsLock());
+        started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    if (!started) {
         error = std::string("SDL audio did not start: ") + SDL_GetError();
         return nullptr;
     }
@@ -39,6 +46,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, int samp
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
         error = std::string("no audio device opened: ") + SDL_GetError();
+        std::lock_guard<std::mutex> lock(SdlSubsystemsLock());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -57,6 +65,7 @@ void SdlAudioDevice::Start() {
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);  // waits for a running callback to return
+        std::lock_guard<std::mutex> lock(SdlSubsystemsLock());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }

@@ -1,9 +1,11 @@
 #include "sdl_input.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "platform/sdl_subsystems.h"
 
 namespace qv {
 
@@ -140,11 +142,17 @@ Vec2 Pixel(Sint32 x, Sint32 y) {
 }  // namespace
 
 SdlInput::SdlInput(Input& input) : input_(input) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-        controllerSubsystem_ = true;
-    else
-        Log::Warning(std::string("Gamepads unavailable: ") + SDL_GetError());
     input_.SetBackend(this);
+}
+
+void SdlInput::OnVideoStarted() {
+    if (started_) return;
+    started_ = true;
+    {
+        std::lock_guard<std::mutex> lock(SdlSubsystemsLock());
+        controllerSubsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
+    if (!controllerSubsystem_) Log::Warning(std::string("Gamepads unavailable: ") + SDL_GetError());
     // SDL turns text input on with the video subsystem; the game wants it only while a field is focused.
     SetTextInput(input_.textInputActive());
 }
@@ -153,7 +161,10 @@ SdlInput::~SdlInput() {
     input_.SetBackend(nullptr);
     for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
     controllers_.clear();
-    if (controllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (controllerSubsystem_) {
+        std::lock_guard<std::mutex> lock(SdlSubsystemsLock());
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
 }
 
 SDL_Point SdlInput::WindowSize(Uint32 windowId) const {
@@ -273,6 +284,8 @@ void SdlInput::Rumble(int gamepadId, float low, float high, int milliseconds) {
 }
 
 void SdlInput::SetTextInput(bool active) {
+    // Before the video system runs, the state is taken from the input layer when it starts.
+    if (!started_) return;
     if (active)
         SDL_StartTextInput();
     else

@@ -16,14 +16,15 @@ class Input;
 
 class SdlInput : public SdlEventListener, public InputBackend {
   public:
-    // Opens the game-controller subsystem (gamepads already plugged in arrive as added events) and becomes
-    // `input`'s backend. `input` must outlive this.
+    // Becomes `input`'s backend, and opens the game-controller subsystem once the window's video system has
+    // started (gamepads already plugged in arrive as added events). `input` must outlive this.
     explicit SdlInput(Input& input);
     ~SdlInput() override;
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
     void OnSdlEvent(const SDL_Event& event) override;
+    void OnVideoStarted() override;
     void Rumble(int gamepadId, float low, float high, int milliseconds) override;
     void SetTextInput(bool active) override;
 
@@ -33,6 +34,7 @@ class SdlInput : public SdlEventListener, public InputBackend {
     SDL_Point WindowSize(Uint32 windowId) const;
 
     Input& input_;
+    bool started_ = false;
     bool controllerSubsystem_ = false;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     SDL_Point lastWindowSize_{1920, 1080};

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@
 
 #include "engine/log.h"
 #include "platform/sdl_headless_screen.h"
+#include "platform/sdl_subsystems.h"
 #include "platform/x11_picture.h"
 
 namespace qv {
@@ -30,29 +32,9 @@ const char* RendererAskedFor() {
     return asked && *asked ? asked : nullptr;
 }
 
-// Whether SDL will draw the window with its desktop GL renderer, on X11: the one case where the window can
-// be made for GL once the library is loaded and the first frame shown before the renderer exists, with no
-// window made again in between (the renderer would remake a window not made for GL, and with it lose the
-// picture).
-bool GlRendererOnX11(Uint32 rendererFlags) {
-    const char* video = SDL_GetCurrentVideoDriver();
-    if (!video || std::strcmp(video, "x11") != 0) return false;
-    if (const char* asked = RendererAskedFor()) return SDL_strcasecmp(asked, "opengl") == 0;
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-        SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) != 0) continue;
-        if ((info.flags & rendererFlags) == rendererFlags) return std::strcmp(info.name, "opengl") == 0;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("the video system did not start: ") + SDL_GetError();
-        return nullptr;
-    }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     w->title_ = options.title;
     w->windowFlags_ = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -65,29 +47,48 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
     // resize. An environment setting still wins.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 
-    // On a desktop GL under X11 the first frame is drawn by the game's own rasteriser into a picture in
-    // memory while the GL library loads, shown on the window as soon as it is made, and the renderer takes
-    // over from the next frame on: the player sees the game's screen instead of a black window for most
-    // of the start. Elsewhere the window and its renderer are made here, before anything is drawn.
-    if (GlRendererOnX11(w->rendererFlags_)) {
-        int pw = options.width, ph = options.height;
-        SDL_DisplayMode desktop;
-        if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) pw = desktop.w, ph = desktop.h;
-        w->early_ = WindowSurfaceBackend::ForPicture(pw, ph);
+    // The video system starts on a thread while the first frame is drawn by the game's own rasteriser into
+    // a picture in memory; the window is made once that frame is drawn, and opens showing it. Where the GL
+    // could only rasterise on the processor the game's rasteriser goes on drawing the window and the GL
+    // library is never loaded. On a desktop GL under X11 the library loads on that thread too and the
+    // renderer takes over from the next frame on: the player sees the game's screen instead of a black
+    // window for most of the start.
+    w->starter_ = std::make_unique<VideoStarter>(w->rendererFlags_, RendererAskedFor() != nullptr);
+    int pw = options.width, ph = options.height;
+    SDL_DisplayMode desktop;
+    if (options.fullscreen) {
+        if (!w->WaitForVideo(error)) return nullptr;
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) pw = desktop.w, ph = desktop.h;
     }
+    w->early_ = WindowSurfaceBackend::ForPicture(pw, ph);
     if (w->early_) {
         w->painter_ = std::make_unique<SdlPainter>(*w->early_);
     } else {
-        if (!w->MakeWindow(0, error) || !w->MakeRenderer(error)) return nullptr;
+        // No memory for a picture: the window and its renderer are made before anything is drawn.
+        if (!w->WaitForVideo(error) || !w->MakeWindow(0, error) || !w->MakeRenderer(error)) return nullptr;
         w->painter_ = std::make_unique<SdlPainter>(w->backend_ ? static_cast<PaintBackend&>(*w->backend_)
                                                                : *w->surface_);
+        w->StartListeners();
     }
     w->painter_->SetSkipUnchangedFrames(true);
     return w;
 }
 
-void SdlWindow::LoadRendererInBackground() {
-    if (early_ && !glLoader_) glLoader_ = std::make_unique<GlLibraryLoader>();
+bool SdlWindow::WaitForVideo(std::string& error) {
+    if (!starter_) return videoStarted_;
+    const VideoStarter::Outcome& outcome = starter_->Wait();
+    videoStarted_ = outcome.started;
+    withoutGl_ = outcome.processorGl;
+    glLoaded_ = outcome.glLoaded;
+    if (outcome.glTried && !outcome.glLoaded) Log::Warning("No GL for the window (" + outcome.glError + ")");
+    if (!videoStarted_) error = "the video system did not start: " + outcome.error;
+    starter_.reset();
+    return videoStarted_;
+}
+
+void SdlWindow::StartListeners() {
+    listenersStarted_ = true;
+    for (SdlEventListener* l : listeners_) l->OnVideoStarted();
 }
 
 bool SdlWindow::MakeWindow(Uint32 graphicsFlag, std::string& error) {
@@ -124,8 +125,7 @@ bool SdlWindow::MakeRenderer(std::string& error) {
             SDL_DestroyRenderer(renderer_);
             renderer_ = nullptr;
             std::string why;
-            surface_ = WindowSurfaceBackend::ForWindow(window_, why);
-            if (surface_) {
+            if (UseOwnRasteriser(why)) {
                 Log::Info("Window drawn by the game's own rasteriser (the GL offered, " + name +
                           ", rasterises on the processor)");
                 return true;
@@ -148,21 +148,67 @@ bool SdlWindow::MakeRenderer(std::string& error) {
         return true;
     }
     std::string why;
-    surface_ = WindowSurfaceBackend::ForWindow(window_, why);
-    if (!surface_) {
+    if (!UseOwnRasteriser(why)) {
         error = "no renderer for the window: " + why;
         return false;
     }
     return true;
 }
 
+bool SdlWindow::UseOwnRasteriser(std::string& error) {
+    if (!early_) {
+        surface_ = WindowSurfaceBackend::ForWindow(window_, error);
+        return surface_ != nullptr;
+    }
+    // The picture the first frame was drawn in becomes the window's: every texture stays where it is.
+    if (!early_->ShowOn(window_, error)) return false;
+    surface_ = std::move(early_);
+    if (surface_->FollowWindow())
+        painter_->RedrawNextFrame();  // the window is not the size asked for: the next frame shows
+    else if (!firstPicture_ && PictureIsLit(surface_->picture()))
+        NoteFirstPicture();
+    return true;
+}
+
 bool SdlWindow::FinishOpening() {
-    std::string why, error;
-    if (!glLoader_) glLoader_ = std::make_unique<GlLibraryLoader>();
-    const bool gl = glLoader_->Wait(why);
-    glLoaded_ = gl;
-    glLoader_.reset();
-    if (!gl) Log::Warning("No GL for the window (" + why + ")");
+    std::string error;
+    if (!WaitForVideo(error)) {
+        failure_ = error;
+        Log::Error("The window did not open: " + error);
+        return false;
+    }
+    if (!(withoutGl_.empty() ? OpenForRenderer() : OpenForOwnRasteriser())) return false;
+    // SDL's input side starts once the player can see the game.
+    StartListeners();
+#ifdef __GLIBC__
+    // What the loading thread allocated and freed again sits in a heap of its own (the allocator gives each
+    // thread one) that the game's other threads do not reuse: handed back, it costs no memory for the
+    // rest of the session. The software textures freed by a renderer taking over go back with it.
+    malloc_trim(0);
+#endif
+    return true;
+}
+
+bool SdlWindow::OpenForOwnRasteriser() {
+    std::string error;
+    if (!MakeWindow(0, error)) {
+        failure_ = "the window did not open: " + error;
+        Log::Error("The window did not open: " + error);
+        return false;
+    }
+    if (!UseOwnRasteriser(error)) {
+        failure_ = "the window cannot be drawn: " + error;
+        Log::Error("The window cannot be drawn: " + error);
+        return false;
+    }
+    Log::Info("Window drawn by the game's own rasteriser (GL would rasterise on the processor: " +
+              withoutGl_ + ")");
+    return true;
+}
+
+bool SdlWindow::OpenForRenderer() {
+    std::string error;
+    const bool gl = glLoaded_;
     if (!MakeWindow(gl ? SDL_WINDOW_OPENGL : 0, error) && !(gl && MakeWindow(0, error))) {
         failure_ = "the window did not open: " + error;
         Log::Error("The window did not open: " + error);
@@ -180,14 +226,9 @@ bool SdlWindow::FinishOpening() {
         Log::Error("The window cannot be drawn: " + error);
         return false;
     }
-    painter_->MoveTo(backend_ ? static_cast<PaintBackend&>(*backend_) : *surface_);
+    // A renderer takes every texture over; the game's own rasteriser has them already.
+    if (backend_) painter_->MoveTo(*backend_);
     early_.reset();
-#ifdef __GLIBC__
-    // What the loading thread allocated and freed again sits in a heap of its own (the allocator gives each
-    // thread one) that the game's other threads do not reuse: handed back, it costs no memory for the
-    // rest of the session. The software textures just freed go back with it.
-    malloc_trim(0);
-#endif
     return true;
 }
 
@@ -201,15 +242,18 @@ SdlWindow::~SdlWindow() {
     if (window_) SDL_DestroyWindow(window_);
     // The library loaded for the window is released with the window's own hold on it.
     std::string ignored;
-    if (glLoader_ && glLoader_->Wait(ignored)) SDL_GL_UnloadLibrary();
-    glLoader_.reset();
+    WaitForVideo(ignored);
     if (glLoaded_) SDL_GL_UnloadLibrary();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (videoStarted_) {
+        std::lock_guard<std::mutex> lock(SdlSubsystemsLock());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
 }
 
 void SdlWindow::AddEventListener(SdlEventListener* listener) {
-    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-        listeners_.push_back(listener);
+    if (!listener || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+    listeners_.push_back(listener);
+    if (listenersStarted_) listener->OnVideoStarted();
 }
 
 void SdlWindow::RemoveEventListener(SdlEventListener* listener) {

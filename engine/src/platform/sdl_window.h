@@ -3,9 +3,11 @@
 // input layer), and turns the window's own events into the engine's: closing quits, focus and minimising
 // reach the components as application focus and pause.
 //
-// On desktop GL under X11 the window itself is made only once the first frame has been drawn, by the game's
-// own rasteriser into a picture in memory, while the GL library loads on a thread: the window opens showing
-// the game's screen, and the renderer chosen for it then draws every frame after that one.
+// The window itself is made only once the first frame has been drawn, by the game's own rasteriser into a
+// picture in memory, while SDL's video system starts on a thread (and, on desktop GL under X11, the GL
+// library loads there too): the window opens showing the game's screen, and the renderer chosen for it
+// then draws every frame after that one. Where the GL could only rasterise on the processor (no GPU it
+// could reach) the library is not loaded at all, and the game's own rasteriser goes on drawing the window.
 //
 // The input layer finds it with engine.GetSystem<SdlWindow>() and calls AddEventListener.
 #pragma once
@@ -18,27 +20,25 @@
 #include <vector>
 
 #include "engine/render/display.h"
-#include "platform/gl_library_loader.h"
 #include "platform/sdl_event_listener.h"
 #include "platform/sdl_painter.h"
 #include "platform/sdl_renderer_backend.h"
 #include "platform/sub_buffer_presenter.h"
+#include "platform/video_starter.h"
 #include "platform/window_surface_backend.h"
 
 namespace qv {
 
 class SdlWindow : public Display {
   public:
-    // Starts the video system and, where the window is drawn by desktop GL under X11, leaves the window to
-    // be made once its first frame is drawn (see LoadRendererInBackground); elsewhere opens it now.
+    // Starts the video system on a thread and leaves the window to be made once its first frame is drawn.
+    // Until then nothing else may use SDL's video or event functions, or start or stop an SDL subsystem
+    // outside SdlSubsystemsLock. A video system that does not start is told by failure() then (or here,
+    // for a fullscreen window, whose picture takes the desktop's size).
     static std::unique_ptr<SdlWindow> Open(const DisplayOptions& options, std::string& error);
     ~SdlWindow() override;
 
-    // Where the window is made with its first frame: the GL library starts loading on a thread of its own
-    // while the game loads. From this call until the first frame ends, nothing else may use SDL's video
-    // functions. Without the call the library is loaded when the first frame ends.
-    void LoadRendererInBackground();
-
+    // A listener's SDL side starts (OnVideoStarted) once the video system runs and the first frame shows.
     void AddEventListener(SdlEventListener* listener);
     void RemoveEventListener(SdlEventListener* listener);
 
@@ -68,9 +68,20 @@ class SdlWindow : public Display {
     bool MakeWindow(Uint32 graphicsFlag, std::string& error);
     // The renderer of the window just made, or the game's own rasteriser on its surface.
     bool MakeRenderer(std::string& error);
-    // After the first frame was drawn in memory: the window is made, shows it, and its renderer takes over
-    // every texture. False (with the reason logged) when the window cannot be opened or drawn.
+    // After the first frame was drawn in memory: the window is made and shows it. False (with the reason
+    // logged) when the window cannot be opened or drawn.
     bool FinishOpening();
+    // Waits for the video system to start and takes what its start found. False, with the reason in
+    // `error`, when it did not start.
+    bool WaitForVideo(std::string& error);
+    void StartListeners();
+    // The game's own rasteriser goes on drawing in the first frame's picture, now the window's.
+    bool OpenForOwnRasteriser();
+    // The game's own rasteriser draws the window just made: in the first frame's picture where there is
+    // one, else in a picture of the window's size. False, with the reason in `error`, when it cannot.
+    bool UseOwnRasteriser(std::string& error);
+    // The window is made for GL once its library has loaded, and its renderer takes over every texture.
+    bool OpenForRenderer();
     bool CaptureFrame();
     bool PictureIsLit(const SDL_Surface* picture) const;
     bool RendererFrameIsLit();
@@ -82,7 +93,10 @@ class SdlWindow : public Display {
     int width_ = 0, height_ = 0;  // as asked for
     // Until the window is made: the first frame's picture, and the GL library loading meanwhile.
     std::unique_ptr<WindowSurfaceBackend> early_;
-    std::unique_ptr<GlLibraryLoader> glLoader_;
+    std::unique_ptr<VideoStarter> starter_;  // until the video system has started
+    bool videoStarted_ = false;
+    bool listenersStarted_ = false;
+    std::string withoutGl_;  // why GL is left unloaded (it could only rasterise on the processor), or empty
     bool glLoaded_ = false;  // this window loaded the GL library and lets go of it on the way out
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/window_surface_backend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/log.h"
 
@@ -51,6 +52,34 @@ bool WindowSurfaceBackend::MakePicture(int width, int height) {
         raster_ = std::make_unique<SoftwareRaster>(picture);
     if (picture_) SDL_FreeSurface(picture_);
     picture_ = picture;
+    return true;
+}
+
+bool WindowSurfaceBackend::ShowOn(SDL_Window* window, std::string& error) {
+    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!surface) {
+        error = std::string("no surface for the window: ") + SDL_GetError();
+        return false;
+    }
+    window_ = window;
+    if (surface->w != picture_->w || surface->h != picture_->h) return true;
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888 &&
+        picture_->format->format != SDL_PIXELFORMAT_RGB888) {
+        // Into the window's format, as MakePicture would have made it: the same layout, so the pixels
+        // move as they are and every frame after goes over as a plain copy.
+        SDL_Surface* drawn = picture_;
+        picture_ = nullptr;
+        if (!MakePicture(drawn->w, drawn->h)) {
+            picture_ = drawn;  // still the rasteriser's screen; shown through SDL's converting copy
+        } else {
+            for (int y = 0; y < drawn->h; ++y)
+                std::memcpy(static_cast<char*>(picture_->pixels) + static_cast<size_t>(y) * picture_->pitch,
+                            static_cast<const char*>(drawn->pixels) + static_cast<size_t>(y) * drawn->pitch,
+                            static_cast<size_t>(drawn->w) * 4);
+            SDL_FreeSurface(drawn);
+        }
+    }
+    Present(nullptr);
     return true;
 }
 

@@ -24,11 +24,15 @@ class WindowSurfaceBackend : public PaintBackend {
   public:
     // Null, with the reason in `error`, when the window has no surface to show pictures on.
     static std::unique_ptr<WindowSurfaceBackend> ForWindow(SDL_Window* window, std::string& error);
-    // A picture of `width` × `height` for a window not made yet: drawn on, read back, never shown by this
-    // backend (Present and FollowWindow do nothing). Null when there is no memory for it.
+    // A picture of `width` × `height` for a window not made yet: drawn on, read back, not shown by this
+    // backend (Present and FollowWindow do nothing) until ShowOn. Null when there is no memory for it.
     static std::unique_ptr<WindowSurfaceBackend> ForPicture(int width, int height);
     ~WindowSurfaceBackend() override;
 
+    // A picture drawn before its window was made goes on `window`, made since, and the backend draws that
+    // window from now on, its textures kept. The picture is shown at once where it is the window's size
+    // (else FollowWindow makes it anew). False, with the reason in `error`, when the window has no surface.
+    bool ShowOn(SDL_Window* window, std::string& error);
     // Follows the window's size; called before each frame is drawn. True when the picture was made anew at
     // a new size (it must then be drawn whole).
     bool FollowWindow();

@@ -243,9 +243,17 @@ bool PreferenceStore::Load(LoadFailure& failure, bool readOnly) {
     }
     int rc = SQLITE_OK;
     // A rollback journal with full syncs: each Save is one durable commit and the profile stays one file.
-    if (!readOnly && (!Exec(db_, "PRAGMA journal_mode=DELETE", rc) ||
-                      !Exec(db_, "PRAGMA synchronous=FULL", rc) || !Exec(db_, SCHEMA, rc)))
+    if (!readOnly &&
+        (!Exec(db_, "PRAGMA journal_mode=DELETE", rc) || !Exec(db_, "PRAGMA synchronous=FULL", rc)))
         return fail(rc);
+    if (!readOnly) {
+        Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+        if (!table.ok()) return fail(table.rc());
+        rc = sqlite3_step(table.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+        tablePending_ = rc == SQLITE_DONE;
+        if (tablePending_) return true;  // nothing saved yet
+    }
 
     Statement select(db_, "SELECT key, kind, value FROM prefs");
     if (!select.ok()) return fail(select.rc());
@@ -365,6 +373,7 @@ bool PreferenceStore::Save() {
     };
 
     if (!Exec(db_, "BEGIN IMMEDIATE", rc)) return fail(rc);
+    if (tablePending_ && !Exec(db_, SCHEMA, rc)) return fail(rc);
     if (deleteAllPending_ && !Exec(db_, "DELETE FROM prefs", rc)) return fail(rc);
 
     Statement write(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)");
@@ -399,6 +408,7 @@ bool PreferenceStore::Save() {
 
     dirty_.clear();
     deleteAllPending_ = false;
+    tablePending_ = false;
     return true;
 }
 

@@ -72,6 +72,25 @@ TEST_F(PreferenceStoreTest, CreatesTheProfileDirectoryAndOpensClean) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A new profile's start writes nothing to the disk (it would wait for it): the first Save makes the file's
+// table together with its values, and an empty file left by a session that saved nothing opens as new.
+TEST_F(PreferenceStoreTest, ANewProfileIsWrittenFirstByItsFirstSave) {
+    Open().reset();
+    EXPECT_EQ(fs::file_size(file()), 0u);
+    auto store = Open();
+    EXPECT_EQ(store->problem(), "");
+    store->SetInt("coin", 40);
+    store->DeleteAll();
+    store->SetInt("Star At Map1", 2);
+    EXPECT_TRUE(store->Save());
+    EXPECT_GT(fs::file_size(file()), 0u);
+    store.reset();
+    auto again = Open();
+    EXPECT_EQ(again->GetInt("Star At Map1", 0), 2);
+    EXPECT_FALSE(again->HasKey("coin"));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PreferenceStoreTest, WritesAreLostWithoutSaveAndKeptWithIt) {
     {
         auto store = Open();
@@ -348,9 +367,11 @@ TEST_F(PreferenceStoreTest, SavesTogetherMakeOneCommit) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM prefs", -1, &s, nullptr);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-        EXPECT_EQ(sqlite3_column_int(s, 0), 0);
+        // A new profile's table is made by its first commit: no table is nothing saved too.
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM prefs", -1, &s, nullptr) == SQLITE_OK) {
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(s, 0), 0);
+        }
         sqlite3_finalize(s);
         sqlite3_close(db);
         store->SetFloat("Best Time At Map2", 30.5f);

@@ -2,7 +2,8 @@
 // and its renderer exist, and the renderer (GL, or the rasteriser on the window's surface where GL runs on
 // the processor) takes every texture over for the frames after it. What the player sees must not change at
 // the handover: a layer drawn once into a render texture, a picture, text and clipped translucent drawing
-// look the same in the second frame as in the first.
+// look the same in the second frame as in the first. Where the GL could only rasterise on the processor the
+// GL library is never loaded, and the window shows the first frame as soon as it opens.
 // Needs an X server (DISPLAY); skipped without one.
 #include <gtest/gtest.h>
 
@@ -11,12 +12,15 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/render/display.h"
 #include "engine/render/painter.h"
+#include "engine/render/window_surface_pixels.h"
 
 namespace qv {
 namespace {
@@ -76,6 +80,66 @@ std::vector<Color> Pixels(Display& d) {
     for (int y = 0; y < d.height(); ++y)
         for (int x = 0; x < d.width(); ++x) out.push_back(d.ReadPixel(x, y));
     return out;
+}
+
+SDL_Window* OpenedWindow() {
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+}
+
+// Without a GPU device the window is the game's own rasteriser's from the first frame on, and the GL
+// library is not loaded; a renderer named by the player is still made.
+TEST(WindowFirstFrame, WithoutAGpuDeviceTheGlLibraryIsNotLoaded) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    struct Case {
+        const char* renderer;  // SDL_RENDER_DRIVER, or null for what the machine offers
+        const char* expected;  // the start of what the log says draws the window
+    };
+    // A machine with a GPU device may give the window a GL on the GPU: the other test covers that.
+    for (const char* device :
+         {"/dev/dri", "/dev/nvidiactl", "/dev/nvidia0", "/dev/mali0", "/dev/galcore", "/dev/dxg"})
+        if (std::filesystem::exists(device)) GTEST_SKIP() << "a GPU device: " << device;
+    for (const Case& c :
+         {Case{nullptr, "Window drawn by the game's own rasteriser (GL would rasterise on the processor"},
+          Case{"opengl", "Window renderer: opengl"}}) {
+        SCOPED_TRACE(c.renderer ? c.renderer : "(none named)");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        if (c.renderer) SDL_SetHint(SDL_HINT_RENDER_DRIVER, c.renderer);
+        std::vector<std::string> lines;
+        const int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        Engine engine;
+        std::string error;
+        auto window = Display::Open({false, W, H}, error);
+        if (!window) {
+            Log::RemoveSink(sink);
+            SDL_ResetHints();
+            GTEST_SKIP() << "no window on the X display: " << error;
+        }
+        window->SetKeepFrames(true);
+        Scene scene;
+        scene.Make(window->painter());
+        scene.Frame(*window, engine);
+        Log::RemoveSink(sink);
+
+        std::string drawnBy;
+        for (const std::string& line : lines)
+            if (line.rfind("Window drawn by", 0) == 0 || line.rfind("Window renderer:", 0) == 0)
+                drawnBy = line;
+        EXPECT_EQ(drawnBy.rfind(c.expected, 0), 0u) << drawnBy;
+        if (!c.renderer) {
+            EXPECT_EQ(SDL_GL_GetProcAddress("glGetString"), nullptr) << "the GL library was loaded";
+            // The window opened with the first frame on it.
+            const std::vector<Color> shown = WindowSurfacePixels(OpenedWindow()), drawn = Pixels(*window);
+            ASSERT_EQ(shown.size(), drawn.size());
+            int differing = 0;
+            for (size_t i = 0; i < shown.size(); ++i)
+                differing += shown[i].r != drawn[i].r || shown[i].g != drawn[i].g || shown[i].b != drawn[i].b;
+            EXPECT_EQ(differing, 0);
+        }
+        window.reset();
+        SDL_ResetHints();
+    }
 }
 
 TEST(WindowFirstFrame, TheRendererTakingOverShowsTheSamePicture) {

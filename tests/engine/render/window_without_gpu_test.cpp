@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/render/display.h"
 #include "engine/render/painter.h"
+#include "engine/render/window_surface_pixels.h"
 
 namespace qv {
 namespace {
@@ -67,24 +68,6 @@ std::vector<Color> Pixels(Display& d) {
     return out;
 }
 
-// What the window shows: its surface, as the desktop gets it.
-std::vector<Color> Shown(SDL_Window* window) {
-    std::vector<Color> out;
-    SDL_Surface* s = SDL_GetWindowSurface(window);
-    if (!s) return out;
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 pixel = 0;
-            SDL_memcpy(&pixel,
-                       static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
-                       s->format->BytesPerPixel);
-            Uint8 r, g, b;
-            SDL_GetRGB(pixel, s->format, &r, &g, &b);
-            out.push_back({r / 255.0f, g / 255.0f, b / 255.0f, 1.0f});
-        }
-    return out;
-}
-
 int Differing(const std::vector<Color>& a, const std::vector<Color>& b) {
     if (a.size() != b.size()) return -1;
     int n = 0;
@@ -108,15 +91,16 @@ TEST(WindowWithoutGpu, ShowsALayerLargerThanTheWindowAsTheHeadlessTwinDoes) {
     ASSERT_NE(inWindow.layer, kNoTexture);
 
     // Frames that change in one small place: after the first (drawn whole), the window shows them in part.
-    SDL_Window* opened = nullptr;  // the one window of this test's process
-    for (Uint32 id = 1; id < 64 && !opened; ++id) opened = SDL_GetWindowFromID(id);
-    ASSERT_TRUE(opened);
+    SDL_Window* opened = nullptr;  // the one window of this test's process, made with the first frame
     for (float x : {20.0f, 40.0f, 60.0f}) {
         inWindow.Frame(windowEngine, x);
         headless.Frame(twinEngine, x);
+        for (Uint32 id = 1; id < 64 && !opened; ++id) opened = SDL_GetWindowFromID(id);
+        ASSERT_TRUE(opened);
         const std::vector<Color> twinPixels = Pixels(*twin);
         EXPECT_EQ(Differing(Pixels(*window), twinPixels), 0) << "square at " << x;
-        EXPECT_EQ(Differing(Shown(opened), twinPixels), 0) << "square at " << x << ", on the window";
+        EXPECT_EQ(Differing(WindowSurfacePixels(opened), twinPixels), 0)
+            << "square at " << x << ", on the window";
     }
     const int64_t redrawn = window->painter().stats().redrawnPixels;
     EXPECT_TRUE(redrawn > 0 && redrawn < static_cast<int64_t>(W) * H)
@@ -130,7 +114,8 @@ TEST(WindowWithoutGpu, ShowsALayerLargerThanTheWindowAsTheHeadlessTwinDoes) {
     EXPECT_EQ(window->width(), 640);
     EXPECT_EQ(window->height(), 360);
     EXPECT_GT(window->ReadPixel(639, 5).b, 0.9f) << "the sky reaches the new corner";
-    EXPECT_EQ(Differing(Shown(opened), Pixels(*window)), 0) << "the resized window shows the whole frame";
+    EXPECT_EQ(Differing(WindowSurfacePixels(opened), Pixels(*window)), 0)
+        << "the resized window shows the whole frame";
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
 }
 

@@ -121,6 +121,9 @@ class PreferenceStore : public EngineSystem {
     bool inUseElsewhere_ = false;
     int holdSaves_ = 0;
     bool saveHeld_ = false;
+    // A new file has no table yet: it is made by the first Save, in the same commit as the first values,
+    // so that a new profile's start waits for no write to the disk.
+    bool tablePending_ = false;
 };
 
 }  // namespace qv
