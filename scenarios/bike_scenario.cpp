@@ -16,6 +16,20 @@
 #include "scenarios/test_terrain.h"
 
 namespace qv {
+namespace {
+
+// The synthesized clips, made once per process and shared by every bike scenario after the first: a clip
+// is never changed once made, and making the set is most of a silent scenario's start.
+const AudioLibrary& SynthesizedClips() {
+    static const AudioLibrary clips = [] {
+        AudioLibrary made;
+        made.AddSynthesizedClips();
+        return made;
+    }();
+    return clips;
+}
+
+}  // namespace
 
 BikeScenario::BikeScenario(BikeScenarioOptions options) : options_(std::move(options)) {
     RegisterEngineComponents(ComponentRegistry::Global());
@@ -26,7 +40,10 @@ BikeScenario::BikeScenario(BikeScenarioOptions options) : options_(std::move(opt
     if (options_.audio) {
         AudioSystemOptions audio;
         audio.silent = true;
-        engine_->AddSystem(std::make_unique<AudioSystem>(audio));
+        audio.synthesizeClips = false;
+        AudioLibrary& library = engine_->AddSystem(std::make_unique<AudioSystem>(audio))->library();
+        for (const std::string& name : SynthesizedClips().Names())
+            library.Add(name, SynthesizedClips().Find(name));
     }
     home_->CreateObject("PhysicSetting")->AddComponent<PhysicSetting>();
     if (options_.terrain) TestTerrain::Build(*home_);

@@ -8,9 +8,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 jobs="$(nproc)"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
-# Line tables only: backtraces keep their files and lines, and the build costs a quarter less.
+# Line tables only: backtraces keep their files and lines, and the build costs a quarter less. Both trees
+# build eight sources as one (a unity build): the JSON library, the test framework and the engine's headers
+# are compiled an eighth as often, which takes most of the processor time off the builds. A developer's own
+# tree builds file by file.
 "$root/scripts/build.sh" "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON
 ctest --test-dir "$root/build-test" --output-on-failure -j "$jobs"
 # The tests of a real window (its first frame and the renderer taking over) on a private X server.
 xvfb-run -a -s "-screen 0 1280x720x24" env -u SDL_VIDEODRIVER \
@@ -25,7 +28,7 @@ trap 'rm -rf "$returning"' EXIT
 "$root/build-test/app/quorvane" play --autopilot --headless --maps 3 --profile "$returning" --seed 9
 # One sanitizer tree for the tests and the fuzz targets alike.
 CC=clang CXX=clang++ "$root/scripts/build.sh" "$root/build-san" -DCMAKE_BUILD_TYPE=Debug \
-  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_BUILD_BENCH=OFF
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-san" --output-on-failure -j "$jobs"
 # Every loader's fuzz target, a few seconds each, from its seed corpus (and any crash found before).
