@@ -31,7 +31,11 @@ bool GlRendererOnX11(Uint32 rendererFlags) {
 
 VideoStarter::VideoStarter(Uint32 rendererFlags, bool rendererNamed) {
 #ifdef __linux__
-    thread_ = std::thread([this, rendererFlags, rendererNamed] { Run(rendererFlags, rendererNamed); });
+    thread_ = std::thread([this, rendererFlags, rendererNamed] {
+        Run(rendererFlags, rendererNamed);
+        // SDL keeps per-thread data (its error text) for a thread it did not make until told to let it go.
+        SDL_TLSCleanup();
+    });
 #else
     // Elsewhere a window system may want its video started on the thread that makes the windows.
     Run(rendererFlags, rendererNamed);
