@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whether two checkouts' rasterisers draw the same pixels for shapes at random (bench/raster_shapes.cpp,
-# built against each one's software_raster.cpp and pixel_spans.cpp): the untextured paths' check, beside
-# bench/same_pictures.sh for the game's own screens.
+# built against each one's software_raster.cpp, pixel_spans.cpp and kept_picture.cpp where it has one): the
+# untextured paths' check, beside bench/same_pictures.sh for the game's own screens.
 #
 #   bench/same_shapes.sh BEFORE_CHECKOUT AFTER_CHECKOUT
 set -euo pipefail
@@ -13,7 +13,8 @@ for side in before after; do
     [ "$side" = after ] && tree="$2"
     "${CXX:-c++}" -O2 -std=c++20 -I"$tree/engine/src" -I"$tree/engine/include" -isystem /usr/include/SDL2 \
         "$root/bench/raster_shapes.cpp" "$tree/engine/src/platform/software_raster.cpp" \
-        "$tree/engine/src/platform/pixel_spans.cpp" -lSDL2 -o "$out/$side"
+        "$tree/engine/src/platform/pixel_spans.cpp" \
+        $(ls "$tree/engine/src/platform/kept_picture.cpp" 2>/dev/null) -lSDL2 -o "$out/$side"
     "$out/$side" "$out/$side.pixels"
 done
 if cmp -s "$out/before.pixels" "$out/after.pixels"; then
