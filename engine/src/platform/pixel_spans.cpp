@@ -169,6 +169,36 @@ void BlendGradient(uint32_t* out, int n, int32_t a, int32_t r, int32_t g, int32_
                       static_cast<uint32_t>(g + 32768) >> 16, static_cast<uint32_t>(b + 32768) >> 16);
 }
 
+void BlendAlphaRamp(uint32_t* out, int n, int32_t a, int32_t step, uint32_t r, uint32_t g, uint32_t b) {
+    int i = 0;
+#ifdef QV_SPANS_SSE2
+    // Each pixel's alpha beside its own copy of the colour, two pixels a register; the alpha lane blends
+    // 255 * a as BlendStraight does.
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi32(32768);
+    const short sr = static_cast<short>(r), sg = static_cast<short>(g), sb = static_cast<short>(b);
+    const __m128i colour = _mm_setr_epi16(sb, sg, sr, 255, sb, sg, sr, 255);
+    __m128i alpha = Ramp(a, step);
+    const __m128i alphaStep = _mm_set1_epi32(4 * step);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i bytes = _mm_srli_epi32(_mm_add_epi32(alpha, half), 16);
+        alpha = _mm_add_epi32(alpha, alphaStep);
+        const __m128i pairs = _mm_packs_epi32(bytes, bytes);         // a0 a1 a2 a3 ...
+        const __m128i doubled = _mm_unpacklo_epi16(pairs, pairs);    // a0 a0 a1 a1 a2 a2 a3 a3
+        const __m128i lowA = _mm_unpacklo_epi32(doubled, doubled);   // a0 x4, a1 x4
+        const __m128i highA = _mm_unpackhi_epi32(doubled, doubled);  // a2 x4, a3 x4
+        const __m128i d = Load(out + i);
+        const __m128i lo =
+            Div255x8(_mm_add_epi16(_mm_mullo_epi16(colour, lowA),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, lowA))));
+        const __m128i hi =
+            Div255x8(_mm_add_epi16(_mm_mullo_epi16(colour, highA),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, highA))));
+        Store(out + i, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) BlendStraight(out[i], static_cast<uint32_t>(a + i * step + 32768) >> 16, r, g, b);
+}
+
 namespace {
 
 void BlitFadedTexels(uint32_t* out, const uint32_t* texels, int n, bool premultiplied, uint32_t fade) {

@@ -74,6 +74,10 @@ void FillGradient(uint32_t* out, int n, int32_t r, int32_t g, int32_t b, int32_t
 void BlendGradient(uint32_t* out, int n, int32_t a, int32_t r, int32_t g, int32_t b, int32_t sa, int32_t sr,
                    int32_t sg, int32_t sb);
 
+// One colour blended over n pixels with an alpha stepped in 16.16 fixed point, pixel i taking
+// (a + i * step + 0.5) >> 16: a feathered rim's row.
+void BlendAlphaRamp(uint32_t* out, int n, int32_t a, int32_t step, uint32_t r, uint32_t g, uint32_t b);
+
 // n texels blended one to one over n pixels, untinted: straight alpha, or premultiplied for render
 // textures. Solid texels are copied and clear ones leave the pixel as it was. `fade` below 255 makes them
 // that much more transparent (a text's shadow, a fading label), as a vertex alpha does.

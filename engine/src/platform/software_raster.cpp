@@ -179,41 +179,6 @@ uint32_t SampleLinear(const SoftwareRaster::Texture& t, float u, float v) {
 #endif
 }
 
-// One colour blended over n pixels with an alpha stepped in 16.16 fixed point, pixel i taking
-// (a + i * step + 0.5) >> 16: a feathered rim's row. What BlendStraight gives pixel by pixel, four at a time
-// through the vector unit (each channel's sum fits a 16-bit lane, rounded as Div255 does).
-void BlendAlphaRamp(uint32_t* out, int n, int32_t a, int32_t step, uint32_t r, uint32_t g, uint32_t b) {
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi32(32768);
-    const auto div255 = [](__m128i x) {
-        x = _mm_add_epi16(x, _mm_set1_epi16(128));
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    const short sr = static_cast<short>(r), sg = static_cast<short>(g), sb = static_cast<short>(b);
-    const __m128i colour = _mm_setr_epi16(sb, sg, sr, 255, sb, sg, sr, 255);
-    __m128i alpha = _mm_setr_epi32(a, a + step, a + 2 * step, a + 3 * step);
-    const __m128i alphaStep = _mm_set1_epi32(4 * step);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i bytes = _mm_srli_epi32(_mm_add_epi32(alpha, half), 16);
-        alpha = _mm_add_epi32(alpha, alphaStep);
-        const __m128i pairs = _mm_packs_epi32(bytes, bytes);         // a0 a1 a2 a3 ...
-        const __m128i doubled = _mm_unpacklo_epi16(pairs, pairs);    // a0 a0 a1 a1 a2 a2 a3 a3
-        const __m128i lowA = _mm_unpacklo_epi32(doubled, doubled);   // a0 x4, a1 x4
-        const __m128i highA = _mm_unpackhi_epi32(doubled, doubled);  // a2 x4, a3 x4
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        const __m128i lo =
-            div255(_mm_add_epi16(_mm_mullo_epi16(colour, lowA),
-                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, lowA))));
-        const __m128i hi =
-            div255(_mm_add_epi16(_mm_mullo_epi16(colour, highA),
-                                 _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, highA))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) BlendStraight(out[i], static_cast<uint32_t>(a + i * step + 32768) >> 16, r, g, b);
-}
-
 // Bilinear samples of pixels [first, first + n) of the row whose pixel 0 has its centre at (px0, py), every
 // one's cell wholly inside the texture: SampleLinear<true> of each pixel's (u, v) from the planes, into out.
 void SampleLinearInsideRow(const SoftwareRaster::Texture& t, const Plane& pu, const Plane& pv, float x0,
@@ -937,7 +902,7 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                 } else if (byte(fa) == byte(fa + (n - 1) * sa)) {
                     spans::BlendColor(out, n, byte(fa), c0.r, c0.g, c0.b);
                 } else {
-                    BlendAlphaRamp(out, n, fa, sa, c0.r, c0.g, c0.b);
+                    spans::BlendAlphaRamp(out, n, fa, sa, c0.r, c0.g, c0.b);
                 }
             }
             return;
