@@ -606,6 +606,22 @@ bool SoftwareRaster::Rectangle(const Texture* tex, const SDL_Vertex* const six[6
     return true;
 }
 
+namespace {
+
+// A row of pixels all taking one texel (a stretched column's row, or a row inside one texel's reach).
+void PaintRowWith(uint32_t* row, int n, uint32_t s, bool premultiplied) {
+    const uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+    if (s == 0 || (sa == 0 && !premultiplied)) return;
+    if (sa == 255)
+        spans::Fill(row, n, s);
+    else if (!premultiplied)
+        spans::BlendColor(row, n, sa, sr, sg, sb);
+    else
+        for (int i = 0; i < n; ++i) BlendPremultiplied(row[i], sa, sr, sg, sb);
+}
+
+}  // namespace
+
 bool SoftwareRaster::Column(const Texture* tex, const SDL_Vertex* const six[6], int x0, int x1, int y0,
                             int y1) {
     // Each triangle's v as a plane, worked out as Triangle does. Along a row v does not change (dx is 0, as
@@ -648,15 +664,7 @@ bool SoftwareRaster::Column(const Texture* tex, const SDL_Vertex* const six[6], 
             clipY0_ = clipY0, clipY1_ = clipY1;
             continue;
         }
-        const uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
-        if (s == 0 || (sa == 0 && !premultiplied)) continue;
-        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
-        if (sa == 255)
-            spans::Fill(row + x0, x1 - x0, s);
-        else if (!premultiplied)
-            spans::BlendColor(row + x0, x1 - x0, sa, sr, sg, sb);
-        else
-            for (int x = x0; x < x1; ++x) BlendPremultiplied(row[x], sa, sr, sg, sb);
+        PaintRowWith(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, x1 - x0, s, premultiplied);
     }
     return true;
 }
@@ -1084,16 +1092,9 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                     cell, static_cast<uint32_t>((fy - static_cast<float>(cell)) * 256.0f));
             };
             if (rowAndWeight(vFirst) == rowAndWeight(vLast)) {
-                const uint32_t s =
-                    tex->linear ? SampleLinear(*tex, u, vFirst) : SampleNearest(*tex, u, vFirst);
-                const uint32_t sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
-                if (s == 0 || (sa == 0 && !premultiplied)) continue;
-                if (sa == 255)
-                    spans::Fill(row + xBegin, n, Pack(255, sr, sg, sb));
-                else if (!premultiplied)
-                    spans::BlendColor(row + xBegin, n, sa, sr, sg, sb);
-                else
-                    for (int i = 0; i < n; ++i) BlendPremultiplied(row[xBegin + i], sa, sr, sg, sb);
+                PaintRowWith(row + xBegin, n,
+                             tex->linear ? SampleLinear(*tex, u, vFirst) : SampleNearest(*tex, u, vFirst),
+                             premultiplied);
                 continue;
             }
         }
@@ -1158,11 +1159,14 @@ void SoftwareRaster::Triangle(const Texture* tex, const SDL_Vertex& va, const SD
                     BlendStraight(row[xBegin + i], s >> 24, (s >> 16) & 255, (s >> 8) & 255, s & 255);
                 continue;
             }
-            const uint32_t ma = flat ? flatA : ToByte(a);
+            if (flat) {
+                tinted(row[xBegin + i], s);
+                continue;
+            }
+            const uint32_t ma = ToByte(a);
             uint32_t sa = Div255((s >> 24) * ma);
-            uint32_t sr = Div255(((s >> 16) & 255) * (flat ? flatR : ToByte(r))),
-                     sg = Div255(((s >> 8) & 255) * (flat ? flatG : ToByte(g))),
-                     sb = Div255((s & 255) * (flat ? flatB : ToByte(b)));
+            uint32_t sr = Div255(((s >> 16) & 255) * ToByte(r)), sg = Div255(((s >> 8) & 255) * ToByte(g)),
+                     sb = Div255((s & 255) * ToByte(b));
             if (premultiplied)
                 BlendPremultiplied(row[xBegin + i], sa, Div255(sr * ma), Div255(sg * ma), Div255(sb * ma));
             else
