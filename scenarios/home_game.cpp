@@ -98,6 +98,11 @@ bool HomeGame::Start(std::string& error) {
         return false;
     }
     Frame();
+    // A window opens with the first frame: if it could not, there is no screen to wait for.
+    if (!display_->failure().empty()) {
+        error = "cannot open a window: " + display_->failure();
+        return false;
+    }
     if (!UntilUncovered()) {
         error = "the first loading screen never lifted";
         return false;

@@ -354,7 +354,8 @@ void SdlWindow::EndFrame(Engine& engine) {
     // What is presented is gone afterwards; a kept copy is read first.
     if (keepFrames_) CaptureFrame();
     if (early_) {
-        if (!FinishOpening()) engine.RequestQuit();
+        // A window that could not open is tried once: the game quits with why, whatever frames follow.
+        if (failure_.empty() && !FinishOpening()) engine.RequestQuit();
         return;
     }
     bool lit = false;
