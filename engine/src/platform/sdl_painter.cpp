@@ -829,6 +829,8 @@ void SdlPainter::MoveTo(PaintBackend& next) {
         return made;
     };
     for (auto& [id, t] : textures_) t.texture = move(t.texture);
+    // One that did not move is gone: drawing with it (or into it) is skipped, not done untextured.
+    std::erase_if(textures_, [](const auto& entry) { return !entry.second.texture; });
     text_.MoveTo(next, move);
     opaqueTextures_.swap(opaque);
     backend_ = &next;

@@ -182,7 +182,16 @@ void SdlTextCache::EndFrame() {
 }
 
 void SdlTextCache::MoveTo(PaintBackend& next, const std::function<BackendTexture(BackendTexture)>& move) {
-    for (auto& [key, e] : lines_) e.line.texture = move(e.line.texture);
+    for (auto it = lines_.begin(); it != lines_.end();) {
+        it->second.line.texture = move(it->second.line.texture);
+        if (it->second.line.texture) {
+            ++it;
+            continue;
+        }
+        // A line that did not move is drawn again the next time it is asked for.
+        bytes_ -= static_cast<size_t>(it->second.line.width) * it->second.line.height * 4;
+        it = lines_.erase(it);
+    }
     made_.clear();
     backend_ = &next;
 }
