@@ -53,7 +53,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DisplayOptions& options, std::s
     // library is never loaded. On a desktop GL under X11 the library loads on that thread too and the
     // renderer takes over from the next frame on: the player sees the game's screen instead of a black
     // window for most of the start.
-    w->starter_ = std::make_unique<VideoStarter>(w->rendererFlags_, RendererAskedFor() != nullptr);
+    const char* asked = RendererAskedFor();
+    w->starter_ = std::make_unique<VideoStarter>(w->rendererFlags_, asked ? asked : "");
     int pw = options.width, ph = options.height;
     SDL_DisplayMode desktop;
     if (options.fullscreen) {

@@ -29,8 +29,9 @@ class VideoStarter {
         std::string glError;
     };
 
-    // Starts at once. `rendererFlags` are the window renderer's; `rendererNamed`: the player named one.
-    VideoStarter(Uint32 rendererFlags, bool rendererNamed);
+    // Starts at once. `rendererFlags` are the window renderer's; `rendererAsked`: the one the player named,
+    // or empty.
+    VideoStarter(Uint32 rendererFlags, std::string rendererAsked);
     ~VideoStarter();
     VideoStarter(const VideoStarter&) = delete;
     VideoStarter& operator=(const VideoStarter&) = delete;
@@ -39,7 +40,7 @@ class VideoStarter {
     const Outcome& Wait();
 
   private:
-    void Run(Uint32 rendererFlags, bool rendererNamed);
+    void Run(Uint32 rendererFlags, const std::string& rendererAsked);
 
     std::thread thread_;
     Outcome outcome_;
